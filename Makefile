@@ -22,5 +22,54 @@ test-asan: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
+# The 32-bit x86 reference build: the unit and module suite built with -m32
+# against the i386 libraries, where the table sizes are 396, 356 and 20.
+BUILD32 ?= build-32
+.PHONY: test32
+test32:
+	scripts/install-deps i386
+	cmake -S . -B $(BUILD32) -DCMAKE_TOOLCHAIN_FILE=cmake/i386-linux-gnu.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_HOST=OFF -DVYR_BENCH=OFF
+	cmake --build $(BUILD32) -j $(JOBS)
+	ctest --test-dir $(BUILD32) --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets, each run for FUZZ_SECONDS from the seed corpora the
+# project's own builders write; any finding fails (fuzz/run).
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz:
+	scripts/install-deps fuzz
+	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_FUZZ=ON -DVYR_HOST=OFF -DVYR_BENCH=OFF -DBUILD_TESTING=OFF
+	cmake --build $(BUILD_FUZZ) --target vyr_fuzzers -j $(JOBS)
+	fuzz/run $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS)
+
+# The suite under valgrind memcheck, the end-to-end tests included (the
+# plugin loaded through the module server, the host driving it): an invalid
+# access, a use of an uninitialised value or a leak fails the test, except
+# what tests/valgrind.supp keeps on purpose. Death tests are left out: their
+# children die by design. A failing test's valgrind log is printed.
+MEMCHECK_EXCLUDE ?= Death
+MEMCHECK_OPTIONS = -q --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
+	--errors-for-leak-kinds=definite,indirect,possible --track-origins=yes --num-callers=40
+.PHONY: memcheck
+memcheck: build
+	scripts/install-deps memcheck
+	rm -f $(BUILD)/Testing/Temporary/MemoryChecker.*.log
+	ctest --test-dir $(BUILD) -T memcheck -E '$(MEMCHECK_EXCLUDE)' -j $(JOBS) \
+		--overwrite MemoryCheckCommand=/usr/bin/valgrind \
+		--overwrite 'MemoryCheckCommandOptions=$(MEMCHECK_OPTIONS)' \
+		--overwrite MemoryCheckSuppressionFile=$(CURDIR)/tests/valgrind.supp || \
+	{ for log in $(BUILD)/Testing/Temporary/MemoryChecker.*.log; do \
+		[ -s "$$log" ] && { echo "== $$log"; cat "$$log"; }; done; exit 1; }
+
+# The soak runs: 100,000 loads of a recording and 1,000 rounds of a module
+# server, each checking memory and open files against its first round.
+.PHONY: soak
+soak: build
+	$(BUILD)/bench/soak_load
+	$(BUILD)/bench/soak_server
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(BUILD32) $(BUILD_FUZZ)

@@ -198,6 +198,7 @@ public:
 
 private:
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;
+    typedef std::list<APIDescriptor_t*>::iterator StackIterator;
 
     bool DoResolve(CVonexClient* pClient);
     void PushRequired(CVonexClient* pClient);
@@ -205,6 +206,9 @@ private:
     bool ResolveAPI(APIDescriptor_t* pAPI);
     SlotIterator ShutdownClient(SlotIterator iSlot);
     void DropStackEntriesOf(CVonexClient* pOwner);
+    StackIterator EraseStackEntry(StackIterator iEntry);
+    void FetchApiName(_xmlNode* node);
+    void FetchMinorName(_xmlNode* node);
 
     std::list<char*> mSearchPaths;
     std::list<CVonexClientSlot> mClients;

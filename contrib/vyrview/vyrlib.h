@@ -1,0 +1,41 @@
+#ifndef VYRLIB_H
+#define VYRLIB_H
+
+#include <stdint.h>
+
+#include "vektypes.h"
+
+// A loaded Velotrace recording: the whole file in one owned buffer, and
+// pointers to its fields inside that buffer. A null field pointer means the
+// field is absent from the file's layout. The record is either empty (every
+// field zero) or loaded, and then size - headersize == nodesize * *nodecount
+// with *nodecount at least 1.
+typedef struct vyr_s
+{
+    uint32_t size;
+    int32_t headersize;
+    int32_t nodesize;
+    qboolean v3hack;
+    int32_t* version;
+    char* mapname;
+    int32_t* gravity;
+    int32_t* pmove_fixed;
+    int32_t* pmove_msec;
+    int32_t* gravity2;
+    int32_t* nodecount;
+    void* nodes;
+    unsigned char* buf;
+} vyr_t;
+
+// Reads and checks the named file into the record, reporting each step on the
+// host's console. A failure before the file is read keeps the record as it
+// was; a later failure leaves it empty.
+qboolean vyr_load(vyr_t* vyr, const char* filename);
+
+// Prints the record's header on the host's console; an empty record too.
+void vyr_dump(vyr_t* vyr);
+
+// Releases the buffer and empties the record.
+void vyr_cleanup(vyr_t* vyr);
+
+#endif

@@ -1,0 +1,93 @@
+// Loads arbitrary bytes as a recording into a record that may already hold
+// one, then checks the record, prints it and redraws it. The first input byte
+// chooses what the record holds before the load (nothing, or a well-formed
+// recording of one of the three layouts); the rest is the file.
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+#include "fuzz_support.h"
+#include "gl_check.h"
+#include "plugin.h"
+#include "vyr_check.h"
+#include "vyr_expect.h"
+#include "vyrrecord.h"
+
+namespace
+{
+
+const EVyrLayout LAYOUTS[] = {VYR_V2, VYR_V3_UNFIXED, VYR_V3_FIXED};
+const size_t LAYOUT_COUNT = sizeof(LAYOUTS) / sizeof(LAYOUTS[0]);
+
+std::string g_input;
+std::string g_earlier[LAYOUT_COUNT];
+
+void check(const char* problem)
+{
+    if (problem)
+        fuzz_fail(problem);
+}
+
+void write_earlier_recordings()
+{
+    for (size_t i = 0; i < LAYOUT_COUNT; i++)
+    {
+        vyrrecord_t rec;
+        rec.layout = LAYOUTS[i];
+        rec.positions = {{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}, {7.0f, 8.0f, 9.0f}};
+        g_earlier[i] = fuzz_scratch_path(("earlier" + std::to_string(i) + ".vyr").c_str());
+        if (!vyr_record_write(rec, g_earlier[i].c_str()))
+            fuzz_fail("cannot write a recording");
+    }
+}
+
+void load_earlier(unsigned choice)
+{
+    vyr_cleanup(&g_vyr);
+    if (choice == 0)
+        return;
+    if (!vyr_load(&g_vyr, g_earlier[choice - 1].c_str()))
+        fuzz_fail("a well-formed recording was refused");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    g_FuncTable.m_nSize = sizeof(g_FuncTable);
+    g_FuncTable.m_pfnSysPrintf = fuzz_discard_printf;
+    gl_check_install(&g_QglTable);
+    render.Register(&g_vyr);
+    g_input = fuzz_scratch_path("input.vyr");
+    write_earlier_recordings();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    load_earlier(data[0] % (LAYOUT_COUNT + 1));
+    const unsigned char* file = data + 1;
+    size_t length = size - 1;
+    fuzz_write_file(g_input, file, length);
+
+    vyrsnapshot_t before = vyr_snapshot(g_vyr);
+    vyrexpect_t expect = vyr_expect(file, length);
+    bool loaded = vyr_load(&g_vyr, g_input.c_str());
+    if (loaded != (expect.outcome == VYR_LOADED))
+        fuzz_fail(loaded ? "a malformed file was loaded" : "a well-formed file was refused");
+    if (expect.outcome == VYR_KEPT)
+        check(vyr_check_unchanged(g_vyr, before));
+    else if (expect.outcome == VYR_EMPTY)
+        check(vyr_check_empty(g_vyr));
+    else
+        check(vyr_check_loaded(g_vyr, file, length, expect));
+
+    vyr_dump(&g_vyr);
+    check(gl_check_redraw(&render, g_vyr));
+    vyr_cleanup(&g_vyr);
+    return 0;
+}

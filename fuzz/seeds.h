@@ -1,0 +1,26 @@
+#ifndef SEEDS_H
+#define SEEDS_H
+
+#include <string>
+#include <vector>
+
+// The seed corpora of the fuzz targets, written by the project's own
+// builders: one directory per target, one file per case.
+
+// Writes one seed into the directory; stops the program when it cannot.
+void seed_write(const std::string& dir, const std::string& name, const std::vector<unsigned char>& bytes);
+void seed_write_text(const std::string& dir, const std::string& name, const std::string& text);
+
+// Every layout of a recording and every way of refusing one, each behind
+// the byte that chooses what the record held before.
+void seed_vyr_load(const std::string& dir);
+
+// Module configuration files: the documented structure and its edge cases,
+// and documents that do not parse.
+void seed_vonex_config(const std::string& dir);
+
+// API-manager patterns: match and list patterns, blanks, and the lengths
+// either side of each limit.
+void seed_api_manager(const std::string& dir);
+
+#endif

@@ -1,0 +1,137 @@
+#include "camera.h"
+
+#include <GL/gl.h>
+#include <math.h>
+
+#include <algorithm>
+
+#include "bounds.h"
+#include "glu.h"
+
+namespace
+{
+
+const float FOVY = 60.0f;
+const float FRAME_YAW = 45.0f;
+const float FRAME_PITCH = -30.0f;
+const float EMPTY_RADIUS = 256.0f;
+const float MIN_RADIUS = 16.0f;
+// How much wider than the framed box the view is.
+const float FRAME_MARGIN = 1.15f;
+
+float Radians(float degrees)
+{
+    return degrees * (float)M_PI / 180.0f;
+}
+
+void Forward(const CCameraPose& pose, float f[3])
+{
+    float yaw = Radians(pose.yaw);
+    float pitch = Radians(std::max(-89.9f, std::min(89.9f, pose.pitch)));
+    f[0] = cosf(pitch) * cosf(yaw);
+    f[1] = cosf(pitch) * sinf(yaw);
+    f[2] = sinf(pitch);
+}
+
+float Dot(const float a[3], const float b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The camera's forward, right and up directions, Z being up in the world.
+void Basis(const CCameraPose& pose, float f[3], float side[3], float up[3])
+{
+    Forward(pose, f);
+    float yaw = Radians(pose.yaw);
+    side[0] = sinf(yaw);
+    side[1] = -cosf(yaw);
+    side[2] = 0;
+    up[0] = side[1] * f[2] - side[2] * f[1];
+    up[1] = side[2] * f[0] - side[0] * f[2];
+    up[2] = side[0] * f[1] - side[1] * f[0];
+}
+
+CViewCamera WithDepthRange(const CCameraPose& pose, const CBounds& bounds)
+{
+    float center[3], radius;
+    SceneSphere(bounds, center, radius);
+    float d[3] = {pose.origin[0] - center[0], pose.origin[1] - center[1], pose.origin[2] - center[2]};
+    float distance = sqrtf(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    CViewCamera camera;
+    camera.pose = pose;
+    camera.fovy = FOVY;
+    camera.zFar = distance + 4 * radius;
+    camera.zNear = camera.zFar / 10000;
+    return camera;
+}
+
+} // namespace
+
+void SceneSphere(const CBounds& bounds, float center[3], float& radius)
+{
+    if (bounds.empty)
+    {
+        center[0] = center[1] = center[2] = 0;
+        radius = EMPTY_RADIUS;
+        return;
+    }
+    float squared = 0;
+    for (int i = 0; i < 3; i++)
+    {
+        center[i] = (bounds.mins[i] + bounds.maxs[i]) / 2;
+        float half = (bounds.maxs[i] - bounds.mins[i]) / 2;
+        squared += half * half;
+    }
+    radius = std::max(sqrtf(squared), MIN_RADIUS);
+}
+
+CViewCamera FrameBounds(const CBounds& bounds, float aspect)
+{
+    float center[3], radius;
+    SceneSphere(bounds, center, radius);
+    CCameraPose pose;
+    pose.yaw = FRAME_YAW;
+    pose.pitch = FRAME_PITCH;
+    float f[3], side[3], up[3];
+    Basis(pose, f, side, up);
+    // The least distance from the centre at which every corner of the box
+    // (or of the sphere's cube when nothing was drawn) lies inside the view,
+    // with a margin.
+    float tanY = tanf(Radians(FOVY) / 2) / FRAME_MARGIN;
+    float tanX = tanY * aspect;
+    float distance = 0;
+    for (int corner = 0; corner < 8; corner++)
+    {
+        float p[3];
+        for (int i = 0; i < 3; i++)
+        {
+            float half = bounds.empty ? radius : (bounds.maxs[i] - bounds.mins[i]) / 2;
+            p[i] = (corner >> i & 1) ? half : -half;
+        }
+        float depth = Dot(p, f);
+        distance = std::max(distance, fabsf(Dot(p, side)) / tanX - depth);
+        distance = std::max(distance, fabsf(Dot(p, up)) / tanY - depth);
+    }
+    distance = std::max(distance, MIN_RADIUS / tanY);
+    for (int i = 0; i < 3; i++)
+        pose.origin[i] = center[i] - f[i] * distance;
+    return WithDepthRange(pose, bounds);
+}
+
+CViewCamera PlaceCamera(const CCameraPose& pose, const CBounds& bounds)
+{
+    return WithDepthRange(pose, bounds);
+}
+
+void ApplyCamera(const CViewCamera& camera, float aspect)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    HostPerspective(camera.fovy, aspect, camera.zNear, camera.zFar);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    float f[3];
+    Forward(camera.pose, f);
+    const float* o = camera.pose.origin;
+    HostLookAt(o[0], o[1], o[2], o[0] + f[0], o[1] + f[1], o[2] + f[2], 0, 0, 1);
+}

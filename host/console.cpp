@@ -1,0 +1,34 @@
+#include "console.h"
+
+#include <stdio.h>
+#include <string.h>
+
+void HostSysPrintf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vprintf(format, args);
+    va_end(args);
+}
+
+int HostMessageBox(void*, const char* text, const char* caption, unsigned int, const char*)
+{
+    const char* body = text ? text : "";
+    size_t length = strlen(body);
+    printf("[%s]\n%s%s", caption ? caption : "", body, length && body[length - 1] == '\n' ? "" : "\n");
+    return 1;
+}
+
+void StderrLogSink(const char* format, va_list args)
+{
+    vfprintf(stderr, format, args);
+}
+
+void QuietLogSink(const char*, va_list)
+{
+}
+
+void StdoutLogSink(const char* format, va_list args)
+{
+    vprintf(format, args);
+}

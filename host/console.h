@@ -1,0 +1,19 @@
+#ifndef VEKHOST_CONSOLE_H
+#define VEKHOST_CONSOLE_H
+
+#include <stdarg.h>
+
+// The editor console: standard output, each call's text exactly as formatted.
+void HostSysPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Prints the caption in brackets and the text on standard output, and
+// answers as if OK (1) was pressed.
+int HostMessageBox(void* parent, const char* text, const char* caption, unsigned int type, const char* extra);
+
+// The module system's log sinks: standard error, or nothing (-q).
+void StderrLogSink(const char* format, va_list args);
+void QuietLogSink(const char* format, va_list args);
+// Standard output, for listings the user asked for.
+void StdoutLogSink(const char* format, va_list args);
+
+#endif

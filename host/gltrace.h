@@ -1,0 +1,88 @@
+#ifndef VEKHOST_GLTRACE_H
+#define VEKHOST_GLTRACE_H
+
+#include <string>
+
+struct CBounds;
+
+// What the GL table does with a plugin's calls besides running them: print
+// them (--gl-trace), and gather the vertices into bounds (the camera's
+// measuring pass, which is never printed).
+class CGLTrace
+{
+public:
+    void SetPrinting(bool on) { mbPrinting = on; }
+    bool IsPrinting() const { return mbPrinting && !mpBounds; }
+    // Starts (a box) or ends (null) a measuring pass.
+    void SetMeasuring(CBounds* pBounds) { mpBounds = pBounds; }
+    void RecordVertex(float x, float y, float z);
+
+private:
+    bool mbPrinting = false;
+    CBounds* mpBounds = nullptr;
+};
+
+extern CGLTrace g_GLTrace;
+
+// One trace line, such as "glColor4f(1, 0, 0, 1)". Each argument is shown as
+// the next letter of kinds says: e enum, m primitive mode, B blend factor,
+// b bit mask, u unsigned, i int, f real, z boolean, x 16-bit pattern, p
+// pointer, 2/3/4/G an array of 2, 3, 4 or 16 floats shown inline.
+class CTraceLine
+{
+public:
+    CTraceLine(const char* name, const char* kinds);
+
+    void Add(unsigned int v);
+    void Add(int v);
+    void Add(unsigned char v);
+    void Add(unsigned short v);
+    void Add(float v) { Add((double)v); }
+    void Add(double v);
+    void Add(const float* v);
+    template <typename T>
+    void Add(T* p)
+    {
+        NextKind();
+        Separate();
+        AddPointer((const void*)p);
+    }
+
+    const std::string& Text();
+    void Print();
+
+private:
+    char NextKind();
+    void Separate();
+    void AddReal(double v);
+    void AddPointer(const void* p);
+
+    const char* mpKinds;
+    std::string mLine;
+    bool mbFirst = true;
+    bool mbClosed = false;
+};
+
+// Wraps a GL function: the call is printed when tracing, then run.
+template <typename Info, typename F, F Real>
+struct CTracedImpl;
+
+template <typename Info, typename R, typename... A, R (*Real)(A...)>
+struct CTracedImpl<Info, R (*)(A...), Real>
+{
+    static R Call(A... args)
+    {
+        if (g_GLTrace.IsPrinting())
+        {
+            CTraceLine line(Info::Name(), Info::Kinds());
+            (line.Add(args), ...);
+            line.Print();
+        }
+        return Real(args...);
+    }
+};
+
+template <typename Info, auto Real>
+using Traced = CTracedImpl<Info, decltype(Real), Real>;
+
+#endif

@@ -1,0 +1,53 @@
+#include "grid.h"
+
+#include <GL/gl.h>
+#include <math.h>
+
+#include "bounds.h"
+#include "camera.h"
+
+namespace
+{
+
+const int LINES_ACROSS = 32;
+
+void GridLine(int index, float a0, float a1, float b, bool alongX, float z)
+{
+    if (index % 8 == 0)
+        glColor3f(0.50f, 0.50f, 0.52f);
+    else
+        glColor3f(0.34f, 0.34f, 0.36f);
+    if (alongX)
+    {
+        glVertex3f(a0, b, z);
+        glVertex3f(a1, b, z);
+    }
+    else
+    {
+        glVertex3f(b, a0, z);
+        glVertex3f(b, a1, z);
+    }
+}
+
+} // namespace
+
+void DrawGroundGrid(const CBounds& bounds)
+{
+    float center[3], radius;
+    SceneSphere(bounds, center, radius);
+    float half = radius * 1.5f;
+    float spacing = exp2f(ceilf(log2f(2 * half / LINES_ACROSS)));
+    int first[2], last[2];
+    for (int i = 0; i < 2; i++)
+    {
+        first[i] = (int)floorf((center[i] - half) / spacing);
+        last[i] = (int)ceilf((center[i] + half) / spacing);
+    }
+    float z = bounds.empty ? 0 : bounds.mins[2];
+    glBegin(GL_LINES);
+    for (int j = first[1]; j <= last[1]; j++)
+        GridLine(j, first[0] * spacing, last[0] * spacing, j * spacing, true, z);
+    for (int i = first[0]; i <= last[0]; i++)
+        GridLine(i, first[1] * spacing, last[1] * spacing, i * spacing, false, z);
+    glEnd();
+}

@@ -1,0 +1,68 @@
+#include "hostclient.h"
+
+#include <string.h>
+
+#include "gltable.h"
+#include "hosttable.h"
+#include "pluginmanager.h"
+
+#ifndef VEKHOST_VERSION
+#error "VEKHOST_VERSION must be defined by the build"
+#endif
+
+CVekHostClient::CVekHostClient() : mpPlugins(new CPluginMatchManager())
+{
+    BuildFuncTable(mFuncTable);
+    BuildQglTable(mQglTable);
+}
+
+CVekHostClient::~CVekHostClient()
+{
+    mpPlugins->DecRef();
+}
+
+void CVekHostClient::EnumerateBuiltinInterfaces(CVonexServer*)
+{
+    AddAPI("brontel", "*", sizeof(_VEKFuncTable_1), VNX_PROVIDE, &mFuncTable);
+    AddAPI("qgl", "*", sizeof(_VEKQglTable), VNX_PROVIDE, &mQglTable);
+    AddManager(mpPlugins);
+}
+
+bool CVekHostClient::RequestAPI(APIDescriptor_t* pAPI)
+{
+    const void* pSource = nullptr;
+    size_t size = 0;
+    if (strcmp(pAPI->major_name, "brontel") == 0)
+    {
+        pSource = &mFuncTable;
+        size = sizeof mFuncTable;
+    }
+    else if (strcmp(pAPI->major_name, "qgl") == 0)
+    {
+        pSource = &mQglTable;
+        size = sizeof mQglTable;
+    }
+    if (!pSource)
+    {
+        Vnx_Printf("ERROR: RequestAPI( '%s' ) not found in '%s'\n", pAPI->major_name, GetInfo());
+        return false;
+    }
+    if (!pAPI->mpTable || pAPI->mSize != (int)size)
+    {
+        Vnx_Printf("ERROR: RequestAPI( '%s' ) without a table of %d bytes in '%s'\n", pAPI->major_name, (int)size,
+                   GetInfo());
+        return false;
+    }
+    memcpy(pAPI->mpTable, pSource, size);
+    return true;
+}
+
+const char* CVekHostClient::GetInfo()
+{
+    return "vekhost headless editor host " VEKHOST_VERSION;
+}
+
+const char* CVekHostClient::GetName()
+{
+    return "vekhost";
+}

@@ -1,0 +1,72 @@
+#include "interactive.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include "commandlist.h"
+#include "filedialog.h"
+#include "lineinput.h"
+#include "session.h"
+
+namespace
+{
+
+void ShowMenu(const char* title, const std::vector<std::string>& items)
+{
+    printf("%s\n", title ? title : "");
+    int number = 0;
+    for (const std::string& item : items)
+    {
+        if (IsSeparator(item))
+            printf("     ---\n");
+        else
+            printf("  %2d %s\n", ++number, item.c_str());
+    }
+    printf("   d draw the views   ? this menu   q quit\n");
+}
+
+// The command a reply picks: its number among the commands, or its text.
+const std::string* PickCommand(const std::string& reply, const std::vector<std::string>& items)
+{
+    char* end = nullptr;
+    long number = strtol(reply.c_str(), &end, 10);
+    bool isNumber = !reply.empty() && *end == '\0';
+    int seen = 0;
+    for (const std::string& item : items)
+    {
+        if (IsSeparator(item))
+            continue;
+        if (isNumber ? ++seen == number : item == reply)
+            return &item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool RunInteractive(CHostSession& session, std::string& error)
+{
+    const _VEKPluginTable& table = *session.Plugin().table;
+    std::vector<std::string> items = SplitCommandList(table.m_pfnVEKPlug_GetCommandList());
+    g_FileDialog.SetInteractive(true);
+    ShowMenu(table.m_pfnVEKPlug_GetName(), items);
+    bool ok = true;
+    std::string reply;
+    while (ok && ReadLine("vekhost> ", reply))
+    {
+        if (reply == "q")
+            break;
+        if (reply.empty() || reply == "?")
+            ShowMenu(table.m_pfnVEKPlug_GetName(), items);
+        else if (reply == "d")
+            ok = RunAction(session, {ACTION_DRAW, false, ""}, error);
+        else if (const std::string* command = PickCommand(reply, items))
+            session.Dispatch(command->c_str());
+        else
+            printf("no such item '%s' (? shows the menu)\n", reply.c_str());
+        fflush(stdout);
+    }
+    g_FileDialog.SetInteractive(false);
+    printf("\n");
+    return ok;
+}

@@ -1,0 +1,31 @@
+#ifndef VEKHOST_OFFSCREEN_H
+#define VEKHOST_OFFSCREEN_H
+
+#include <string>
+#include <vector>
+
+// An OpenGL context that draws into memory (Mesa's OSMesa): RGBA, 8 bits a
+// channel, a 24-bit depth buffer, the bottom row first.
+class COffscreenContext
+{
+public:
+    COffscreenContext() = default;
+    COffscreenContext(const COffscreenContext&) = delete;
+    COffscreenContext& operator=(const COffscreenContext&) = delete;
+    ~COffscreenContext();
+
+    // Creates the context and makes it current; false with a reason.
+    bool Create(int width, int height, std::string& error);
+    bool IsCreated() const { return mpContext != nullptr; }
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    const unsigned char* Pixels() const { return mPixels.data(); }
+
+private:
+    void* mpContext = nullptr;
+    int mWidth = 0;
+    int mHeight = 0;
+    std::vector<unsigned char> mPixels;
+};
+
+#endif

@@ -1,0 +1,38 @@
+#ifndef VEKHOST_OPTIONS_H
+#define VEKHOST_OPTIONS_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "actions.h"
+#include "camera.h"
+
+// Everything the command line says.
+struct CHostOptions
+{
+    bool help = false;
+    std::vector<std::string> modulePaths;
+    std::string configFile;
+    std::string pluginName;
+    std::string renderFile;
+    int width = 1024;
+    int height = 768;
+    bool hasCamera = false;
+    CCameraPose camera;
+    bool glTrace = false;
+    std::map<std::string, std::string> keys;
+    bool fileTypes = false;
+    bool quiet = false;
+    std::vector<CHostAction> actions;
+};
+
+// Parses argv[1..argc-1]. On a usage error returns false with a one-line
+// reason in error.
+bool ParseOptions(int argc, char** argv, CHostOptions& options, std::string& error);
+
+// The helpers behind --size and --camera, exposed for their own checks.
+bool ParseSize(const std::string& text, int& width, int& height);
+bool ParseCamera(const std::string& text, CCameraPose& pose);
+
+#endif

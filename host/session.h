@@ -1,0 +1,55 @@
+#ifndef VEKHOST_SESSION_H
+#define VEKHOST_SESSION_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hostclient.h"
+#include "options.h"
+#include "pluginmanager.h"
+#include "views.h"
+#include "vonex.h"
+
+// One run of the host: the module server with the host's builtin client,
+// the plugins it resolved and initialised, the one they are driven through,
+// and the editor's views.
+class CHostSession
+{
+public:
+    explicit CHostSession(const CHostOptions& options);
+    ~CHostSession();
+
+    // Loads the modules, resolves the plugins, initialises each one and
+    // picks the one named by -p (or the first); false with the reason for
+    // exit status 1.
+    bool Start(std::string& error);
+    // Drops the view hooks, shuts the module server down and destroys it.
+    void Stop();
+
+    const CLoadedPlugin& Plugin() const { return mPlugins[mSelected]; }
+    void Dispatch(const char* command);
+    // The module server's clients, then the plugins, on standard output.
+    void ListModules();
+    CEditorViews& Views() { return mViews; }
+
+private:
+    void SetProjectKeys();
+    void AddSearchPaths();
+    bool InitPlugins(std::string& error);
+    bool SelectPlugin(std::string& error);
+    std::string SearchPathsTried() const;
+
+    const CHostOptions& mOptions;
+    std::vector<std::string> mSearchPaths;
+    // Modules hold references to the server but the host owns it: it is
+    // destroyed once Shutdown has unloaded them.
+    std::optional<CVonexServer> mServer;
+    CVekHostClient mClient;
+    std::vector<CLoadedPlugin> mPlugins;
+    size_t mSelected = 0;
+    bool mbStarted = false;
+    CEditorViews mViews;
+};
+
+#endif

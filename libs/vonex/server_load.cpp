@@ -1,0 +1,127 @@
+#include <dlfcn.h>
+#include <string.h>
+
+#include <glib.h>
+#include <libxml/parser.h>
+
+#include "internal.h"
+
+CVonexServer::CVonexServer()
+    : mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr), mpCurrentClientConfig(nullptr),
+      m_api_name(nullptr), m_content(nullptr)
+{
+}
+
+CVonexServer::~CVonexServer()
+{
+    if (m_api_name)
+        xmlFree(m_api_name);
+    if (m_content)
+        g_free(m_content);
+    Vnx_Printf("TODO: free API managers\n");
+    for (char* path : mSearchPaths)
+        delete[] path;
+    if (mpDoc)
+        xmlFreeDoc(mpDoc);
+}
+
+PFN_VNX_PRINTF_VA CVonexServer::Get_Vnx_Printf()
+{
+    return Vnx_GetPrintf();
+}
+
+void CVonexServer::AddSearchPath(char* path)
+{
+    mSearchPaths.push_front(Q_StrDup(path));
+}
+
+bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
+{
+    Set_Vnx_Printf(pf);
+    if (conf_file)
+    {
+        Vnx_Printf("loading vonex XML config file '%s'\n", conf_file);
+        if (mpDoc)
+        {
+            xmlFreeDoc(mpDoc);
+            mpCurrentClientConfig = nullptr;
+            mpFocusedNode = nullptr;
+        }
+        // The file is data: no network access, no entities or external DTDs
+        // fetched on its behalf.
+        mpDoc = xmlReadFile(conf_file, nullptr, XML_PARSE_NONET);
+        if (!mpDoc)
+        {
+            Vnx_Printf("'%s' invalid/not found\n", conf_file);
+            return false;
+        }
+    }
+    for (char* path : mSearchPaths)
+    {
+        Vnx_Printf("Vonex Scanning modules path: %s\n", path);
+        GDir* dir = g_dir_open(path, 0, nullptr);
+        if (!dir)
+            continue;
+        while (const gchar* name = g_dir_read_name(dir))
+        {
+            const char* extension = strrchr(name, '.');
+            if (!extension || g_ascii_strcasecmp(extension, ".so") != 0)
+                continue;
+            Str soname;
+            soname.Format("%s%s", path, name);
+            Vnx_Printf("Found '%s'\n", soname.GetBuffer());
+            EnumerateInterfaces(soname);
+        }
+        g_dir_close(dir);
+    }
+    return true;
+}
+
+void CVonexServer::EnumerateInterfaces(Str& soname)
+{
+    CVonexClientSlot slot;
+    slot.mpDLL = dlopen(soname, RTLD_NOW);
+    if (!slot.mpDLL)
+    {
+        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname.GetBuffer(), Vnx_DlError());
+        return;
+    }
+    dlerror();
+    slot.mpEnumerate = reinterpret_cast<PFN_VONEX_ENUMERATEINTERFACES>(dlsym(slot.mpDLL, "Vonex_EnumerateInterfaces"));
+    if (!slot.mpEnumerate)
+    {
+        Vnx_Printf("dlsym '%s' failed on shared object '%s'\n  dlerror: '%s'\n", "Vonex_EnumerateInterfaces",
+                   soname.GetBuffer(), Vnx_DlError());
+        Vnx_CloseSO(slot.mpDLL);
+        return;
+    }
+    Vnx_Printf("Enumerate interfaces on '%s'\n", soname.GetBuffer());
+    slot.mpClient = slot.mpEnumerate("3", this);
+    if (!slot.mpClient)
+    {
+        Vnx_Printf("Enumerate interfaces on '%s' returned NULL, unloading.\n", soname.GetBuffer());
+        Vnx_CloseSO(slot.mpDLL);
+        return;
+    }
+    slot.mFileName = soname;
+    mClients.push_front(slot);
+}
+
+void CVonexServer::EnumerateBuiltinModule(CVonexBuiltinClient* pClient)
+{
+    CVonexClientSlot slot;
+    pClient->EnumerateBuiltinInterfaces(this);
+    slot.mpClient = pClient;
+    slot.mType = VNX_BUILTIN;
+    mClients.push_front(slot);
+}
+
+const char* CVonexServer::GetModuleFilename(CVonexClient* pClient)
+{
+    for (CVonexClientSlot& slot : mClients)
+    {
+        if (slot.mpClient == pClient)
+            return slot.mType == VNX_BUILTIN ? "" : slot.mFileName.GetBuffer();
+    }
+    return nullptr;
+}

@@ -1,0 +1,177 @@
+// Each action's output, exactly: the plugin's console lines, the message
+// box, the command list, the file types and the GL trace of a redraw.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "vekhost_run.h"
+
+namespace
+{
+
+const char* const EMPTY_DUMP =
+    "vyrview: vyr info\n"
+    "vyrview: size=0 headersize=0 nodesize=0 v3hack=no\n"
+    "vyrview: version=(undef) mapname='(undef)' gravity=(undef) pmove_fixed=(undef) pmove_msec=(undef) "
+    "gravity2=(undef) nodecount=(undef) \n";
+
+const std::vector<vyrposition_t> POINTS = {{0, -2, 3}, {1.5f, -2, 3}, {200, 0.25f, -8}};
+
+struct CActionCase
+{
+    const char* name;
+    std::vector<std::string> args;
+    // {dir} stands for the run's folder, {v2}, {v3u} and {v3f} for
+    // recordings of POINTS in the three layouts.
+    std::string expected;
+};
+
+std::string LoadLines(const std::string& file, const std::string& rest)
+{
+    return "vyrview: Command \"LOAD...\"\nvyrview: basepath {dir}/\nvyrview: filename " + file + "\n" + rest;
+}
+
+const std::string LOAD_V2 = LoadLines("{v2}",
+                                      "vyrview: length 136\n"
+                                      "vyrview: loaded vyr_version 2\n"
+                                      "vyrview: vyr info\n"
+                                      "vyrview: size=136 headersize=76 nodesize=20 v3hack=no\n"
+                                      "vyrview: version=2 mapname='q3dm17' gravity=800 pmove_fixed=(undef) "
+                                      "pmove_msec=(undef) gravity2=(undef) nodecount=3 \n");
+
+const std::string TRACE_OF_POINTS = "glPushAttrib(0x000fffff)\n"
+                                    "glColor4f(1, 0, 0, 1)\n"
+                                    "glBegin(GL_LINE_STRIP)\n"
+                                    "glVertex3fv(0, -2, 3)\n"
+                                    "glVertex3fv(1.5, -2, 3)\n"
+                                    "glVertex3fv(200, 0.25, -8)\n"
+                                    "glEnd()\n"
+                                    "glPopAttrib()\n";
+
+const CActionCase ACTION_CASES[] = {
+    {"InfoWithNothingLoaded", {"info"}, std::string("vyrview: Command \"Configure...\"\n") + EMPTY_DUMP},
+    {"About",
+     {"about"},
+     "vyrview: Command \"About...\"\n[About]\nvelotrace viewer\n\nWritten by the vyrview developers\n"},
+    {"LoadVersion2", {"load", "{v2}"}, LOAD_V2},
+    {"LoadVersion3Unfixed",
+     {"load", "{v3u}"},
+     LoadLines("{v3u}", "vyrview: length 148\n"
+                        "vyrview: loaded vyr_version 3\n"
+                        "vyrview: looks like an unfixed vyr v3\n"
+                        "vyrview: vyr info\n"
+                        "vyrview: size=148 headersize=88 nodesize=20 v3hack=no\n"
+                        "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=0 pmove_msec=8 gravity2=800 "
+                        "nodecount=3 \n")},
+    {"LoadVersion3Fixed",
+     {"load", "{v3f}"},
+     LoadLines("{v3f}", "vyrview: length 144\n"
+                        "vyrview: loaded vyr_version 3\n"
+                        "vyrview: looks like a fixed vyr v3\n"
+                        "vyrview: vyr info\n"
+                        "vyrview: size=144 headersize=84 nodesize=20 v3hack=yes\n"
+                        "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=0 pmove_msec=8 "
+                        "gravity2=(undef) nodecount=3 \n")},
+    {"LoadCancelled", {"load"}, LoadLines("(null)", "vyrview: fopen failed\n")},
+    {"LoadMissingFile", {"load", "{dir}/none.dat"}, LoadLines("{dir}/none.dat", "vyrview: fopen failed\n")},
+    {"UnloadThenInfo",
+     {"load", "{v2}", "unload", "info"},
+     LOAD_V2 + "vyrview: Command \"UNLOAD...\"\nvyrview: Command \"Configure...\"\n" + EMPTY_DUMP},
+    {"CommandIsDispatchedVerbatim", {"command", "load..."}, "vyrview: Command \"load...\"\n"},
+    {"CommandSeparator", {"command", "-"}, "vyrview: Command \"-\"\n"},
+    {"CommandList", {"commands"}, "About...\n-\nConfigure...\nUNLOAD...\nLOAD...\n"},
+    {"KeySetsTheBasePath",
+     {"--key", "basepath=/maps/", "load"},
+     "vyrview: Command \"LOAD...\"\nvyrview: basepath /maps/\nvyrview: filename (null)\nvyrview: fopen failed\n"},
+    {"FileTypes", {"--file-types"}, "vyrview: vyr files (*.vyr_*.dat)\nvyrview: all files (*.*)\n"},
+    {"TraceOfARedraw", {"--gl-trace", "load", "{v2}", "draw"}, LOAD_V2 + TRACE_OF_POINTS},
+    {"TraceWithNothingLoaded", {"--gl-trace", "draw"}, ""},
+    {"DrawWithoutTracePrintsNothing", {"load", "{v2}", "draw"}, LOAD_V2},
+    {"NoActionWithoutATerminal", {}, ""},
+    {"PluginChosenByName", {"-p", "vyrview", "info"}, std::string("vyrview: Command \"Configure...\"\n") + EMPTY_DUMP},
+};
+
+std::string Substitute(std::string text, const std::map<std::string, std::string>& values)
+{
+    for (const auto& value : values)
+        for (size_t at; (at = text.find(value.first)) != std::string::npos;)
+            text.replace(at, value.first.size(), value.second);
+    return text;
+}
+
+class ActionTest : public testing::TestWithParam<CActionCase>
+{
+};
+
+TEST_P(ActionTest, PrintsExactly)
+{
+    CTempDir dir;
+    std::map<std::string, std::string> values = {
+        {"{dir}", dir.Path()},
+        {"{v2}", WriteRecording(dir, "a.vyr_2.dat", VYR_V2, POINTS)},
+        {"{v3u}", WriteRecording(dir, "b.vyr_3.dat", VYR_V3_UNFIXED, POINTS)},
+        {"{v3f}", WriteRecording(dir, "c.vyr_3.dat", VYR_V3_FIXED, POINTS)},
+    };
+    std::vector<std::string> args = {"-q", "-m", VYRVIEW_MODULE_DIR};
+    for (const std::string& arg : GetParam().args)
+        args.push_back(Substitute(arg, values));
+    CProcessResult result = RunVekhost(args, "", dir.Path());
+    EXPECT_EQ(Substitute(GetParam().expected, values), result.out);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(0, result.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ActionTest, testing::ValuesIn(ACTION_CASES),
+                         [](const testing::TestParamInfo<CActionCase>& info) { return info.param.name; });
+
+TEST(ModulesAction, ListsTheClientsAndThePlugins)
+{
+    CProcessResult result = RunVyrview({"modules"});
+    std::vector<std::string> lines = Lines(result.out);
+    ASSERT_EQ(3u, lines.size()) << result.out;
+    EXPECT_THAT(lines, testing::ElementsAre(
+                           "vekhost headless editor host 1.4.0",
+                           testing::MatchesRegex("velotrace viewer plugin built [A-Z][a-z][a-z] [ 0-9]?[0-9] "
+                                                 "[0-9][0-9][0-9][0-9] 1\\.4\\.0"),
+                           "plugin 'vyrview': velotrace veiwer plugin"));
+    EXPECT_EQ(0, result.status);
+}
+
+TEST(LogRouting, ModuleSystemLinesGoToStandardErrorAndTheConsoleToStandardOutput)
+{
+    CProcessResult result = RunVekhost({"-m", VYRVIEW_MODULE_DIR, "command", "x"});
+    EXPECT_EQ("vyrview: Command \"x\"\n", result.out);
+    EXPECT_THAT(result.err, testing::HasSubstr(std::string("Vonex Scanning modules path: ") + VYRVIEW_MODULE_DIR + "/\n"));
+    EXPECT_THAT(result.err, testing::HasSubstr("RequestAPI 'plugin' 'vyrview' from 'velotrace viewer plugin built "));
+    EXPECT_THAT(result.err, testing::HasSubstr("Vonex server core is shutting down\n"));
+    EXPECT_EQ(0, result.status);
+}
+
+TEST(LogRouting, QuietDropsTheModuleSystemLines)
+{
+    CProcessResult result = RunVyrview({"command", "x"});
+    EXPECT_EQ("vyrview: Command \"x\"\n", result.out);
+    EXPECT_EQ("", result.err);
+}
+
+TEST(ModuleFolder, DefaultsToTheModulesFolderBesideTheProgram)
+{
+    CProcessResult result = RunVekhost({"-q", "commands"});
+    EXPECT_EQ("About...\n-\nConfigure...\nUNLOAD...\nLOAD...\n", result.out);
+    EXPECT_EQ(0, result.status);
+}
+
+TEST(Help, DocumentsEveryOptionAndAction)
+{
+    CProcessResult result = RunVekhost({"--help"});
+    EXPECT_EQ(0, result.status);
+    for (const char* word : {"--modules", "--config", "--plugin", "--render", "--size", "--camera", "--gl-trace",
+                             "--key", "--file-types", "--quiet", "load FILE", "unload", "info", "about",
+                             "command TEXT", "draw", "commands", "modules", "interactive", "exit status",
+                             "examples:"})
+        EXPECT_THAT(result.out, testing::HasSubstr(word));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// The rendered 3D view: red pixels where the path projects for a known
+// camera, a framing camera that shows the whole path, none when nothing is
+// loaded. Pictures differ a little between drivers, so only positions are
+// checked.
+
+#include <gtest/gtest.h>
+
+#include "pngread.h"
+#include "vekhost_run.h"
+
+namespace
+{
+
+// A camera at the origin with a 60 degree vertical field of view on a
+// 320x240 picture: a point at distance 200 straight ahead lands on the
+// centre (160, 120), and one unit across moves 120 / tan(30) / 200 = 1.039
+// pixels.
+struct CProjectionCase
+{
+    const char* name;
+    const char* camera;
+    std::vector<vyrposition_t> points;
+    // Where the red pixels must lie, within a few pixels.
+    int minX, maxX, minY, maxY;
+};
+
+const CProjectionCase PROJECTION_CASES[] = {
+    {"AcrossTheCentre", "0,0,0,0,0", {{200, -50, 0}, {200, 50, 0}}, 108, 212, 120, 120},
+    {"UprightOnTheLeft", "0,0,0,0,0", {{200, 80, -40}, {200, 80, 40}}, 77, 77, 78, 162},
+    {"YawTurnsTowardsY", "0,0,0,90,0", {{-50, 200, 0}, {0, 200, 0}}, 108, 160, 120, 120},
+    {"PositivePitchLooksUp", "0,0,0,0,30", {{200, 0, 115.47f}, {200, -20, 115.47f}}, 160, 178, 120, 120},
+    {"CameraAwayFromTheOrigin", "100,0,50,0,0", {{300, -50, 50}, {300, 0, 50}}, 160, 212, 120, 120},
+};
+
+const int TOLERANCE = 3;
+
+class ProjectionTest : public testing::TestWithParam<CProjectionCase>
+{
+};
+
+TEST_P(ProjectionTest, RedPixelsLieWhereThePathProjects)
+{
+    const CProjectionCase& c = GetParam();
+    CTempDir dir;
+    std::string recording = WriteRecording(dir, "path.dat", VYR_V2, c.points);
+    std::string picture = dir.File("view.png");
+    CProcessResult result = RunVyrview({"--camera", c.camera, "--size", "320x240", "load", recording, "-o", picture});
+    ASSERT_EQ(0, result.status) << result.err;
+    CImage image;
+    ASSERT_TRUE(ReadPng(picture, image));
+    ASSERT_EQ(320, image.width);
+    ASSERT_EQ(240, image.height);
+    CRedArea red = FindRed(image);
+    ASSERT_GT(red.count, 0u);
+    EXPECT_NEAR(c.minX, red.minX, TOLERANCE);
+    EXPECT_NEAR(c.maxX, red.maxX, TOLERANCE);
+    EXPECT_NEAR(c.minY, red.minY, TOLERANCE);
+    EXPECT_NEAR(c.maxY, red.maxY, TOLERANCE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, ProjectionTest, testing::ValuesIn(PROJECTION_CASES),
+                         [](const testing::TestParamInfo<CProjectionCase>& info) { return info.param.name; });
+
+TEST(Render, NothingLoadedLeavesNoRedOnANeutralBackground)
+{
+    CTempDir dir;
+    std::string picture = dir.File("empty.png");
+    CProcessResult result = RunVyrview({"--size", "200x100", "-o", picture});
+    ASSERT_EQ(0, result.status) << result.err;
+    CImage image;
+    ASSERT_TRUE(ReadPng(picture, image));
+    EXPECT_EQ(200, image.width);
+    EXPECT_EQ(100, image.height);
+    EXPECT_EQ(0u, FindRed(image).count);
+    const unsigned char* corner = image.At(0, 0);
+    EXPECT_EQ(corner[0], corner[1]);
+    EXPECT_EQ(corner[1], corner[2]);
+}
+
+TEST(Render, UnloadedRecordingIsNotDrawn)
+{
+    CTempDir dir;
+    std::string recording = WriteRecording(dir, "path.dat", VYR_V2, {{0, 0, 0}, {100, 100, 0}});
+    std::string picture = dir.File("view.png");
+    ASSERT_EQ(0, RunVyrview({"--size", "160x120", "load", recording, "unload", "-o", picture}).status);
+    CImage image;
+    ASSERT_TRUE(ReadPng(picture, image));
+    EXPECT_EQ(0u, FindRed(image).count);
+}
+
+TEST(Render, FramingCameraShowsTheWholePath)
+{
+    CTempDir dir;
+    std::string recording = dir.File("helix.dat");
+    ASSERT_EQ(0, RunProcess({VYRGEN_PATH, "--shape", "helix", "--nodes", "120", "--center", "5000,-3000,700",
+                             "--radius", "40", recording})
+                     .status);
+    std::string picture = dir.File("view.png");
+    ASSERT_EQ(0, RunVyrview({"--size", "400x300", "load", recording, "-o", picture}).status);
+    CImage image;
+    ASSERT_TRUE(ReadPng(picture, image));
+    CRedArea red = FindRed(image);
+    ASSERT_GT(red.count, 0u);
+    EXPECT_GT(red.minX, 2);
+    EXPECT_GT(red.minY, 2);
+    EXPECT_LT(red.maxX, image.width - 3);
+    EXPECT_LT(red.maxY, image.height - 3);
+    EXPECT_GT(red.maxY - red.minY, image.height / 3) << "the path should fill a good part of the view";
+}
+
+} // namespace

@@ -1,0 +1,268 @@
+#include <stdint.h>
+#include <string.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "plugin_fixture.h"
+
+namespace
+{
+
+// Where the file a case loads comes from.
+enum ESource
+{
+    SOURCE_WRITTEN,
+    SOURCE_MISSING,
+    SOURCE_NO_NAME,
+    // A sparse file of 4294967295 bytes, the least length refused as too long.
+    SOURCE_MAX_UINT
+};
+
+struct LoadCase
+{
+    const char* name;
+    ESource source;
+    std::function<vyrrecord_t()> build;
+    // The print calls before the dump, one message each.
+    std::vector<std::string> messages;
+    // The dump's three lines, printed only on success.
+    std::string dump;
+    ERecordAfter after;
+    // For a loaded record: the layout's header size, where its count lies,
+    // and which of the optional fields it has.
+    int32_t headersize;
+    uint32_t nodecountOffset;
+    bool hasPmove;
+    bool hasGravity2;
+    bool v3hack;
+};
+
+vyrrecord_t Changed(EVyrLayout layout, int n, const std::function<void(vyrrecord_t&)>& change)
+{
+    vyrrecord_t rec = Recording(layout, n);
+    change(rec);
+    return rec;
+}
+
+std::function<vyrrecord_t()> Plain(EVyrLayout layout, int n)
+{
+    return [=] { return Recording(layout, n); };
+}
+
+std::function<vyrrecord_t()> With(EVyrLayout layout, int n, std::function<void(vyrrecord_t&)> change)
+{
+    return [=] { return Changed(layout, n, change); };
+}
+
+const std::string V2_TWO_NODES_DUMP = "vyrview: vyr info\n"
+                                      "vyrview: size=116 headersize=76 nodesize=20 v3hack=no\n"
+                                      "vyrview: version=2 mapname='q3dm17' gravity=800 pmove_fixed=(undef) "
+                                      "pmove_msec=(undef) gravity2=(undef) nodecount=2 \n";
+
+// Names the case in test listings.
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const LoadCase LOAD_CASES[] = {
+    {"MissingFile", SOURCE_MISSING, nullptr, {"vyrview: fopen failed\n"}, "", RECORD_KEPT, 0, 0, false, false, false},
+    {"NoFileName", SOURCE_NO_NAME, nullptr, {"vyrview: fopen failed\n"}, "", RECORD_KEPT, 0, 0, false, false, false},
+    {"EmptyFile", SOURCE_WRITTEN, With(VYR_V2, 0, [](vyrrecord_t& r) { r.truncate_to = 0; }),
+     {"vyrview: length 0\n", "vyrview: file too short\n"}, "", RECORD_KEPT, 0, 0, false, false, false},
+    {"Length76", SOURCE_WRITTEN, Plain(VYR_V2, 0), {"vyrview: length 76\n", "vyrview: file too short\n"}, "",
+     RECORD_KEPT, 0, 0, false, false, false},
+    {"LengthMaxUint", SOURCE_MAX_UINT, nullptr, {"vyrview: length 4294967295\n", "vyrview: length >= MAX_UINT\n"}, "",
+     RECORD_KEPT, 0, 0, false, false, false},
+    {"Length77CountZero", SOURCE_WRITTEN, With(VYR_V2, 0, [](vyrrecord_t& r) { r.extra_bytes = 1; }),
+     {"vyrview: length 77\n", "vyrview: loaded vyr_version 2\n",
+      "vyrview: file doesn't have a whole number of nodes\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"Version4", SOURCE_WRITTEN, With(VYR_V2, 1, [](vyrrecord_t& r) { r.version = 4; }),
+     {"vyrview: length 96\n", "vyrview: loaded vyr_version 4\n", "vyrview: don't know how to load vyr version 4\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"VersionNegative", SOURCE_WRITTEN, With(VYR_V2, 1, [](vyrrecord_t& r) { r.version = -3; }),
+     {"vyrview: length 96\n", "vyrview: loaded vyr_version -3\n", "vyrview: don't know how to load vyr version -3\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"V3Of88Bytes", SOURCE_WRITTEN, Plain(VYR_V3_UNFIXED, 0),
+     {"vyrview: length 88\n", "vyrview: loaded vyr_version 3\n", "vyrview: file too short to be a vyr v3\n"}, "",
+     RECORD_EMPTY, 0, 0, false, false, false},
+    {"UnfixedGravityMismatch", SOURCE_WRITTEN, With(VYR_V3_UNFIXED, 2, [](vyrrecord_t& r) { r.gravity2 = 700; }),
+     {"vyrview: length 128\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n",
+      "vyrview: gravity != gravity2, giving up!\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"FixedNode0NotZero", SOURCE_WRITTEN, With(VYR_V3_FIXED, 3, [](vyrrecord_t& r) { r.node0_number = 5; }),
+     {"vyrview: length 144\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like a fixed vyr v3\n",
+      "vyrview: nodenum of node 0 not 0!, giving up!\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"MalformedV3", SOURCE_WRITTEN, With(VYR_V3_UNFIXED, 2, [](vyrrecord_t& r) { r.nodecount = 9; }),
+     {"vyrview: length 128\n", "vyrview: loaded vyr_version 3\n", "vyrview: malformed vyr v3 giving up\n"}, "",
+     RECORD_EMPTY, 0, 0, false, false, false},
+    {"OneNodeFixedTakenForUnfixed", SOURCE_WRITTEN, Plain(VYR_V3_FIXED, 1),
+     {"vyrview: length 104\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n",
+      "vyrview: gravity != gravity2, giving up!\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"OneNodeFixedWithGravity1", SOURCE_WRITTEN, With(VYR_V3_FIXED, 1, [](vyrrecord_t& r) { r.gravity = 1; }),
+     {"vyrview: length 104\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n",
+      "vyrview: file doesn't have a whole number of nodes\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"CountMismatch", SOURCE_WRITTEN, With(VYR_V2, 2, [](vyrrecord_t& r) { r.nodecount = 3; }),
+     {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n",
+      "vyrview: file size / number of nodes doesn't match\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"NegativeCount", SOURCE_WRITTEN, With(VYR_V2, 2, [](vyrrecord_t& r) { r.nodecount = -1; }),
+     {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n",
+      "vyrview: file size / number of nodes doesn't match\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"HugeCount", SOURCE_WRITTEN, With(VYR_V2, 2, [](vyrrecord_t& r) { r.nodecount = INT32_MAX; }),
+     {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n",
+      "vyrview: file size / number of nodes doesn't match\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"TrailingPartialNode", SOURCE_WRITTEN, With(VYR_V2, 5, [](vyrrecord_t& r) { r.extra_bytes = 3; }),
+     {"vyrview: length 179\n", "vyrview: loaded vyr_version 2\n",
+      "vyrview: file doesn't have a whole number of nodes\n"},
+     "", RECORD_EMPTY, 0, 0, false, false, false},
+    {"Version2", SOURCE_WRITTEN, Plain(VYR_V2, 2), {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n"},
+     V2_TWO_NODES_DUMP, RECORD_LOADED, 76, 72, false, false, false},
+    {"Version2OneNode", SOURCE_WRITTEN, Plain(VYR_V2, 1), {"vyrview: length 96\n", "vyrview: loaded vyr_version 2\n"},
+     "vyrview: vyr info\n"
+     "vyrview: size=96 headersize=76 nodesize=20 v3hack=no\n"
+     "vyrview: version=2 mapname='q3dm17' gravity=800 pmove_fixed=(undef) pmove_msec=(undef) gravity2=(undef) "
+     "nodecount=1 \n",
+     RECORD_LOADED, 76, 72, false, false, false},
+    {"Unfixed", SOURCE_WRITTEN, With(VYR_V3_UNFIXED, 3, [](vyrrecord_t& r) { r.pmove_fixed = 1; }),
+     {"vyrview: length 148\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n"},
+     "vyrview: vyr info\n"
+     "vyrview: size=148 headersize=88 nodesize=20 v3hack=no\n"
+     "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=1 pmove_msec=8 gravity2=800 nodecount=3 \n",
+     RECORD_LOADED, 88, 84, true, true, false},
+    {"UnfixedOneNode", SOURCE_WRITTEN, Plain(VYR_V3_UNFIXED, 1),
+     {"vyrview: length 108\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n"},
+     "vyrview: vyr info\n"
+     "vyrview: size=108 headersize=88 nodesize=20 v3hack=no\n"
+     "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=0 pmove_msec=8 gravity2=800 nodecount=1 \n",
+     RECORD_LOADED, 88, 84, true, true, false},
+    {"FixedTwoNodes", SOURCE_WRITTEN, With(VYR_V3_FIXED, 2, [](vyrrecord_t& r) { r.pmove_msec = 11; }),
+     {"vyrview: length 124\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like a fixed vyr v3\n"},
+     "vyrview: vyr info\n"
+     "vyrview: size=124 headersize=84 nodesize=20 v3hack=yes\n"
+     "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=0 pmove_msec=11 gravity2=(undef) "
+     "nodecount=2 \n",
+     RECORD_LOADED, 84, 80, true, false, true},
+    {"MapNameWithoutNul", SOURCE_WRITTEN,
+     With(VYR_V2, 2, [](vyrrecord_t& r) { r.mapname = std::string(64, 'm') + "beyond"; }),
+     {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n"},
+     "vyrview: vyr info\n"
+     "vyrview: size=116 headersize=76 nodesize=20 v3hack=no\n"
+     "vyrview: version=2 mapname='" +
+         std::string(64, 'm') +
+         "' gravity=800 pmove_fixed=(undef) pmove_msec=(undef) gravity2=(undef) nodecount=2 \n",
+     RECORD_LOADED, 76, 72, false, false, false},
+};
+
+class VyrLoad : public CPluginTest, public ::testing::WithParamInterface<LoadCase>
+{
+protected:
+    void SetUp() override
+    {
+        CPluginTest::SetUp();
+        vyrrecord_t previous = Recording(VYR_V2, 2);
+        previous.mapname = "previous";
+        mPreviousPath = Write(previous, "previous.vyr_0.dat");
+        memset(&mVyr, 0, sizeof(mVyr));
+        ASSERT_TRUE(vyr_load(&mVyr, mPreviousPath.c_str()));
+        mBefore = mVyr;
+        mHost.ClearCalls();
+    }
+
+    void TearDown() override
+    {
+        vyr_cleanup(&mVyr);
+        CPluginTest::TearDown();
+    }
+
+    std::string Source(const LoadCase& c)
+    {
+        std::string path = Path("case.vyr_0.dat");
+        if (c.source == SOURCE_WRITTEN)
+            Write(c.build(), "case.vyr_0.dat");
+        else if (c.source == SOURCE_MAX_UINT)
+        {
+            Write(Recording(VYR_V2, 1), "case.vyr_0.dat");
+            std::filesystem::resize_file(path, 4294967295ull);
+        }
+        return path;
+    }
+
+    void ExpectLoaded(const LoadCase& c, const std::string& path)
+    {
+        std::vector<unsigned char> bytes = FileBytes(path);
+        ASSERT_NE(mVyr.buf, nullptr);
+        ASSERT_EQ(mVyr.size, bytes.size());
+        EXPECT_EQ(memcmp(mVyr.buf, bytes.data(), bytes.size()), 0);
+        EXPECT_EQ(mVyr.headersize, c.headersize);
+        EXPECT_EQ(mVyr.nodesize, 20);
+        EXPECT_EQ(mVyr.v3hack, c.v3hack);
+        unsigned char* buf = mVyr.buf;
+        EXPECT_EQ((void*)mVyr.version, buf);
+        EXPECT_EQ((void*)mVyr.mapname, buf + 4);
+        EXPECT_EQ((void*)mVyr.gravity, buf + 68);
+        EXPECT_EQ((void*)mVyr.pmove_fixed, c.hasPmove ? buf + 72 : nullptr);
+        EXPECT_EQ((void*)mVyr.pmove_msec, c.hasPmove ? buf + 76 : nullptr);
+        EXPECT_EQ((void*)mVyr.gravity2, c.hasGravity2 ? buf + 80 : nullptr);
+        EXPECT_EQ((void*)mVyr.nodecount, buf + c.nodecountOffset);
+        EXPECT_EQ(mVyr.nodes, buf + c.headersize);
+        EXPECT_EQ(mVyr.size - (uint32_t)mVyr.headersize, 20u * (uint32_t)*mVyr.nodecount);
+    }
+
+    vyr_t mVyr;
+    vyr_t mBefore;
+    std::string mPreviousPath;
+};
+
+TEST_P(VyrLoad, ReportsAndLeavesTheRecord)
+{
+    const LoadCase& c = GetParam();
+    std::string path = Source(c);
+
+    bool loaded = vyr_load(&mVyr, c.source == SOURCE_NO_NAME ? nullptr : path.c_str());
+
+    EXPECT_EQ(loaded, c.after == RECORD_LOADED);
+    ASSERT_GE(mHost.mConsole.size(), c.messages.size());
+    std::vector<std::string> messages(mHost.mConsole.begin(), mHost.mConsole.begin() + c.messages.size());
+    EXPECT_EQ(messages, c.messages);
+    std::string dump;
+    for (size_t i = c.messages.size(); i < mHost.mConsole.size(); i++)
+        dump += mHost.mConsole[i];
+    EXPECT_EQ(dump, c.dump);
+    if (c.after == RECORD_KEPT)
+    {
+        ExpectKept(mVyr, mBefore);
+        EXPECT_EQ(std::vector<unsigned char>(mVyr.buf, mVyr.buf + mVyr.size), FileBytes(mPreviousPath));
+    }
+    else if (c.after == RECORD_EMPTY)
+        ExpectEmpty(mVyr);
+    else
+        ExpectLoaded(c, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VyrLoad, ::testing::ValuesIn(LOAD_CASES),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+using VyrCleanup = CPluginTest;
+
+TEST_F(VyrCleanup, EmptiesALoadedRecordAndLeavesAnEmptyOneEmpty)
+{
+    vyr_t vyr;
+    memset(&vyr, 0, sizeof(vyr));
+    ASSERT_TRUE(vyr_load(&vyr, Write(Recording(VYR_V3_UNFIXED, 2)).c_str()));
+    mHost.ClearCalls();
+    vyr_cleanup(&vyr);
+    ExpectEmpty(vyr);
+    vyr_cleanup(&vyr);
+    ExpectEmpty(vyr);
+    EXPECT_TRUE(mHost.mConsole.empty());
+}
+
+} // namespace

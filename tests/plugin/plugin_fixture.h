@@ -1,0 +1,49 @@
+#ifndef PLUGIN_FIXTURE_H
+#define PLUGIN_FIXTURE_H
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fake_host.h"
+#include "plugin.h"
+#include "vyrrecord.h"
+
+// A fake host installed in the plugin's tables, and a temporary directory for
+// recording files. The plugin's record g_vyr is emptied before and after.
+class CPluginTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string Path(const std::string& name) const;
+    // Writes the recording into the directory and returns its path.
+    std::string Write(const vyrrecord_t& rec, const std::string& name = "trail.vyr_0.dat");
+
+    CFakeHost mHost;
+    std::string mDir;
+};
+
+// A recording of the layout with n nodes at distinct positions.
+vyrrecord_t Recording(EVyrLayout layout, int n);
+
+// What a load leaves in a record that held an earlier recording.
+enum ERecordAfter
+{
+    RECORD_KEPT,
+    RECORD_EMPTY,
+    RECORD_LOADED
+};
+
+// Checks that every field of the record is zero, false or null.
+void ExpectEmpty(const vyr_t& vyr);
+
+// Checks that the record is field for field what it was.
+void ExpectKept(const vyr_t& vyr, const vyr_t& before);
+
+// The file's bytes.
+std::vector<unsigned char> FileBytes(const std::string& path);
+
+#endif

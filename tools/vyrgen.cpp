@@ -1,0 +1,370 @@
+// vyrgen: writes Velotrace recordings of simple shapes, for demos, tests and
+// benchmarks.
+
+#include <errno.h>
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <functional>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "vyrrecord.h"
+
+namespace
+{
+
+const char* const USAGE = "usage: vyrgen [options] OUTPUT   (vyrgen --help for more)\n";
+
+const char* const HELP =
+    "usage: vyrgen [options] OUTPUT\n"
+    "\n"
+    "Writes a Velotrace recording of a simple shape to OUTPUT.\n"
+    "\n"
+    "options:\n"
+    "  --layout v2|v3-unfixed|v3-fixed   file layout (default v3-fixed)\n"
+    "  --shape line|circle|helix|walk    path shape (default helix)\n"
+    "  --nodes N          number of nodes, at least 1 (default 200)\n"
+    "  --map NAME         map name, at most 63 bytes (default vyrgen)\n"
+    "  --gravity N        gravity setting (default 800)\n"
+    "  --gravity2 N       second gravity, written by v3-unfixed (default: --gravity)\n"
+    "  --pmove-fixed N    pmove_fixed setting, version 3 (default 0)\n"
+    "  --pmove-msec N     pmove_msec setting, version 3 (default 8)\n"
+    "  --from X,Y,Z       line: first point (default -256,0,0)\n"
+    "  --to X,Y,Z         line: last point (default 256,0,0)\n"
+    "  --center X,Y,Z     circle and helix: centre; walk: start (default 0,0,0)\n"
+    "  --radius R         circle and helix radius (default 256)\n"
+    "  --height H         helix: rise from first to last node (default 256)\n"
+    "  --turns T          helix: number of turns (default 3)\n"
+    "  --step S           walk: length of a step (default 16)\n"
+    "  --seed N           walk: random seed (default 1)\n"
+    "  -h, --help         this text\n"
+    "\n"
+    "A v3-fixed recording of one node reads as a v3-unfixed one; vyrgen warns.\n"
+    "Exit status: 0 written, 1 the file could not be written, 2 bad usage or a\n"
+    "recording the format cannot hold.\n"
+    "\n"
+    "examples:\n"
+    "  vyrgen --shape helix --nodes 400 --map q3dm17 run.vyr_3.dat\n"
+    "  vyrgen --layout v2 --shape line --nodes 2 --from 0,0,0 --to 100,0,0 line.dat\n"
+    "  vyrgen --shape walk --seed 7 --nodes 1000 walk.dat\n";
+
+const size_t MAPNAME_FIELD = 64;
+const uint64_t MAX_FILE_SIZE = 4294967295u;
+const uint64_t NODE_BYTES = 20;
+
+struct CShapeOptions
+{
+    std::string shape = "helix";
+    vyrposition_t from = {-256, 0, 0};
+    vyrposition_t to = {256, 0, 0};
+    vyrposition_t center = {0, 0, 0};
+    float radius = 256;
+    float height = 256;
+    float turns = 3;
+    float step = 16;
+    uint32_t seed = 1;
+};
+
+struct CGenOptions
+{
+    bool help = false;
+    std::string output;
+    vyrrecord_t record;
+    bool hasGravity2 = false;
+    uint64_t nodes = 200;
+    CShapeOptions shape;
+};
+
+bool ParseInt(const std::string& text, int64_t min, int64_t max, int64_t& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < min || v > max)
+        return false;
+    value = v;
+    return true;
+}
+
+bool ParseFloat(const std::string& text, float& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    value = strtof(text.c_str(), &end);
+    return *end == '\0' && isfinite(value);
+}
+
+bool ParsePoint(const std::string& text, vyrposition_t& p)
+{
+    size_t a = text.find(','), b = a == std::string::npos ? a : text.find(',', a + 1);
+    if (b == std::string::npos || text.find(',', b + 1) != std::string::npos)
+        return false;
+    return ParseFloat(text.substr(0, a), p.x) && ParseFloat(text.substr(a + 1, b - a - 1), p.y) &&
+           ParseFloat(text.substr(b + 1), p.z);
+}
+
+bool ParseInt32(const std::string& text, int32_t& value)
+{
+    int64_t v;
+    if (!ParseInt(text, INT32_MIN, INT32_MAX, v))
+        return false;
+    value = (int32_t)v;
+    return true;
+}
+
+bool ParseLayout(const std::string& text, EVyrLayout& layout)
+{
+    const std::pair<const char*, EVyrLayout> names[] = {
+        {"v2", VYR_V2}, {"v3-unfixed", VYR_V3_UNFIXED}, {"v3-fixed", VYR_V3_FIXED}};
+    for (const auto& name : names)
+        if (text == name.first)
+        {
+            layout = name.second;
+            return true;
+        }
+    return false;
+}
+
+bool ParseShape(const std::string& text, std::string& shape)
+{
+    if (text != "line" && text != "circle" && text != "helix" && text != "walk")
+        return false;
+    shape = text;
+    return true;
+}
+
+struct COptionSpec
+{
+    const char* name;
+    // What the value must be, for the error message.
+    const char* expected;
+    std::function<bool(CGenOptions&, const std::string&)> apply;
+};
+
+const std::vector<COptionSpec>& OptionSpecs()
+{
+    static const std::vector<COptionSpec> specs = {
+        {"--layout", "v2, v3-unfixed or v3-fixed",
+         [](CGenOptions& o, const std::string& v) { return ParseLayout(v, o.record.layout); }},
+        {"--shape", "line, circle, helix or walk",
+         [](CGenOptions& o, const std::string& v) { return ParseShape(v, o.shape.shape); }},
+        {"--nodes", "a whole number of nodes",
+         [](CGenOptions& o, const std::string& v) {
+             int64_t n;
+             if (!ParseInt(v, 0, INT64_MAX, n))
+                 return false;
+             o.nodes = (uint64_t)n;
+             return true;
+         }},
+        {"--map", "a map name",
+         [](CGenOptions& o, const std::string& v) {
+             o.record.mapname = v;
+             return true;
+         }},
+        {"--gravity", "a 32-bit integer",
+         [](CGenOptions& o, const std::string& v) { return ParseInt32(v, o.record.gravity); }},
+        {"--gravity2", "a 32-bit integer",
+         [](CGenOptions& o, const std::string& v) {
+             o.hasGravity2 = true;
+             return ParseInt32(v, o.record.gravity2);
+         }},
+        {"--pmove-fixed", "a 32-bit integer",
+         [](CGenOptions& o, const std::string& v) { return ParseInt32(v, o.record.pmove_fixed); }},
+        {"--pmove-msec", "a 32-bit integer",
+         [](CGenOptions& o, const std::string& v) { return ParseInt32(v, o.record.pmove_msec); }},
+        {"--from", "X,Y,Z", [](CGenOptions& o, const std::string& v) { return ParsePoint(v, o.shape.from); }},
+        {"--to", "X,Y,Z", [](CGenOptions& o, const std::string& v) { return ParsePoint(v, o.shape.to); }},
+        {"--center", "X,Y,Z", [](CGenOptions& o, const std::string& v) { return ParsePoint(v, o.shape.center); }},
+        {"--radius", "a number", [](CGenOptions& o, const std::string& v) { return ParseFloat(v, o.shape.radius); }},
+        {"--height", "a number", [](CGenOptions& o, const std::string& v) { return ParseFloat(v, o.shape.height); }},
+        {"--turns", "a number", [](CGenOptions& o, const std::string& v) { return ParseFloat(v, o.shape.turns); }},
+        {"--step", "a number", [](CGenOptions& o, const std::string& v) { return ParseFloat(v, o.shape.step); }},
+        {"--seed", "a whole number from 0 to 4294967295",
+         [](CGenOptions& o, const std::string& v) {
+             int64_t n;
+             if (!ParseInt(v, 0, UINT32_MAX, n))
+                 return false;
+             o.shape.seed = (uint32_t)n;
+             return true;
+         }},
+    };
+    return specs;
+}
+
+bool ParseArguments(int argc, char** argv, CGenOptions& o, std::string& error)
+{
+    for (int i = 1; i < argc; i++)
+    {
+        std::string arg = argv[i];
+        if (arg == "-h" || arg == "--help")
+        {
+            o.help = true;
+            return true;
+        }
+        if (arg.size() < 2 || arg[0] != '-')
+        {
+            if (!o.output.empty())
+            {
+                error = "more than one output file: '" + o.output + "' and '" + arg + "'";
+                return false;
+            }
+            o.output = arg;
+            continue;
+        }
+        const COptionSpec* spec = nullptr;
+        for (const COptionSpec& s : OptionSpecs())
+            if (arg == s.name)
+                spec = &s;
+        if (!spec)
+        {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+        if (i + 1 >= argc)
+        {
+            error = "option '" + arg + "' needs a value";
+            return false;
+        }
+        std::string value = argv[++i];
+        if (!spec->apply(o, value))
+        {
+            error = "bad value '" + value + "' for " + arg + " (expected " + spec->expected + ")";
+            return false;
+        }
+    }
+    if (o.output.empty())
+    {
+        error = "no output file";
+        return false;
+    }
+    return true;
+}
+
+// What the format cannot hold, as a one-line reason; empty when it fits.
+std::string Refusal(const CGenOptions& o)
+{
+    if (o.record.mapname.size() >= MAPNAME_FIELD)
+        return "map name of " + std::to_string(o.record.mapname.size()) +
+               " bytes does not fit the 64-byte field with its terminating NUL (at most 63)";
+    if (o.nodes == 0)
+        return "a recording needs at least one node";
+    uint64_t header = vyr_record_header_size(o.record.layout);
+    if (o.nodes >= (MAX_FILE_SIZE - header + NODE_BYTES - 1) / NODE_BYTES)
+        return std::to_string(o.nodes) + " nodes make a file of 4294967295 bytes or more, which the format cannot hold";
+    return "";
+}
+
+vyrposition_t ShapePoint(const CShapeOptions& s, uint64_t i, uint64_t count)
+{
+    float t = count > 1 ? (float)i / (float)(count - 1) : 0;
+    const vyrposition_t& c = s.center;
+    if (s.shape == "line")
+        return {s.from.x + (s.to.x - s.from.x) * t, s.from.y + (s.to.y - s.from.y) * t,
+                s.from.z + (s.to.z - s.from.z) * t};
+    if (s.shape == "circle")
+    {
+        double a = 2 * M_PI * (double)i / (double)count;
+        return {c.x + s.radius * (float)cos(a), c.y + s.radius * (float)sin(a), c.z};
+    }
+    double a = 2 * M_PI * s.turns * t;
+    return {c.x + s.radius * (float)cos(a), c.y + s.radius * (float)sin(a), c.z + s.height * t};
+}
+
+// A walk on the ground that turns a little at each step, with small bumps;
+// mt19937's output is the same everywhere, so a seed always gives one walk.
+std::vector<vyrposition_t> Walk(const CShapeOptions& s, uint64_t count)
+{
+    std::mt19937 random(s.seed);
+    auto unit = [&random]() { return (double)random() / 4294967296.0; };
+    std::vector<vyrposition_t> points;
+    points.reserve(count);
+    vyrposition_t p = s.center;
+    double heading = 2 * M_PI * unit();
+    for (uint64_t i = 0; i < count; i++)
+    {
+        points.push_back(p);
+        heading += (unit() - 0.5) * M_PI / 2;
+        p.x += s.step * (float)cos(heading);
+        p.y += s.step * (float)sin(heading);
+        p.z = s.center.z + s.step * (float)(unit() * 0.5);
+    }
+    return points;
+}
+
+std::vector<vyrposition_t> Shape(const CShapeOptions& s, uint64_t count)
+{
+    if (s.shape == "walk")
+        return Walk(s, count);
+    std::vector<vyrposition_t> points;
+    points.reserve(count);
+    for (uint64_t i = 0; i < count; i++)
+        points.push_back(ShapePoint(s, i, count));
+    return points;
+}
+
+const char* LayoutName(EVyrLayout layout)
+{
+    return layout == VYR_V2 ? "version 2" : layout == VYR_V3_UNFIXED ? "version 3 unfixed" : "version 3 fixed";
+}
+
+int Generate(CGenOptions& o)
+{
+    if (!o.hasGravity2)
+        o.record.gravity2 = o.record.gravity;
+    if (o.record.layout == VYR_V3_FIXED && o.nodes == 1)
+        fprintf(stderr, "vyrgen: warning: a v3-fixed recording of one node reads as a v3-unfixed one\n");
+    o.record.positions = Shape(o.shape, o.nodes);
+    if (!vyr_record_write(o.record, o.output.c_str()))
+    {
+        fprintf(stderr, "vyrgen: cannot write '%s'\n", o.output.c_str());
+        return 1;
+    }
+    uint64_t size = vyr_record_header_size(o.record.layout) + NODE_BYTES * o.nodes;
+    printf("vyrgen: wrote '%s': %s, map '%s', %llu node%s, %llu bytes\n", o.output.c_str(),
+           LayoutName(o.record.layout), o.record.mapname.c_str(), (unsigned long long)o.nodes,
+           o.nodes == 1 ? "" : "s", (unsigned long long)size);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CGenOptions o;
+    o.record.mapname = "vyrgen";
+    o.record.layout = VYR_V3_FIXED;
+    std::string error;
+    if (!ParseArguments(argc, argv, o, error))
+    {
+        fprintf(stderr, "vyrgen: %s\n%s", error.c_str(), USAGE);
+        return 2;
+    }
+    if (o.help)
+    {
+        fputs(HELP, stdout);
+        return 0;
+    }
+    std::string refusal = Refusal(o);
+    if (!refusal.empty())
+    {
+        fprintf(stderr, "vyrgen: %s\n", refusal.c_str());
+        return 2;
+    }
+    try
+    {
+        return Generate(o);
+    }
+    catch (const std::bad_alloc&)
+    {
+        fprintf(stderr, "vyrgen: not enough memory for %llu nodes\n", (unsigned long long)o.nodes);
+        return 1;
+    }
+}
