@@ -46,23 +46,27 @@ fuzz:
 	fuzz/run $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS)
 
 # The suite under valgrind memcheck, the end-to-end tests included (the
-# plugin loaded through the module server, the host driving it): an invalid
-# access, a use of an uninitialised value or a leak fails the test, except
-# what tests/valgrind.supp keeps on purpose. Death tests are left out: their
-# children die by design. A failing test's valgrind log is printed.
+# plugin loaded through the module server, and vekhost, followed into the
+# test's child processes, driving it): an invalid access, a use of an
+# uninitialised value or a leak fails the test, except what
+# tests/valgrind.supp keeps on purpose. Valgrind reports on the test's own
+# standard error (ctest then finds no log file of its own, which it says for
+# every test: that line is dropped), so a child's report also fails the test
+# that checks its output. Death tests are left out: their children die by
+# design.
 MEMCHECK_EXCLUDE ?= Death
-MEMCHECK_OPTIONS = -q --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
-	--errors-for-leak-kinds=definite,indirect,possible --track-origins=yes --num-callers=40
+MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
+	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
+	--trace-children=yes --trace-children-skip=/usr/*,/bin/*,/sbin/*,/lib/*
 .PHONY: memcheck
 memcheck: build
 	scripts/install-deps memcheck
-	rm -f $(BUILD)/Testing/Temporary/MemoryChecker.*.log
-	ctest --test-dir $(BUILD) -T memcheck -E '$(MEMCHECK_EXCLUDE)' -j $(JOBS) \
+	{ ctest --test-dir $(BUILD) -T memcheck -E '$(MEMCHECK_EXCLUDE)' --output-on-failure -j $(JOBS) \
 		--overwrite MemoryCheckCommand=/usr/bin/valgrind \
 		--overwrite 'MemoryCheckCommandOptions=$(MEMCHECK_OPTIONS)' \
-		--overwrite MemoryCheckSuppressionFile=$(CURDIR)/tests/valgrind.supp || \
-	{ for log in $(BUILD)/Testing/Temporary/MemoryChecker.*.log; do \
-		[ -s "$$log" ] && { echo "== $$log"; cat "$$log"; }; done; exit 1; }
+		--overwrite MemoryCheckSuppressionFile=$(CURDIR)/tests/valgrind.supp 2>&1; \
+		echo $$? >$(BUILD)/memcheck.status; } | grep -v '^Cannot find memory tester output file'
+	exit $$(cat $(BUILD)/memcheck.status)
 
 # The soak runs: 100,000 loads of a recording and 1,000 rounds of a module
 # server, each checking memory and open files against its first round.
@@ -70,6 +74,17 @@ memcheck: build
 soak: build
 	$(BUILD)/bench/soak_load
 	$(BUILD)/bench/soak_server
+
+# The demo: vyrgen writes a sample recording, vekhost loads it, prints its
+# header and renders the 3D view to a picture.
+DEMO_DIR ?= $(BUILD)/demo
+.PHONY: demo
+demo: build
+	mkdir -p $(DEMO_DIR)
+	$(BUILD)/vyrgen --shape helix --nodes 400 --turns 4 --radius 320 --height 384 --map q3dm17 \
+		$(DEMO_DIR)/demo.vyr_3.dat
+	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost -q load $(DEMO_DIR)/demo.vyr_3.dat info --render $(DEMO_DIR)/demo.png
+	@echo "demo: the picture is $(abspath $(DEMO_DIR))/demo.png"
 
 clean:
 	rm -rf $(BUILD) build-asan $(BUILD32) $(BUILD_FUZZ)

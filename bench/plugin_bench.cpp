@@ -14,7 +14,9 @@
 
 // vyr_load against a plain read of the same file, and Draw3D against a bare
 // loop calling the same vertex function over the same buffer, for recordings
-// of 10^3 to 10^7 nodes.
+// of 10^3 to 10^7 nodes. The pairs are meant to be compared within one run
+// such as --benchmark_repetitions=20 --benchmark_enable_random_interleaving=true,
+// so that a shared machine's noise falls on both sides alike.
 
 namespace
 {
@@ -102,6 +104,17 @@ private:
 
 CRecordings g_Recordings;
 
+// Loads the recording of the benchmark's node count, or fails the benchmark.
+bool LoadRecording(benchmark::State& state, vyr_t* vyr)
+{
+    InstallHost();
+    memset(vyr, 0, sizeof(*vyr));
+    if (vyr_load(vyr, g_Recordings.Path(state.range(0)).c_str()))
+        return true;
+    state.SkipWithError("the recording did not load");
+    return false;
+}
+
 size_t HeapInUse()
 {
     struct mallinfo2 info = mallinfo2();
@@ -110,17 +123,13 @@ size_t HeapInUse()
 
 void BM_VyrLoad(benchmark::State& state)
 {
-    InstallHost();
+    // The heap a loaded record holds beyond the file's own bytes, measured
+    // once the file exists, so that writing it is not counted.
     const std::string& path = g_Recordings.Path(state.range(0));
-    vyr_t vyr;
-    memset(&vyr, 0, sizeof(vyr));
-    // The heap a loaded record holds beyond the file's own bytes.
     size_t before = HeapInUse();
-    if (!vyr_load(&vyr, path.c_str()))
-    {
-        state.SkipWithError("the recording did not load");
+    vyr_t vyr;
+    if (!LoadRecording(state, &vyr))
         return;
-    }
     size_t file = vyr.size;
     state.counters["heap_beyond_file"] = (double)(HeapInUse() - before) - (double)file;
     vyr_cleanup(&vyr);
@@ -140,6 +149,11 @@ void BM_PlainRead(benchmark::State& state)
     for (auto _ : state)
     {
         FILE* f = fopen(path.c_str(), "rb");
+        if (!f)
+        {
+            state.SkipWithError("the recording could not be opened");
+            return;
+        }
         fseek(f, 0, SEEK_END);
         file = (size_t)ftell(f);
         fseek(f, 0, SEEK_SET);
@@ -154,14 +168,9 @@ void BM_PlainRead(benchmark::State& state)
 
 void BM_Draw3D(benchmark::State& state)
 {
-    InstallHost();
     vyr_t vyr;
-    memset(&vyr, 0, sizeof(vyr));
-    if (!vyr_load(&vyr, g_Recordings.Path(state.range(0)).c_str()))
-    {
-        state.SkipWithError("the recording did not load");
+    if (!LoadRecording(state, &vyr))
         return;
-    }
     CVyrRender renderer;
     renderer.Register(&vyr);
     for (auto _ : state)
@@ -172,14 +181,9 @@ void BM_Draw3D(benchmark::State& state)
 
 void BM_BareVertexLoop(benchmark::State& state)
 {
-    InstallHost();
     vyr_t vyr;
-    memset(&vyr, 0, sizeof(vyr));
-    if (!vyr_load(&vyr, g_Recordings.Path(state.range(0)).c_str()))
-    {
-        state.SkipWithError("the recording did not load");
+    if (!LoadRecording(state, &vyr))
         return;
-    }
     PFN_QGLVERTEX3FV vertex = g_QglTable.m_pfn_qglVertex3fv;
     const int32_t count = *vyr.nodecount;
     for (auto _ : state)

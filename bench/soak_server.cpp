@@ -21,7 +21,7 @@ namespace
 {
 
 const long ROUNDS = 1000;
-const char* const MODULE_DIRS[] = {"typical/", "chain/", "requirer/", "provider/"};
+const char* const MODULE_DIRS[] = {"typical/", "chain/", "requirer/", "provider/", "unused/"};
 
 void discard(const char*, va_list)
 {

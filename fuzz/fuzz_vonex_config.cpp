@@ -9,6 +9,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+#include <libxml/xmlerror.h>
 
 #include "fuzz_support.h"
 #include "vonex.h"
@@ -20,9 +23,10 @@ namespace
 // the client's own name (through a null name) are tried too.
 const char* const CLIENT_NAMES[] = {"vyrview", "other", ""};
 
-// A walk of a section never has more entries than the file has bytes.
+// A walk of a section has fewer entries than the file has bytes.
 const size_t WALK_LIMIT = 1 << 20;
 
+// Tables of the host's two sizes in the 32-bit build.
 int g_brontel[99];
 int g_qgl[89];
 
@@ -42,25 +46,56 @@ public:
 
 std::string g_config;
 
-// Walks the selected section to its end and returns, for every API name it
-// gave, the minor name of its first entry.
-std::map<std::string, std::string> walk(CVonexServer* server)
+void fuzz_discard_xml_error(void*, const char*, ...)
 {
-    std::map<std::string, std::string> first;
+}
+
+// One entry of a walk: the API name (empty when the element has none, which
+// the flag tells) and the minor name.
+struct CWalkEntry
+{
+    bool named;
+    std::string api;
+    std::string minor;
+
+    bool operator==(const CWalkEntry& other) const
+    {
+        return named == other.named && api == other.api && minor == other.minor;
+    }
+};
+
+// Walks the selected section to its end. Interleaved lookups must not move
+// the walk's cursor.
+std::vector<CWalkEntry> walk(CVonexServer* server, bool interleave)
+{
+    std::vector<CWalkEntry> entries;
     char* api_name;
     char* minor;
-    size_t steps = 0;
     while (server->GetNextConfig(&api_name, &minor))
     {
-        if (++steps > WALK_LIMIT)
+        if (entries.size() >= WALK_LIMIT)
             fuzz_fail("GetNextConfig never reaches the end of the section");
         if (!minor)
             fuzz_fail("GetNextConfig gave no minor name");
-        if (api_name)
-            first.emplace(api_name, minor);
+        entries.push_back({api_name != nullptr, api_name ? api_name : "", minor});
+        char* other;
+        if (interleave)
+            server->GetConfigForAPI("qgl", &other);
     }
     if (server->GetNextConfig(&api_name, &minor))
         fuzz_fail("GetNextConfig went on after the end of the section");
+    return entries;
+}
+
+// For every API name a walk gave, the minor name of its first entry.
+std::map<std::string, std::string> first_entries(const std::vector<CWalkEntry>& entries)
+{
+    std::map<std::string, std::string> first;
+    for (const CWalkEntry& entry : entries)
+    {
+        if (entry.named)
+            first.emplace(entry.api, entry.minor);
+    }
     return first;
 }
 
@@ -99,7 +134,11 @@ void explore(CVonexServer* server, const char* name)
         configure_client(server, name, false);
         return;
     }
-    std::map<std::string, std::string> first = walk(server);
+    std::vector<CWalkEntry> entries = walk(server, false);
+    server->SelectClientConfig(name);
+    if (!(walk(server, true) == entries))
+        fuzz_fail("GetConfigForAPI moved the cursor of GetNextConfig");
+    std::map<std::string, std::string> first = first_entries(entries);
     look_up(server, first);
     bool all_listed = first.count("brontel") && first.count("qgl") && first.count("plugin");
     configure_client(server, name, all_listed);
@@ -111,6 +150,9 @@ void explore(CVonexServer* server, const char* name)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // libxml2 reports each parse error on standard error; the server's own
+    // line says enough, and millions of inputs would flood the run's log.
+    xmlSetGenericErrorFunc(nullptr, fuzz_discard_xml_error);
     g_config = fuzz_scratch_path("modules.xml");
     return 0;
 }

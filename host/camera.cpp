@@ -7,6 +7,7 @@
 
 #include "bounds.h"
 #include "glu.h"
+#include "scene.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ const float FRAME_YAW = 45.0f;
 const float FRAME_PITCH = -30.0f;
 const float EMPTY_RADIUS = 256.0f;
 const float MIN_RADIUS = 16.0f;
-// How much wider than the framed box the view is.
+// How much wider the view is than what it frames.
 const float FRAME_MARGIN = 1.15f;
 
 float Radians(float degrees)
@@ -65,6 +66,14 @@ CViewCamera WithDepthRange(const CCameraPose& pose, const CBounds& bounds)
     return camera;
 }
 
+CCameraPose FramingPose()
+{
+    CCameraPose pose;
+    pose.yaw = FRAME_YAW;
+    pose.pitch = FRAME_PITCH;
+    return pose;
+}
+
 } // namespace
 
 void SceneSphere(const CBounds& bounds, float center[3], float& radius)
@@ -85,37 +94,52 @@ void SceneSphere(const CBounds& bounds, float center[3], float& radius)
     radius = std::max(sqrtf(squared), MIN_RADIUS);
 }
 
-CViewCamera FrameBounds(const CBounds& bounds, float aspect)
+void PrepareFraming(CSceneExtent& extent, float aspect)
 {
-    float center[3], radius;
-    SceneSphere(bounds, center, radius);
-    CCameraPose pose;
-    pose.yaw = FRAME_YAW;
-    pose.pitch = FRAME_PITCH;
+    // A vertex p, taken from the scene's centre, is in view of a camera at
+    // distance D when |p.side| <= tanX (D + p.f) and |p.up| <= tanY (D + p.f):
+    // four bounds on D, each linear in p.
+    CCameraPose pose = FramingPose();
     float f[3], side[3], up[3];
     Basis(pose, f, side, up);
-    // The least distance from the centre at which every corner of the box
-    // (or of the sphere's cube when nothing was drawn) lies inside the view,
-    // with a margin.
     float tanY = tanf(Radians(FOVY) / 2) / FRAME_MARGIN;
     float tanX = tanY * aspect;
-    float distance = 0;
-    for (int corner = 0; corner < 8; corner++)
+    for (float sign : {1.0f, -1.0f})
     {
-        float p[3];
+        float across[3], upward[3];
         for (int i = 0; i < 3; i++)
         {
-            float half = bounds.empty ? radius : (bounds.maxs[i] - bounds.mins[i]) / 2;
-            p[i] = (corner >> i & 1) ? half : -half;
+            across[i] = sign * side[i] / tanX - f[i];
+            upward[i] = sign * up[i] / tanY - f[i];
         }
-        float depth = Dot(p, f);
-        distance = std::max(distance, fabsf(Dot(p, side)) / tanX - depth);
-        distance = std::max(distance, fabsf(Dot(p, up)) / tanY - depth);
+        extent.AddDirection(across);
+        extent.AddDirection(upward);
     }
-    distance = std::max(distance, MIN_RADIUS / tanY);
+}
+
+CViewCamera FrameScene(const CSceneExtent& extent, float aspect)
+{
+    CSceneExtent scene = extent;
+    float center[3], radius;
+    SceneSphere(scene.bounds, center, radius);
+    if (scene.bounds.empty)
+    {
+        // Nothing drawn: frame the default room, a cube around the origin.
+        scene = CSceneExtent();
+        PrepareFraming(scene, aspect);
+        for (int corner = 0; corner < 8; corner++)
+            scene.Add(corner & 1 ? radius : -radius, corner & 2 ? radius : -radius, corner & 4 ? radius : -radius);
+    }
+    float tanY = tanf(Radians(FOVY) / 2) / FRAME_MARGIN;
+    float distance = MIN_RADIUS / tanY;
+    for (int i = 0; i < scene.directionCount; i++)
+        distance = std::max(distance, scene.reach[i] - Dot(center, scene.directions[i]));
+    CCameraPose pose = FramingPose();
+    float f[3];
+    Forward(pose, f);
     for (int i = 0; i < 3; i++)
         pose.origin[i] = center[i] - f[i] * distance;
-    return WithDepthRange(pose, bounds);
+    return WithDepthRange(pose, scene.bounds);
 }
 
 CViewCamera PlaceCamera(const CCameraPose& pose, const CBounds& bounds)

@@ -2,6 +2,7 @@
 #define VEKHOST_CAMERA_H
 
 struct CBounds;
+struct CSceneExtent;
 
 // Where the 3D camera stands and looks: yaw turns about the Z axis from +X
 // towards +Y, a positive pitch looks up; both in degrees.
@@ -25,8 +26,11 @@ struct CViewCamera
 // around the origin when nothing was.
 void SceneSphere(const CBounds& bounds, float center[3], float& radius);
 
-// Looks down at the scene from its south-west so that all of it is seen.
-CViewCamera FrameBounds(const CBounds& bounds, float aspect);
+// Readies a measuring pass for FrameScene at this aspect ratio.
+void PrepareFraming(CSceneExtent& extent, float aspect);
+// Looks down at the scene's centre from its south-west, as close as it can
+// with every measured vertex in view.
+CViewCamera FrameScene(const CSceneExtent& extent, float aspect);
 // The given pose, with a depth range that holds the scene.
 CViewCamera PlaceCamera(const CCameraPose& pose, const CBounds& bounds);
 // Loads the projection and the modelview matrices.

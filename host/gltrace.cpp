@@ -2,15 +2,15 @@
 
 #include <stdio.h>
 
-#include "bounds.h"
+#include "scene.h"
 #include "glenums.h"
 
 CGLTrace g_GLTrace;
 
 void CGLTrace::RecordVertex(float x, float y, float z)
 {
-    if (mpBounds)
-        mpBounds->Add(x, y, z);
+    if (mpExtent)
+        mpExtent->Add(x, y, z);
 }
 
 CTraceLine::CTraceLine(const char* name, const char* kinds) : mpKinds(kinds), mLine(name)

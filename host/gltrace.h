@@ -3,23 +3,23 @@
 
 #include <string>
 
-struct CBounds;
+struct CSceneExtent;
 
 // What the GL table does with a plugin's calls besides running them: print
-// them (--gl-trace), and gather the vertices into bounds (the camera's
-// measuring pass, which is never printed).
+// them (--gl-trace), and gather the vertices (the camera's measuring pass,
+// which is never printed).
 class CGLTrace
 {
 public:
     void SetPrinting(bool on) { mbPrinting = on; }
-    bool IsPrinting() const { return mbPrinting && !mpBounds; }
-    // Starts (a box) or ends (null) a measuring pass.
-    void SetMeasuring(CBounds* pBounds) { mpBounds = pBounds; }
+    bool IsPrinting() const { return mbPrinting && !mpExtent; }
+    // Starts (with what to gather into) or ends (null) a measuring pass.
+    void SetMeasuring(CSceneExtent* pExtent) { mpExtent = pExtent; }
     void RecordVertex(float x, float y, float z);
 
 private:
     bool mbPrinting = false;
-    CBounds* mpBounds = nullptr;
+    CSceneExtent* mpExtent = nullptr;
 };
 
 extern CGLTrace g_GLTrace;

@@ -1,6 +1,24 @@
 #include "offscreen.h"
 
 #include <GL/osmesa.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace
+{
+
+// Mesa's offscreen renderer runs on its software drivers only; asked for
+// any other, context creation crashes, so the choice is checked first.
+bool DriverUsable(std::string& error)
+{
+    const char* driver = getenv("GALLIUM_DRIVER");
+    if (!driver || !*driver || strcmp(driver, "llvmpipe") == 0 || strcmp(driver, "softpipe") == 0)
+        return true;
+    error = std::string("GALLIUM_DRIVER is '") + driver + "', but OSMesa can only use llvmpipe or softpipe";
+    return false;
+}
+
+} // namespace
 
 COffscreenContext::~COffscreenContext()
 {
@@ -12,6 +30,8 @@ COffscreenContext::~COffscreenContext()
 
 bool COffscreenContext::Create(int width, int height, std::string& error)
 {
+    if (!DriverUsable(error))
+        return false;
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (!context)
     {

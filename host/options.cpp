@@ -50,8 +50,9 @@ const std::vector<COptionSpec>& OptionSpecs()
              return false;
          }},
         {nullptr, "--camera", true, [](CHostOptions& o, const std::string& v, std::string& error) {
-             if (ParseCamera(v, o.camera))
-                 return o.hasCamera = true;
+             o.hasCamera = ParseCamera(v, o.camera);
+             if (o.hasCamera)
+                 return true;
              error = "bad camera '" + v + "' (expected X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)";
              return false;
          }},

@@ -1,9 +1,8 @@
 #include "session.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <unistd.h>
-
-#include <limits.h>
 
 #include "console.h"
 #include "filetypes.h"
@@ -83,28 +82,14 @@ bool CHostSession::Start(std::string& error)
     }
     mServer->EnumerateBuiltinModule(&mClient);
     bool resolved = mServer->Resolve(&mClient);
-    mPlugins = mClient.Plugins().FilledPlugins();
-    if (!resolved && !mPlugins.empty())
-        fprintf(stderr, "vekhost: warning: not every module requirement could be resolved\n");
-    return InitPlugins(error) && SelectPlugin(error);
-}
-
-bool CHostSession::InitPlugins(std::string& error)
-{
-    std::vector<CLoadedPlugin> complete;
-    for (const CLoadedPlugin& plugin : mPlugins)
-    {
-        if (IsComplete(*plugin.table))
-            complete.push_back(plugin);
-        else
-            fprintf(stderr, "vekhost: plugin '%s' left entries of its table empty; skipped\n", plugin.name.c_str());
-    }
-    mPlugins = complete;
+    KeepCompletePlugins();
     if (mPlugins.empty())
     {
         error = "no plugin could be loaded or resolved; search paths tried: " + SearchPathsTried();
         return false;
     }
+    if (!resolved)
+        fprintf(stderr, "vekhost: warning: not every module requirement could be resolved\n");
     for (const std::string& path : mSearchPaths)
         if (!IsFolder(path))
             fprintf(stderr, "vekhost: warning: no such module folder: %s\n", path.c_str());
@@ -113,7 +98,18 @@ bool CHostSession::InitPlugins(std::string& error)
     if (mOptions.fileTypes)
         for (const CFileTypeRegistry::CEntry& entry : g_FileTypes.Entries())
             printf("%s: %s (%s)\n", entry.key.c_str(), entry.name.c_str(), entry.pattern.c_str());
-    return true;
+    return SelectPlugin(error);
+}
+
+void CHostSession::KeepCompletePlugins()
+{
+    for (const CLoadedPlugin& plugin : mClient.Plugins().FilledPlugins())
+    {
+        if (IsComplete(*plugin.table))
+            mPlugins.push_back(plugin);
+        else
+            fprintf(stderr, "vekhost: plugin '%s' left entries of its table empty; skipped\n", plugin.name.c_str());
+    }
 }
 
 bool CHostSession::SelectPlugin(std::string& error)

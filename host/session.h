@@ -36,7 +36,7 @@ public:
 private:
     void SetProjectKeys();
     void AddSearchPaths();
-    bool InitPlugins(std::string& error);
+    void KeepCompletePlugins();
     bool SelectPlugin(std::string& error);
     std::string SearchPathsTried() const;
 

@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "bounds.h"
+#include "scene.h"
 #include "grid.h"
 #include "gltrace.h"
 #include "pngwriter.h"
@@ -67,11 +67,12 @@ void CEditorViews::Draw2DView(int view, const float center[3], float radius)
     g_ViewHooks.windows2D.ForEach([vt](IGL2DWindow* pWindow) { pWindow->Draw2D(vt); });
 }
 
-void CEditorViews::Draw3DView(const CBounds& bounds)
+void CEditorViews::Draw3DView(const CSceneExtent& scene)
 {
+    const CBounds& bounds = scene.bounds;
     ClearView(mWidth, mHeight);
     float aspect = (float)mWidth / mHeight;
-    ApplyCamera(mbHasPose ? PlaceCamera(mPose, bounds) : FrameBounds(bounds, aspect), aspect);
+    ApplyCamera(mbHasPose ? PlaceCamera(mPose, bounds) : FrameScene(scene, aspect), aspect);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -88,17 +89,18 @@ bool CEditorViews::Redraw(std::string& error)
 {
     if (!mContext.IsCreated() && !mContext.Create(mWidth, mHeight, error))
         return false;
-    CBounds bounds;
+    CSceneExtent scene;
+    PrepareFraming(scene, (float)mWidth / mHeight);
     ClearView(mWidth, mHeight);
     LoadIdentities();
-    g_GLTrace.SetMeasuring(&bounds);
+    g_GLTrace.SetMeasuring(&scene);
     Draw3DWindows();
     g_GLTrace.SetMeasuring(nullptr);
     float center[3], radius;
-    SceneSphere(bounds, center, radius);
+    SceneSphere(scene.bounds, center, radius);
     for (int view = YZ; view <= XY; view++)
         Draw2DView(view, center, radius);
-    Draw3DView(bounds);
+    Draw3DView(scene);
     glFinish();
     return true;
 }

@@ -6,6 +6,8 @@
 #include "camera.h"
 #include "offscreen.h"
 
+struct CSceneExtent;
+
 // The editor's views, drawn offscreen. A redraw first measures what the 3D
 // windows draw (a pass that is not traced), then draws the 2D views YZ, XZ
 // and XY with every hooked 2D window, and last the 3D view: a neutral
@@ -24,7 +26,7 @@ public:
 
 private:
     void Draw2DView(int view, const float center[3], float radius);
-    void Draw3DView(const struct CBounds& bounds);
+    void Draw3DView(const CSceneExtent& scene);
 
     COffscreenContext mContext;
     int mWidth;

@@ -199,7 +199,9 @@ const std::vector<COptionSpec>& OptionSpecs()
     return specs;
 }
 
-bool ParseArguments(int argc, char** argv, CGenOptions& o, std::string& error)
+// False on a bad command line, with the reason; usage tells whether the
+// usage line should follow it (not for a value that is merely bad).
+bool ParseArguments(int argc, char** argv, CGenOptions& o, std::string& error, bool& usage)
 {
     for (int i = 1; i < argc; i++)
     {
@@ -237,6 +239,7 @@ bool ParseArguments(int argc, char** argv, CGenOptions& o, std::string& error)
         if (!spec->apply(o, value))
         {
             error = "bad value '" + value + "' for " + arg + " (expected " + spec->expected + ")";
+            usage = false;
             return false;
         }
     }
@@ -342,9 +345,10 @@ int main(int argc, char** argv)
     o.record.mapname = "vyrgen";
     o.record.layout = VYR_V3_FIXED;
     std::string error;
-    if (!ParseArguments(argc, argv, o, error))
+    bool usage = true;
+    if (!ParseArguments(argc, argv, o, error, usage))
     {
-        fprintf(stderr, "vyrgen: %s\n%s", error.c_str(), USAGE);
+        fprintf(stderr, "vyrgen: %s\n%s", error.c_str(), usage ? USAGE : "");
         return 2;
     }
     if (o.help)

@@ -21,6 +21,13 @@ CVyrRender render;
 CVonexClientVyrview g_VonexClient;
 CVonexServer* g_pVonexServer;
 
+// The recording goes with the module: a host that unloads the plugin while a
+// recording is loaded would otherwise lose its buffer.
+__attribute__((destructor)) static void release_recording()
+{
+    vyr_cleanup(&g_vyr);
+}
+
 // Never hands a null pointer to the host's printf-style console.
 static const char* shown(const char* text)
 {

@@ -39,11 +39,12 @@ int32_t* field_at(const vyr_t* vyr, uint32_t offset)
 }
 
 // Whether the bytes after a header of this size hold as many nodes as the
-// stored count says, counting whole nodes only; a negative count never does.
+// stored count says, counting whole nodes only. The quotient stays below 2^31,
+// so a negative count, taken as unsigned, never matches.
 bool count_matches(const vyr_t* vyr, int32_t headersize, const int32_t* count)
 {
     uint32_t nodes = (vyr->size - (uint32_t)headersize) / (uint32_t)vyr->nodesize;
-    return *count >= 0 && nodes == (uint32_t)*count;
+    return nodes == (uint32_t)*count;
 }
 
 FILE* give_up(FILE* f, const char* message)

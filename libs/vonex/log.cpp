@@ -18,8 +18,10 @@ void Vnx_Printf(const char* text, ...)
         return;
     }
     char buffer[4096];
-    vsnprintf(buffer, sizeof(buffer), text, args);
+    int length = vsnprintf(buffer, sizeof(buffer), text, args);
     va_end(args);
+    if (length < 0)
+        return;
     // Written as plain text: a percent sign the formatting produced stays.
     fputs(buffer, stdout);
     fflush(stdout);

@@ -28,6 +28,12 @@ struct CActionCase
     std::string expected;
 };
 
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const CActionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 std::string LoadLines(const std::string& file, const std::string& rest)
 {
     return "vyrview: Command \"LOAD...\"\nvyrview: basepath {dir}/\nvyrview: filename " + file + "\n" + rest;

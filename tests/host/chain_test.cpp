@@ -44,6 +44,12 @@ struct CChainCase
     const std::vector<vyrposition_t>* drawn;
 };
 
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const CChainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const CChainCase CHAIN_CASES[] = {
     {"FileOf76BytesKeepsTheOldRecording", {SHORT_76}, &FIRST},
     {"CancelledDialogKeepsTheOldRecording", {NO_FILE}, &FIRST},
@@ -98,8 +104,9 @@ TEST(Chain, EveryRedrawShowsTheRecordAsItIsThen)
     CTempDir dir;
     std::string good = WriteRecording(dir, "good.dat", VYR_V2, FIRST);
     CProcessResult result = RunVyrview({"--gl-trace", "draw", "load", good, "draw", "unload", "draw", "load", good, "draw"});
-    std::vector<std::string> expected = TraceOf(FIRST);
-    expected.insert(expected.end(), expected.begin(), expected.end());
+    std::vector<std::string> once = TraceOf(FIRST);
+    std::vector<std::string> expected = once;
+    expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(expected, TraceLines(result.out));
 }
 

@@ -18,6 +18,12 @@ struct CUsageCase
     std::string message;
 };
 
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const CUsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const CUsageCase USAGE_CASES[] = {
     {"UnknownOption", {"--frobnicate"}, "unknown option '--frobnicate'"},
     {"UnknownShortOption", {"-z"}, "unknown option '-z'"},
@@ -126,6 +132,26 @@ TEST(ModuleFolder, WhosePluginCannotBeResolvedLoadsNoPlugin)
     EXPECT_THAT(result.err, testing::HasSubstr("Unloading an unused module: 'mismatch fixture plugin'\n"));
 }
 
+TEST(ModuleFolder, WithAPluginThatCannotBeResolvedBesideAGoodOneWarnsAndGoesOn)
+{
+    CProcessResult result =
+        RunVekhost({"-q", "-m", VYRVIEW_MODULE_DIR, "-m", std::string(FIXTURE_MODULE_DIR) + "/mismatch", "command", "x"});
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("vyrview: Command \"x\"\n", result.out);
+    EXPECT_EQ("vekhost: warning: not every module requirement could be resolved\n", result.err);
+}
+
+TEST(ModuleFolder, WhosePluginLeavesItsEntryTableEmptyLoadsNoPlugin)
+{
+    std::string blank = std::string(FIXTURE_MODULE_DIR) + "/blank";
+    CProcessResult result = RunVekhost({"-q", "-m", blank, "info"});
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("vekhost: plugin 'blank' left entries of its table empty; skipped\n"
+              "vekhost: no plugin could be loaded or resolved; search paths tried: " +
+                  blank + "/\n",
+              result.err);
+}
+
 TEST(ConfigurationFile, ThatIsMalformedStopsTheRun)
 {
     CTempDir dir;
@@ -163,6 +189,15 @@ TEST(PluginName, ThatNoModuleProvidesIsRefused)
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("vekhost: no plugin named 'hello'; plugins found: vyrview\n", result.err);
     EXPECT_EQ("", result.out);
+}
+
+TEST(Rendering, WithADriverOSMesaCannotUseFailsCleanly)
+{
+    CProcessResult result = RunProcess({"/usr/bin/env", "GALLIUM_DRIVER=zink", VEKHOST_PATH, "-q", "-m",
+                                        VYRVIEW_MODULE_DIR, "draw", "info"});
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("vekhost: GALLIUM_DRIVER is 'zink', but OSMesa can only use llvmpipe or softpipe\n", result.err);
+    EXPECT_EQ("", result.out) << "the actions after the failed redraw do not run";
 }
 
 } // namespace

@@ -24,6 +24,12 @@ struct CProjectionCase
     int minX, maxX, minY, maxY;
 };
 
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const CProjectionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const CProjectionCase PROJECTION_CASES[] = {
     {"AcrossTheCentre", "0,0,0,0,0", {{200, -50, 0}, {200, 50, 0}}, 108, 212, 120, 120},
     {"UprightOnTheLeft", "0,0,0,0,0", {{200, 80, -40}, {200, 80, 40}}, 77, 77, 78, 162},

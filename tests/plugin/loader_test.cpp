@@ -167,7 +167,9 @@ protected:
     void SetUp() override
     {
         CPluginTest::SetUp();
-        vyrrecord_t previous = Recording(VYR_V2, 2);
+        // A fixed-layout recording, whose v3hack and pmove fields a later
+        // load of another layout must not inherit.
+        vyrrecord_t previous = Recording(VYR_V3_FIXED, 2);
         previous.mapname = "previous";
         mPreviousPath = Write(previous, "previous.vyr_0.dat");
         memset(&mVyr, 0, sizeof(mVyr));

@@ -6,6 +6,7 @@
 #include "log_capture.h"
 #include "test_client.h"
 #include "vonex.h"
+#include "watched.h"
 
 namespace
 {
@@ -17,16 +18,7 @@ public:
     bool RequestAPI(APIDescriptor_t*) override { return false; }
 };
 
-// A manager that reports its own destruction.
-class WatchedManager : public CVonexAPIManager
-{
-public:
-    explicit WatchedManager(bool* destroyed) : mpDestroyed(destroyed) {}
-    ~WatchedManager() override { *mpDestroyed = true; }
-
-private:
-    bool* mpDestroyed;
-};
+using WatchedManager = Watched<CVonexAPIManager>;
 
 using Client = LogTest;
 

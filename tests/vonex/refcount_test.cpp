@@ -1,19 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "irefcount.h"
+#include "watched.h"
 
 namespace
 {
 
-class Probe : public IRefCounted
-{
-public:
-    explicit Probe(bool* destroyed) : mpDestroyed(destroyed) {}
-    ~Probe() override { *mpDestroyed = true; }
-
-private:
-    bool* mpDestroyed;
-};
+using Probe = Watched<IRefCounted>;
 
 TEST(RefCount, ReleasingTheOnlyReferenceDestroys)
 {

@@ -1,5 +1,6 @@
 #include <string.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -111,41 +112,47 @@ TEST_F(ServerLoad, PathThatIsNoDirectoryIsSkipped)
                                            FixturePath("provider") + "\n" + Loaded(provider, "provider"));
 }
 
-TEST_F(ServerLoad, ModuleWithoutEntryFunctionIsClosedAgain)
+struct RefusedModuleCase
 {
-    mServer->Initialize(nullptr, CaptureLog);
-    std::string path = FixturePath("no_entry", "no_entry.so");
-    Load(path);
-    EXPECT_EQ(TakeLog(), "dlsym 'Vonex_EnumerateInterfaces' failed on shared object '" + path + "'\n  dlerror: '" +
-                             path + ": undefined symbol: Vonex_EnumerateInterfaces'\n");
-    EXPECT_FALSE(IsLoaded(path));
-    mServer->DumpActiveClients();
-    EXPECT_EQ(TakeLog(), "");
-}
+    const char* module;
+    // The server's lines, with "%1" for the module's path.
+    const char* log;
+    const char* standardOutput;
+};
 
-TEST_F(ServerLoad, ModuleReturningNoClientIsClosedAgain)
+class ServerLoadRefused : public ServerLoad, public testing::WithParamInterface<RefusedModuleCase>
 {
-    mServer->Initialize(nullptr, CaptureLog);
-    std::string path = FixturePath("null_entry", "null_entry.so");
-    Load(path);
-    EXPECT_EQ(TakeLog(), "Enumerate interfaces on '" + path + "'\nEnumerate interfaces on '" + path +
-                             "' returned NULL, unloading.\n");
-    EXPECT_FALSE(IsLoaded(path));
-    mServer->DumpActiveClients();
-    EXPECT_EQ(TakeLog(), "");
-}
+};
 
-TEST_F(ServerLoad, VersionRefusedByAModuleGoesToStandardOutput)
+TEST_P(ServerLoadRefused, IsClosedAgainAndGetsNoSlot)
 {
+    const RefusedModuleCase& c = GetParam();
     mServer->Initialize(nullptr, CaptureLog);
-    std::string path = FixturePath("refuse_version", "refuse_version.so");
+    std::string path = FixturePath(c.module, std::string(c.module) + ".so");
     testing::internal::CaptureStdout();
     Load(path);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: vonex API version mismatch: should be '4', got '3'\n");
-    EXPECT_EQ(TakeLog(), "Enumerate interfaces on '" + path + "'\nEnumerate interfaces on '" + path +
-                             "' returned NULL, unloading.\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.standardOutput);
+    EXPECT_EQ(TakeLog(), std::regex_replace(c.log, std::regex("%1"), path));
     EXPECT_FALSE(IsLoaded(path));
+    mServer->DumpActiveClients();
+    EXPECT_EQ(TakeLog(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Modules, ServerLoadRefused,
+    testing::Values(RefusedModuleCase{"no_entry",
+                                      "dlsym 'Vonex_EnumerateInterfaces' failed on shared object '%1'\n"
+                                      "  dlerror: '%1: undefined symbol: Vonex_EnumerateInterfaces'\n",
+                                      ""},
+                    RefusedModuleCase{"null_entry",
+                                      "Enumerate interfaces on '%1'\n"
+                                      "Enumerate interfaces on '%1' returned NULL, unloading.\n",
+                                      ""},
+                    RefusedModuleCase{"refuse_version",
+                                      "Enumerate interfaces on '%1'\n"
+                                      "Enumerate interfaces on '%1' returned NULL, unloading.\n",
+                                      "ERROR: vonex API version mismatch: should be '4', got '3'\n"}),
+    [](const testing::TestParamInfo<RefusedModuleCase>& info) { return std::string(info.param.module); });
 
 TEST_F(ServerLoad, MissingFileFailsToOpen)
 {

@@ -162,35 +162,41 @@ TEST_F(Resolution, StackIsDumpedNewestFirst)
                              Ptr(host.GetAPIDescriptor(0)) + " 'first' ''\n");
 }
 
-TEST_F(Resolution, SizeMismatchLeavesTheRequirementOpen)
+// A provider of the fixture API whose size is 8 bytes too large.
+class SizeMismatch : public Resolution
 {
-    CTestClient& wrong = Keep<CTestClient>("wrong");
-    wrong.AddAPI("fixture", "w", kTableSize + 8, VNX_PROVIDE, &g_TableP);
-    mServer->EnumerateBuiltinModule(&wrong);
-    TakeLog();
+protected:
+    void SetUp() override
+    {
+        Resolution::SetUp();
+        mWrong.AddAPI("fixture", "w", kTableSize + 8, VNX_PROVIDE, &g_TableP);
+        TakeLog();
+    }
+    std::string Refused()
+    {
+        return kAddingHost + std::string("'wrong' activated\n") +
+               Format("ERROR: version mismatch for API 'fixture' '*' found in 'wrong' (size %d != %d)\n", kTableSize,
+                      kTableSize + 8) +
+               "  the module and the server are incompatible\n";
+    }
+    CTestClient mWrong{"wrong"};
+};
+
+TEST_F(SizeMismatch, LeavesTheRequirementOpen)
+{
+    mServer->EnumerateBuiltinModule(&mWrong);
     EXPECT_FALSE(mServer->Resolve(&mHost));
-    EXPECT_EQ(TakeLog(), kAddingHost + std::string("'wrong' activated\n") +
-                             Format("ERROR: version mismatch for API 'fixture' '*' found in 'wrong' (size %d != %d)\n",
-                                    kTableSize, kTableSize + 8) +
-                             "  the module and the server are incompatible\n" + kFailed + "interface VNX_REQUIRE " +
-                             Ptr(HostAPI()) + " 'fixture' '*'\n");
-    EXPECT_EQ(wrong.mRequestCount, 0);
+    EXPECT_EQ(TakeLog(), Refused() + kFailed + "interface VNX_REQUIRE " + Ptr(HostAPI()) + " 'fixture' '*'\n");
+    EXPECT_EQ(mWrong.mRequestCount, 0);
     EXPECT_EQ(mTable.m_pfnGetName, nullptr);
 }
 
-TEST_F(Resolution, SizeMismatchGoesOnToTheNextProvider)
+TEST_F(SizeMismatch, GoesOnToTheNextProvider)
 {
-    CTestClient& wrong = Keep<CTestClient>("wrong");
-    wrong.AddAPI("fixture", "w", kTableSize + 8, VNX_PROVIDE, &g_TableP);
     mServer->EnumerateBuiltinModule(&mQ);
-    mServer->EnumerateBuiltinModule(&wrong);
-    TakeLog();
+    mServer->EnumerateBuiltinModule(&mWrong);
     EXPECT_TRUE(mServer->Resolve(&mHost));
-    EXPECT_EQ(TakeLog(), kAddingHost + std::string("'wrong' activated\n") +
-                             Format("ERROR: version mismatch for API 'fixture' '*' found in 'wrong' (size %d != %d)\n",
-                                    kTableSize, kTableSize + 8) +
-                             "  the module and the server are incompatible\n'q' activated\n" +
-                             Requested("*", "q", HostAPI()));
+    EXPECT_EQ(TakeLog(), Refused() + "'q' activated\n" + Requested("*", "q", HostAPI()));
     EXPECT_EQ(mTable.m_pfnGetName, NameQ);
 }
 
@@ -228,10 +234,7 @@ TEST_F(Resolution, InactiveProviderBeforeAnActiveOne)
 TEST_F(Resolution, ListManagerIsExpandedAndItsRequirementsFilled)
 {
     CTestClient& host = Keep<CTestClient>("host");
-    TableListManager* list = new TableListManager;
-    list->SetMatchAPI("fixture", "p q");
-    host.AddManager(list);
-    list->DecRef();
+    TableListManager* list = GiveManager(host, new TableListManager, "fixture", "p q");
     mServer->EnumerateBuiltinModule(&mP);
     mServer->EnumerateBuiltinModule(&mQ);
     EXPECT_TRUE(mServer->Resolve(&host));
@@ -249,10 +252,7 @@ TEST_F(Resolution, ListManagerIsExpandedAndItsRequirementsFilled)
 TEST_F(Resolution, RequirementWithoutTableIsNeverHandedOver)
 {
     CTestClient& host = Keep<CTestClient>("host");
-    TableListManager* list = new TableListManager(false);
-    list->SetMatchAPI("fixture", "p");
-    host.AddManager(list);
-    list->DecRef();
+    TableListManager* list = GiveManager(host, new TableListManager(false), "fixture", "p");
     mServer->EnumerateBuiltinModule(&mP);
     EXPECT_FALSE(mServer->Resolve(&host));
     EXPECT_EQ(TakeLog(), kAddingHost + std::string("'p' activated\n") +
@@ -264,10 +264,7 @@ TEST_F(Resolution, RequirementWithoutTableIsNeverHandedOver)
 TEST_F(Resolution, BaseMatchManagerBuildsNoRequirement)
 {
     CTestClient& host = Keep<CTestClient>("host");
-    CVonexAPIManager* match = new CVonexAPIManager;
-    match->SetMatchAPI("fixture", "*");
-    host.AddManager(match);
-    match->DecRef();
+    GiveManager(host, new CVonexAPIManager, "fixture", "*");
     mServer->EnumerateBuiltinModule(&mP);
     EXPECT_TRUE(mServer->Resolve(&host));
     EXPECT_EQ(TakeLog(), kAddingHost + std::string("Unloading an unused module: 'p'\n"));

@@ -97,10 +97,7 @@ TEST_F(Shutdown, ClientLeavingWithItsProvidedAPIOnTheStackIsWarnedAbout)
     host.AddAPI("service", "*", 8, VNX_REQUIRE, service);
     r.AddAPI("service", "r", 8, VNX_PROVIDE, nullptr);
     r.AddAPI("missing", nullptr, 8, VNX_REQUIRE, missing);
-    CVonexAPIManager* manager = new ProvidedPushingManager(true);
-    manager->SetMatchAPI("service", "*");
-    r.AddManager(manager);
-    manager->DecRef();
+    GiveManager(r, new ProvidedPushingManager(true), "service", "*");
     mServer->EnumerateBuiltinModule(&r);
     TakeLog();
     EXPECT_FALSE(mServer->Resolve(&host));
@@ -137,10 +134,7 @@ TEST_P(ShutdownFilledRequirement, GivesBackItsProvidersCountWhenFoundOnTheStack)
     c.AddAPI("service", "c", 8, VNX_PROVIDE, nullptr);
     c.AddAPI("fixture", "*", kTableSize + 8, VNX_REQUIRE, wide);
     c.mbAllowActivation = false;
-    CVonexAPIManager* manager = new ProvidedPushingManager(GetParam().providerOnStack);
-    manager->SetMatchAPI("fixture", "*");
-    c.AddManager(manager);
-    manager->DecRef();
+    GiveManager(c, new ProvidedPushingManager(GetParam().providerOnStack), "fixture", "*");
     host.AddAPI("service", "*", 8, VNX_REQUIRE, service);
     p.mpMark = c.GetAPIDescriptor(1);
     p.GetAPIDescriptor(0)->mRefCount = 1;
@@ -192,10 +186,7 @@ TEST_F(Shutdown, EntriesOfAnUnloadedClientAndItsManagersAreDropped)
     host.AddAPI("service", "*", 8, VNX_REQUIRE, service);
     x->AddAPI("service", "x", 8, VNX_PROVIDE, nullptr);
     x->AddAPI("missing", nullptr, 8, VNX_REQUIRE, missing);
-    CVonexAPIManager* list = new CVonexAPIManager;
-    list->SetMatchAPI("fixture", "m1 m2");
-    x->AddManager(list);
-    list->DecRef();
+    CVonexAPIManager* list = GiveManager(*x, new CVonexAPIManager, "fixture", "m1 m2");
     mServer->EnumerateBuiltinModule(x);
     TakeLog();
     EXPECT_FALSE(mServer->Resolve(&host));

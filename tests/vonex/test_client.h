@@ -29,4 +29,15 @@ private:
     std::string mInfo;
 };
 
+// Gives the client a manager of this pattern and drops the creator's
+// reference, so that the client holds the only one; returns the manager.
+template <class Manager>
+Manager* GiveManager(CVonexClient& client, Manager* pManager, const char* major, const char* minor)
+{
+    pManager->SetMatchAPI(major, minor);
+    client.AddManager(pManager);
+    pManager->DecRef();
+    return pManager;
+}
+
 #endif

@@ -19,10 +19,10 @@ void ReadInto(int fd, std::string& text, bool& open)
         open = false;
 }
 
-[[noreturn]] void Exec(const std::vector<std::string>& argv, const std::string& cwd)
+} // namespace
+
+void ExecOrExit(const std::vector<std::string>& argv)
 {
-    if (!cwd.empty() && chdir(cwd.c_str()) != 0)
-        _exit(126);
     std::vector<char*> args;
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -30,8 +30,6 @@ void ReadInto(int fd, std::string& text, bool& open)
     execv(args[0], args.data());
     _exit(127);
 }
-
-} // namespace
 
 CProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input, const std::string& cwd)
 {
@@ -47,7 +45,9 @@ CProcessResult RunProcess(const std::vector<std::string>& argv, const std::strin
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
             close(fd);
-        Exec(argv, cwd);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
+            _exit(126);
+        ExecOrExit(argv);
     }
     close(in[0]);
     close(out[1]);

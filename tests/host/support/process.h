@@ -18,6 +18,10 @@ struct CProcessResult
 CProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& input = "",
                           const std::string& cwd = "");
 
+// In a child process: runs argv[0] in place of it, or ends the child with
+// status 127.
+[[noreturn]] void ExecOrExit(const std::vector<std::string>& argv);
+
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 

@@ -1,4 +1,4 @@
-#include "pty.h"
+#include "ptyprocess.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -7,6 +7,8 @@
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "process.h"
 
 namespace
 {
@@ -23,14 +25,8 @@ long NowMs()
 CPtyProcess::CPtyProcess(const std::vector<std::string>& argv)
 {
     mPid = forkpty(&mMaster, nullptr, nullptr, nullptr);
-    if (mPid != 0)
-        return;
-    std::vector<char*> args;
-    for (const std::string& arg : argv)
-        args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
+    if (mPid == 0)
+        ExecOrExit(argv);
 }
 
 CPtyProcess::~CPtyProcess()

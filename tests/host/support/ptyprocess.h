@@ -1,5 +1,5 @@
-#ifndef VEKHOST_TEST_PTY_H
-#define VEKHOST_TEST_PTY_H
+#ifndef VEKHOST_TEST_PTYPROCESS_H
+#define VEKHOST_TEST_PTYPROCESS_H
 
 #include <sys/types.h>
 
