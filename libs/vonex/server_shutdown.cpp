@@ -2,19 +2,6 @@
 
 #include "internal.h"
 
-// At shutdown every requirer goes away, so nothing a provider handed out is
-// in use any more.
-static void ReleaseProvidedCounts(CVonexClient* pClient)
-{
-    int count = pClient->GetAPICount();
-    for (int i = 0; i < count; i++)
-    {
-        APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);
-        if (pAPI->mType == VNX_PROVIDE)
-            pAPI->mRefCount = 0;
-    }
-}
-
 static bool IsOwnDescriptor(CVonexClient* pClient, APIDescriptor_t* pAPI)
 {
     int count = pClient->GetAPICount();
@@ -78,8 +65,6 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
 void CVonexServer::Shutdown()
 {
     Vnx_Printf("Vonex server core is shutting down\n");
-    for (CVonexClientSlot& slot : mClients)
-        ReleaseProvidedCounts(slot.mpClient);
     for (CVonexClientSlot& slot : mClients)
     {
         DropStackEntriesOf(slot.mpClient);

@@ -204,11 +204,15 @@ TEST_F(PluginModule, ShutdownLeavesNoSlotAndUnloadsIt)
     ASSERT_NE(LoadAndResolve(), nullptr);
     TakeLog();
     mServer->Shutdown();
-    EXPECT_EQ(Masked(TakeLog()), Format("Vonex server core is shutting down\n"
-                                        "WARNING: ShutdownClient attempted on an active module 'host'\n"
-                                        "WARNING: ShutdownClient attempted on an active module '%s'\n"
-                                        "dlclose '%s'\n",
-                                        kInfo, kInfo));
+    EXPECT_EQ(Masked(TakeLog()),
+              Format("Vonex server core is shutting down\n"
+                     "WARNING: ~CVonexClient 'host' has non-zero ref count for interface 'brontel' '*'\n"
+                     "WARNING: ~CVonexClient 'host' has non-zero ref count for interface 'qgl' '*'\n"
+                     "WARNING: ~CVonexClient '%s' has non-zero ref count for interface 'plugin' 'vyrview'\n"
+                     "WARNING: ShutdownClient attempted on an active module 'host'\n"
+                     "WARNING: ShutdownClient attempted on an active module '%s'\n"
+                     "dlclose '%s'\n",
+                     kInfo, kInfo, kInfo));
     mServer->DumpActiveClients();
     EXPECT_EQ(TakeLog(), "");
     EXPECT_FALSE(IsLoaded(kModule));

@@ -135,7 +135,12 @@ TEST_F(ModuleResolution, RequirerIsServedOnceItsOwnProviderIsThere)
                                            Activated("provider") + Requested("fixture", "provider") +
                                            Activated("requirer") + Requested("service", "requirer"));
     EXPECT_STREQ(mTable.m_pfnGetName(), "requirer");
+    // Both provided APIs are still counted in use, so both stay allocated.
     EXPECT_EQ(MaskPointers(DestroyServer()), "Vonex server core is shutting down\n"
+                                             "WARNING: ~CVonexClient 'fixture requirer' has non-zero ref count for "
+                                             "interface 'service' 'requirer'\n"
+                                             "WARNING: ~CVonexClient 'fixture provider' has non-zero ref count for "
+                                             "interface 'fixture' 'provider'\n"
                                              "WARNING: ShutdownClient attempted on an active module 'host'\n"
                                              "ERROR: no shared object handle for client 'host' in "
                                              "CVonexClientSlot::ReleaseSO\n"

@@ -64,7 +64,7 @@ protected:
     _FixtureTable mTable = {};
 };
 
-TEST_F(Shutdown, GivesBackWhatProvidersHandedOutThenRemovesEverySlot)
+TEST_F(Shutdown, KeepsProvidedAPIsInUseThenRemovesEverySlot)
 {
     CTestClient& p = Keep<CTestClient>("p");
     CTestClient& idle = Keep<CTestClient>("idle");
@@ -77,6 +77,7 @@ TEST_F(Shutdown, GivesBackWhatProvidersHandedOutThenRemovesEverySlot)
     TakeLog();
     mServer->Shutdown();
     EXPECT_EQ(TakeLog(), std::string(kShuttingDown) +
+                             "WARNING: ~CVonexClient 'p' has non-zero ref count for interface 'fixture' 'p'\n"
                              "WARNING: ShutdownClient attempted on an active module 'host'\n"
                              "ERROR: no shared object handle for client 'host' in CVonexClientSlot::ReleaseSO\n"
                              "WARNING: ShutdownClient attempted on an active module 'p'\n");

@@ -79,6 +79,10 @@ TEST_F(TypicalRun, HostResolvesThePluginAndShutsDown)
     EXPECT_EQ(TakeLog(), "");
 
     EXPECT_EQ(DestroyServer(), "Vonex server core is shutting down\n"
+                               "WARNING: ~CVonexClient 'host' has non-zero ref count for interface 'brontel' '*'\n"
+                               "WARNING: ~CVonexClient 'host' has non-zero ref count for interface 'qgl' '*'\n"
+                               "WARNING: ~CVonexClient 'fixture fake_plugin' has non-zero ref count for interface "
+                               "'plugin' 'fake_plugin'\n"
                                "WARNING: ShutdownClient attempted on an active module 'host'\n"
                                "WARNING: ShutdownClient attempted on an active module 'fixture fake_plugin'\n"
                                "dlclose 'fixture fake_plugin'\n"
