@@ -1,9 +1,8 @@
 #include "options.h"
 
-#include <math.h>
-#include <stdlib.h>
-
 #include <functional>
+
+#include "numparse.h"
 
 namespace
 {
@@ -92,22 +91,11 @@ const COptionSpec* FindOption(const std::string& arg, std::string& inlineValue, 
     return nullptr;
 }
 
-bool ParseFloat(const std::string& text, float& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    value = strtof(text.c_str(), &end);
-    return *end == '\0' && isfinite(value);
-}
-
 bool ParseDimension(const std::string& text, int& value)
 {
-    if (text.empty() || text[0] < '0' || text[0] > '9')
-        return false;
-    char* end = nullptr;
-    long v = strtol(text.c_str(), &end, 10);
-    if (*end != '\0' || v < 1 || v > 16384)
+    // Digits only: strtoll would also take leading blanks and a sign.
+    int64_t v;
+    if (text.empty() || text[0] < '0' || text[0] > '9' || !ParseInt(text, 1, 16384, v))
         return false;
     value = (int)v;
     return true;

@@ -1,11 +1,9 @@
 // vyrgen: writes Velotrace recordings of simple shapes, for demos, tests and
 // benchmarks.
 
-#include <errno.h>
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
-#include <stdlib.h>
 
 #include <functional>
 #include <new>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "numparse.h"
 #include "vyrrecord.h"
 
 namespace
@@ -79,28 +78,6 @@ struct CGenOptions
     uint64_t nodes = 200;
     CShapeOptions shape;
 };
-
-bool ParseInt(const std::string& text, int64_t min, int64_t max, int64_t& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno == ERANGE || v < min || v > max)
-        return false;
-    value = v;
-    return true;
-}
-
-bool ParseFloat(const std::string& text, float& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    value = strtof(text.c_str(), &end);
-    return *end == '\0' && isfinite(value);
-}
 
 bool ParsePoint(const std::string& text, vyrposition_t& p)
 {

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         CPluginTest::SetUp();
-        mHost.mProjectKeys["basepath"] = mDir;
+        mHost.mProjectKeys["basepath"] = mDir.Path();
         VEKPlug_Init(nullptr, &mWidget);
         vyrrecord_t previous = Recording(VYR_V2, 2);
         previous.mapname = "previous";
@@ -148,7 +148,7 @@ TEST_F(PluginCommands, LoadAsksForAFileUnderTheBasepathAndLoadsIt)
     Dispatch("LOAD...");
 
     EXPECT_EQ(mHost.ConsoleText(), "vyrview: Command \"LOAD...\"\n"
-                                   "vyrview: basepath " + mDir + "\n"
+                                   "vyrview: basepath " + mDir.Path() + "\n"
                                    "vyrview: filename " + path + "\n"
                                    "vyrview: length 148\n"
                                    "vyrview: loaded vyr_version 3\n"
@@ -157,7 +157,7 @@ TEST_F(PluginCommands, LoadAsksForAFileUnderTheBasepathAndLoadsIt)
                                    "vyrview: size=148 headersize=88 nodesize=20 v3hack=no\n"
                                    "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=0 pmove_msec=8 "
                                    "gravity2=800 nodecount=3 \n");
-    ExpectOneDialog(FakeText_t(mDir));
+    ExpectOneDialog(FakeText_t(mDir.Path()));
     EXPECT_EQ(g_vyr.size, 148u);
     EXPECT_EQ(VerticesDrawn(), 3u);
 }
@@ -170,12 +170,12 @@ TEST_F(PluginCommands, CancelledDialogKeepsTheLoadedRecording)
 
     std::vector<std::string> console = {
         "vyrview: Command \"LOAD...\"\n",
-        "vyrview: basepath " + mDir + "\n",
+        "vyrview: basepath " + mDir.Path() + "\n",
         "vyrview: filename (null)\n",
         "vyrview: fopen failed\n",
     };
     EXPECT_EQ(mHost.mConsole, console);
-    ExpectOneDialog(FakeText_t(mDir));
+    ExpectOneDialog(FakeText_t(mDir.Path()));
     ExpectKept(g_vyr, mBefore);
     EXPECT_EQ(VerticesDrawn(), 2u);
 }

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, VyrLoadFaultTable, ::testing::ValuesIn(FAULT_CA
 
 TEST_F(VyrLoadFaults, UnopenedFileIsNeverClosed)
 {
-    EXPECT_FALSE(vyr_load(&mVyr, Path("missing.vyr_0.dat").c_str()));
+    EXPECT_FALSE(vyr_load(&mVyr, mDir.File("missing.vyr_0.dat").c_str()));
     EXPECT_FALSE(vyr_load(&mVyr, nullptr));
 
     ExpectEachFileClosedOnce(0);

@@ -186,7 +186,7 @@ protected:
 
     std::string Source(const LoadCase& c)
     {
-        std::string path = Path("case.vyr_0.dat");
+        std::string path = mDir.File("case.vyr_0.dat");
         if (c.source == SOURCE_WRITTEN)
             Write(c.build(), "case.vyr_0.dat");
         else if (c.source == SOURCE_MAX_UINT)

@@ -1,17 +1,13 @@
 #include "plugin_fixture.h"
 
-#include <stdlib.h>
 #include <string.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 void CPluginTest::SetUp()
 {
-    char dir[] = "/tmp/vyrview-test-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    mDir = dir;
+    ASSERT_FALSE(mDir.Path().empty());
     g_FuncTable = mHost.mFuncTable;
     g_QglTable = mHost.mQglTable;
     vyr_cleanup(&g_vyr);
@@ -22,17 +18,11 @@ void CPluginTest::TearDown()
     vyr_cleanup(&g_vyr);
     memset(&g_FuncTable, 0, sizeof(g_FuncTable));
     memset(&g_QglTable, 0, sizeof(g_QglTable));
-    std::filesystem::remove_all(mDir);
-}
-
-std::string CPluginTest::Path(const std::string& name) const
-{
-    return mDir + "/" + name;
 }
 
 std::string CPluginTest::Write(const vyrrecord_t& rec, const std::string& name)
 {
-    std::string path = Path(name);
+    std::string path = mDir.File(name);
     EXPECT_TRUE(vyr_record_write(rec, path.c_str())) << path;
     return path;
 }
@@ -44,23 +34,6 @@ vyrrecord_t Recording(EVyrLayout layout, int n)
     for (int i = 0; i < n; i++)
         rec.positions.push_back({10.0f * i + 0.5f, -2.0f * i - 0.25f, 100.0f + i});
     return rec;
-}
-
-void ExpectEmpty(const vyr_t& vyr)
-{
-    EXPECT_EQ(vyr.size, 0u);
-    EXPECT_EQ(vyr.headersize, 0);
-    EXPECT_EQ(vyr.nodesize, 0);
-    EXPECT_FALSE(vyr.v3hack);
-    EXPECT_EQ(vyr.version, nullptr);
-    EXPECT_EQ(vyr.mapname, nullptr);
-    EXPECT_EQ(vyr.gravity, nullptr);
-    EXPECT_EQ(vyr.pmove_fixed, nullptr);
-    EXPECT_EQ(vyr.pmove_msec, nullptr);
-    EXPECT_EQ(vyr.gravity2, nullptr);
-    EXPECT_EQ(vyr.nodecount, nullptr);
-    EXPECT_EQ(vyr.nodes, nullptr);
-    EXPECT_EQ(vyr.buf, nullptr);
 }
 
 void ExpectKept(const vyr_t& vyr, const vyr_t& before)
@@ -78,6 +51,11 @@ void ExpectKept(const vyr_t& vyr, const vyr_t& before)
     EXPECT_EQ(vyr.nodecount, before.nodecount);
     EXPECT_EQ(vyr.nodes, before.nodes);
     EXPECT_EQ(vyr.buf, before.buf);
+}
+
+void ExpectEmpty(const vyr_t& vyr)
+{
+    ExpectKept(vyr, vyr_t());
 }
 
 std::vector<unsigned char> FileBytes(const std::string& path)

@@ -8,6 +8,7 @@
 
 #include "fake_host.h"
 #include "plugin.h"
+#include "temp_dir.h"
 #include "vyrrecord.h"
 
 // A fake host installed in the plugin's tables, and a temporary directory for
@@ -18,12 +19,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    std::string Path(const std::string& name) const;
     // Writes the recording into the directory and returns its path.
     std::string Write(const vyrrecord_t& rec, const std::string& name = "trail.vyr_0.dat");
 
     CFakeHost mHost;
-    std::string mDir;
+    CTempDir mDir;
 };
 
 // A recording of the layout with n nodes at distinct positions.

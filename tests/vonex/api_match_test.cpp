@@ -16,6 +16,15 @@ struct MatchCase
     bool expected;
 };
 
+// Shows the two names and the verdict in test listings instead of dumping
+// the case's bytes.
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.major1) << ' ' << testing::PrintToString(c.minor1)
+        << (c.expected ? " matches " : " differs from ") << testing::PrintToString(c.major2) << ' '
+        << testing::PrintToString(c.minor2);
+}
+
 class NameRule : public testing::TestWithParam<MatchCase>
 {
 };

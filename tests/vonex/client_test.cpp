@@ -50,6 +50,12 @@ struct AddCase
     int tableAfter;
 };
 
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const AddCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
 class ClientAddAPI : public Client, public testing::WithParamInterface<AddCase>
 {
 };

@@ -51,7 +51,7 @@ protected:
         return minor;
     }
 
-    TempDir mDir;
+    CTempDir mDir;
 };
 
 TEST_F(Config, ExampleDocument)
@@ -154,13 +154,19 @@ struct BadFileCase
     const char* content; // null: the file does not exist
 };
 
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const BadFileCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
 class ConfigBadFile : public Config, public testing::WithParamInterface<BadFileCase>
 {
 };
 
 TEST_P(ConfigBadFile, FailsInitializeBeforeAnyScan)
 {
-    std::string path = mDir.Path() + "vonex.xml";
+    std::string path = mDir.File("vonex.xml");
     if (GetParam().content)
         mDir.Write("vonex.xml", GetParam().content);
     AddPath(FixturePath("provider"));

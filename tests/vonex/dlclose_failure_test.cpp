@@ -46,6 +46,12 @@ struct FailureCase
     const char* shown;
 };
 
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
 class DlcloseFailure : public ServerTest, public testing::WithParamInterface<FailureCase>
 {
 protected:

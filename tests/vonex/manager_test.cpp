@@ -51,6 +51,16 @@ struct PatternCase
     EAPIManagerType expected;
 };
 
+// Shows the patterns and the type in test listings instead of dumping the
+// case's bytes.
+void PrintTo(const PatternCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(c.first);
+    if (c.second)
+        *os << " then " << testing::PrintToString(c.second);
+    *os << (c.expected == API_MATCH ? " is API_MATCH" : " is API_LIST");
+}
+
 class ManagerPattern : public Manager, public testing::WithParamInterface<PatternCase>
 {
 };

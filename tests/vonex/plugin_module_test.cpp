@@ -96,7 +96,7 @@ protected:
     }
 
     CFakeHost mFake;
-    TempDir mDir;
+    CTempDir mDir;
     CTestHostClient& mHost = Keep<CTestHostClient>("host", "plugin", (int)sizeof(_VEKPluginTable));
     void* mpHandle = nullptr;
 };
@@ -161,16 +161,17 @@ TEST_F(PluginModule, HostDrivesItThroughItsEntryTable)
     recording.gravity = 700;
     recording.pmove_fixed = 1;
     recording.positions = {{0.5f, -0.25f, 100.0f}, {10.5f, -2.25f, 101.0f}, {20.5f, -4.25f, 102.0f}, {-8, 0, 64}};
-    std::string path = mDir.Path() + "trail.vyr_0.dat";
+    std::string path = mDir.File("trail.vyr_0.dat");
     ASSERT_TRUE(vyr_record_write(recording, path.c_str()));
-    mFake.mProjectKeys["basepath"] = mDir.Path();
+    std::string basepath = mDir.Path() + "/";
+    mFake.mProjectKeys["basepath"] = basepath;
     mFake.mFileDialogAnswer = path.c_str();
     table->m_pfnVEKPlug_Dispatch("LOAD...", mins, maxs, false);
     ASSERT_EQ(mFake.mFileDialogs.size(), 1u);
     EXPECT_EQ(mFake.mFileDialogs[0].parent, &widget);
-    EXPECT_EQ(mFake.mFileDialogs[0].path, FakeText_t(mDir.Path()));
+    EXPECT_EQ(mFake.mFileDialogs[0].path, FakeText_t(basepath));
     EXPECT_EQ(Console(), "vyrview: Command \"LOAD...\"\n"
-                         "vyrview: basepath " + mDir.Path() + "\n"
+                         "vyrview: basepath " + basepath + "\n"
                          "vyrview: filename " + path + "\n"
                          "vyrview: length 164\n"
                          "vyrview: loaded vyr_version 3\n"

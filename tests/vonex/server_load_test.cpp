@@ -120,6 +120,12 @@ struct RefusedModuleCase
     const char* standardOutput;
 };
 
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const RefusedModuleCase& c, std::ostream* os)
+{
+    *os << c.module;
+}
+
 class ServerLoadRefused : public ServerLoad, public testing::WithParamInterface<RefusedModuleCase>
 {
 };

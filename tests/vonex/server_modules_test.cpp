@@ -66,6 +66,12 @@ struct TwinCase
     const char* addedLast;
 };
 
+// Shows the order in test listings instead of dumping the case's bytes.
+void PrintTo(const TwinCase& c, std::ostream* os)
+{
+    *os << c.addedFirst << " before " << c.addedLast;
+}
+
 class TwinProviders : public ModuleResolution, public testing::WithParamInterface<TwinCase>
 {
 };
@@ -88,7 +94,8 @@ TEST_P(TwinProviders, ThePathAddedFirstServes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Order, TwinProviders,
-                         testing::Values(TwinCase{"twin_1", "twin_2"}, TwinCase{"twin_2", "twin_1"}));
+                         testing::Values(TwinCase{"twin_1", "twin_2"}, TwinCase{"twin_2", "twin_1"}),
+                         [](const testing::TestParamInfo<TwinCase>& info) { return std::string(info.param.addedFirst); });
 
 TEST_F(ModuleResolution, WrongSizeModuleIsActivatedButNotAsked)
 {

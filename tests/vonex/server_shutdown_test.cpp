@@ -119,6 +119,12 @@ struct FilledCase
     bool providerOnStack;
 };
 
+// Names a case in test listings instead of dumping its bytes.
+void PrintTo(const FilledCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
 class ShutdownFilledRequirement : public Shutdown, public testing::WithParamInterface<FilledCase>
 {
 };

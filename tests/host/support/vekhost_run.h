@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "process.h"
-#include "tempdir.h"
+#include "temp_dir.h"
 #include "vyrrecord.h"
 
 // Where the build put the programs and modules under test.

@@ -1,10 +1,10 @@
-#ifndef VEKHOST_TEST_TEMPDIR_H
-#define VEKHOST_TEST_TEMPDIR_H
+#ifndef TEST_TEMP_DIR_H
+#define TEST_TEMP_DIR_H
 
 #include <string>
 
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the object goes.
+// A fresh directory under the system's temporary directory, removed with
+// everything below it when the object goes.
 class CTempDir
 {
 public:
@@ -13,9 +13,12 @@ public:
     CTempDir(const CTempDir&) = delete;
     CTempDir& operator=(const CTempDir&) = delete;
 
+    // The directory's real path, without a trailing separator; empty when
+    // the directory could not be made.
     const std::string& Path() const { return mPath; }
+    // The path of an entry of the directory.
     std::string File(const std::string& name) const { return mPath + "/" + name; }
-    // Writes bytes to a file of the folder and returns its path.
+    // Writes bytes to a file of the directory and returns its path.
     std::string Write(const std::string& name, const std::string& bytes) const;
 
 private:
