@@ -63,5 +63,5 @@ int main(int argc, char** argv)
         printf("soak_load: the recording was refused\n");
         return 1;
     }
-    return soak_report("soak_load", rounds, first, last);
+    return soak_report("soak_load", rounds, first, last, soakkept_t{0, 0, nullptr});
 }

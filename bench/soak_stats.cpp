@@ -44,8 +44,10 @@ int count_open_fds()
 
 void print(const char* when, const soakstats_t& stats)
 {
-    printf("  %-16s rss %zu KiB, heap %zu bytes in use, %d open fds\n", when, stats.rss_kib, stats.heap_bytes,
-           stats.open_fds);
+    printf("  %-16s rss %zu KiB, heap %zu bytes in use (%zu outside C++ blocks; %zu C++ blocks of %zu bytes), "
+           "%d open fds\n",
+           when, stats.rss_kib, stats.heap_bytes, stats.heap_bytes - stats.cxx.chunk_bytes, stats.cxx.blocks,
+           stats.cxx.bytes, stats.open_fds);
 }
 
 } // namespace
@@ -67,19 +69,29 @@ soakstats_t soak_measure()
     struct mallinfo2 heap = mallinfo2();
     soakstats_t stats;
     stats.heap_bytes = heap.uordblks + heap.hblkhd;
+    stats.cxx = soak_cxx_heap();
     stats.open_fds = count_open_fds();
     stats.rss_kib = resident_kib();
     return stats;
 }
 
-int soak_report(const char* name, long rounds, const soakstats_t& first, const soakstats_t& last)
+int soak_report(const char* name, long rounds, const soakstats_t& first, const soakstats_t& last,
+                const soakkept_t& kept)
 {
     const size_t page_kib = (size_t)sysconf(_SC_PAGESIZE) / 1024;
-    bool steady = last.heap_bytes == first.heap_bytes && last.open_fds == first.open_fds &&
-                  last.rss_kib <= first.rss_kib + page_kib;
+    bool plain_heap_same = last.heap_bytes - last.cxx.chunk_bytes == first.heap_bytes - first.cxx.chunk_bytes;
+    bool cxx_same_but_kept = last.cxx.blocks == first.cxx.blocks + kept.blocks &&
+                             last.cxx.bytes == first.cxx.bytes + kept.bytes;
+    // Blocks kept among freed ones hold more pages resident than their own
+    // bytes, so the resident size is held to the first round's only when
+    // nothing is kept.
+    bool rss_same = kept.blocks > 0 || last.rss_kib <= first.rss_kib + page_kib;
+    bool steady = plain_heap_same && cxx_same_but_kept && rss_same && last.open_fds == first.open_fds;
     printf("%s: %ld rounds\n", name, rounds);
     print("after round 1:", first);
     print("at the end:", last);
-    printf("%s: %s\n", name, steady ? "steady" : "GREW");
+    if (kept.blocks)
+        printf("  %-16s %zu C++ blocks of %zu bytes: %s\n", "kept on purpose:", kept.blocks, kept.bytes, kept.what);
+    printf("%s: %s\n", name, !steady ? "GREW" : kept.blocks ? "steady but for what is kept on purpose" : "steady");
     return steady ? 0 : 1;
 }

@@ -60,6 +60,12 @@ const std::string V2_TWO_NODES_DUMP = "vyrview: vyr info\n"
                                       "vyrview: version=2 mapname='q3dm17' gravity=800 pmove_fixed=(undef) "
                                       "pmove_msec=(undef) gravity2=(undef) nodecount=2 \n";
 
+// Where long has 32 bits, as in the 32-bit reference build, the C library
+// will not open a file whose length a long cannot hold.
+const std::vector<std::string> MAX_UINT_MESSAGES =
+    sizeof(long) > 4 ? std::vector<std::string>{"vyrview: length 4294967295\n", "vyrview: length >= MAX_UINT\n"}
+                     : std::vector<std::string>{"vyrview: fopen failed\n"};
+
 // Names the case in test listings.
 void PrintTo(const LoadCase& c, std::ostream* os)
 {
@@ -73,8 +79,7 @@ const LoadCase LOAD_CASES[] = {
      {"vyrview: length 0\n", "vyrview: file too short\n"}, "", RECORD_KEPT, 0, 0, false, false, false},
     {"Length76", SOURCE_WRITTEN, Plain(VYR_V2, 0), {"vyrview: length 76\n", "vyrview: file too short\n"}, "",
      RECORD_KEPT, 0, 0, false, false, false},
-    {"LengthMaxUint", SOURCE_MAX_UINT, nullptr, {"vyrview: length 4294967295\n", "vyrview: length >= MAX_UINT\n"}, "",
-     RECORD_KEPT, 0, 0, false, false, false},
+    {"LengthMaxUint", SOURCE_MAX_UINT, nullptr, MAX_UINT_MESSAGES, "", RECORD_KEPT, 0, 0, false, false, false},
     {"Length77CountZero", SOURCE_WRITTEN, With(VYR_V2, 0, [](vyrrecord_t& r) { r.extra_bytes = 1; }),
      {"vyrview: length 77\n", "vyrview: loaded vyr_version 2\n",
       "vyrview: file doesn't have a whole number of nodes\n"},
