@@ -7,7 +7,7 @@
 namespace
 {
 
-struct COptionSpec
+struct COptionDef
 {
     const char* shortName;
     const char* longName;
@@ -22,9 +22,9 @@ bool SetFlag(bool CHostOptions::*flag, CHostOptions& o)
     return true;
 }
 
-const std::vector<COptionSpec>& OptionSpecs()
+const std::vector<COptionDef>& OptionDefs()
 {
-    static const std::vector<COptionSpec> specs = {
+    static const std::vector<COptionDef> defs = {
         {"-h", "--help", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::help, o); }},
         {"-m", "--modules", true, [](CHostOptions& o, const std::string& v, std::string&) {
              o.modulePaths.push_back(v);
@@ -69,12 +69,12 @@ const std::vector<COptionSpec>& OptionSpecs()
         {nullptr, "--file-types", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fileTypes, o); }},
         {"-q", "--quiet", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::quiet, o); }},
     };
-    return specs;
+    return defs;
 }
 
 // Finds the option an argument names; a long option may carry its value
 // after '='.
-const COptionSpec* FindOption(const std::string& arg, std::string& inlineValue, bool& hasInline)
+const COptionDef* FindOption(const std::string& arg, std::string& inlineValue, bool& hasInline)
 {
     std::string name = arg;
     hasInline = false;
@@ -85,9 +85,9 @@ const COptionSpec* FindOption(const std::string& arg, std::string& inlineValue, 
         inlineValue = arg.substr(eq + 1);
         hasInline = true;
     }
-    for (const COptionSpec& spec : OptionSpecs())
-        if ((spec.shortName && name == spec.shortName) || name == spec.longName)
-            return &spec;
+    for (const COptionDef& option : OptionDefs())
+        if ((option.shortName && name == option.shortName) || name == option.longName)
+            return &option;
     return nullptr;
 }
 
@@ -187,27 +187,27 @@ bool ParseOptions(int argc, char** argv, CHostOptions& options, std::string& err
         }
         std::string value;
         bool hasInline;
-        const COptionSpec* spec = FindOption(arg, value, hasInline);
-        if (!spec)
+        const COptionDef* option = FindOption(arg, value, hasInline);
+        if (!option)
         {
             error = "unknown option '" + arg + "'";
             return false;
         }
-        if (spec->takesValue && !hasInline)
+        if (option->takesValue && !hasInline)
         {
             if (i + 1 >= argc)
             {
-                error = std::string("option '") + spec->longName + "' needs a value";
+                error = std::string("option '") + option->longName + "' needs a value";
                 return false;
             }
             value = argv[++i];
         }
-        else if (!spec->takesValue && hasInline)
+        else if (!option->takesValue && hasInline)
         {
-            error = std::string("option '") + spec->longName + "' takes no value";
+            error = std::string("option '") + option->longName + "' takes no value";
             return false;
         }
-        if (!spec->apply(options, value, error))
+        if (!option->apply(options, value, error))
             return false;
     }
     return true;

@@ -118,7 +118,7 @@ bool ParseShape(const std::string& text, std::string& shape)
     return true;
 }
 
-struct COptionSpec
+struct COptionDef
 {
     const char* name;
     // What the value must be, for the error message.
@@ -126,9 +126,9 @@ struct COptionSpec
     std::function<bool(CGenOptions&, const std::string&)> apply;
 };
 
-const std::vector<COptionSpec>& OptionSpecs()
+const std::vector<COptionDef>& OptionDefs()
 {
-    static const std::vector<COptionSpec> specs = {
+    static const std::vector<COptionDef> defs = {
         {"--layout", "v2, v3-unfixed or v3-fixed",
          [](CGenOptions& o, const std::string& v) { return ParseLayout(v, o.record.layout); }},
         {"--shape", "line, circle, helix or walk",
@@ -173,7 +173,7 @@ const std::vector<COptionSpec>& OptionSpecs()
              return true;
          }},
     };
-    return specs;
+    return defs;
 }
 
 // False on a bad command line, with the reason; usage tells whether the
@@ -198,11 +198,11 @@ bool ParseArguments(int argc, char** argv, CGenOptions& o, std::string& error, b
             o.output = arg;
             continue;
         }
-        const COptionSpec* spec = nullptr;
-        for (const COptionSpec& s : OptionSpecs())
+        const COptionDef* option = nullptr;
+        for (const COptionDef& s : OptionDefs())
             if (arg == s.name)
-                spec = &s;
-        if (!spec)
+                option = &s;
+        if (!option)
         {
             error = "unknown option '" + arg + "'";
             return false;
@@ -213,9 +213,9 @@ bool ParseArguments(int argc, char** argv, CGenOptions& o, std::string& error, b
             return false;
         }
         std::string value = argv[++i];
-        if (!spec->apply(o, value))
+        if (!option->apply(o, value))
         {
-            error = "bad value '" + value + "' for " + arg + " (expected " + spec->expected + ")";
+            error = "bad value '" + value + "' for " + arg + " (expected " + option->expected + ")";
             usage = false;
             return false;
         }
