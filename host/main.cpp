@@ -1,12 +1,11 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include "actions.h"
-#include "interactive.h"
-#include "options.h"
-#include "pngwriter.h"
-#include "session.h"
-#include "usage.h"
+#include "cli/actions.h"
+#include "cli/options.h"
+#include "cli/session.h"
+#include "gl/pngwriter.h"
+#include "interactive/interactive.h"
 
 namespace
 {

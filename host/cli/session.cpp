@@ -4,12 +4,13 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include "console.h"
-#include "filetypes.h"
-#include "gltrace.h"
+#include "gl/gltable.h"
+#include "gl/gltrace.h"
 #include "modulepath.h"
-#include "projectkeys.h"
-#include "viewhooks.h"
+#include "services/console.h"
+#include "services/filetypes.h"
+#include "services/projectkeys.h"
+#include "services/viewhooks.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ bool IsComplete(const _VEKPluginTable& t)
 } // namespace
 
 CHostSession::CHostSession(const CHostOptions& options)
-    : mOptions(options), mViews(options.width, options.height, options.hasCamera ? &options.camera : nullptr)
+    : mOptions(options), mClient(HostQglTable()), mViews(options.width, options.height, options.hasCamera ? &options.camera : nullptr)
 {
     mServer.emplace();
 }

@@ -1,7 +1,7 @@
 #include "filedialog.h"
 
+#include "console.h"
 #include "filetypes.h"
-#include "lineinput.h"
 
 CFileDialog g_FileDialog;
 

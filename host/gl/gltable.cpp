@@ -2,9 +2,9 @@
 
 #include <GL/gl.h>
 
-#include "glu.h"
 #include "gltrace.h"
-#include "viewhooks.h"
+#include "glu.h"
+#include "services/viewhooks.h"
 
 namespace
 {
@@ -36,9 +36,9 @@ void HostVertex3fv(const float* v)
         t.m_pfn_qgl##NAME = &Traced<Info, &real>::Call;                                                                \
     } while (0)
 
-void BuildQglTable(_VEKQglTable& t)
+_VEKQglTable HostQglTable()
 {
-    t = _VEKQglTable();
+    _VEKQglTable t = _VEKQglTable();
     t.m_nSize = sizeof(_VEKQglTable);
     QGL(AlphaFunc, glAlphaFunc, "ef");
     QGL(Begin, glBegin, "m");
@@ -128,4 +128,5 @@ void BuildQglTable(_VEKQglTable& t)
     t.m_pfnUnHookGL2DWindow = HostUnHookGL2DWindow;
     t.m_pfnHookGL3DWindow = HostHookGL3DWindow;
     t.m_pfnUnHookGL3DWindow = HostUnHookGL3DWindow;
+    return t;
 }

@@ -2,8 +2,8 @@
 
 #include <stdio.h>
 
-#include "scene.h"
 #include "glenums.h"
+#include "scene.h"
 
 CGLTrace g_GLTrace;
 

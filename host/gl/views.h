@@ -1,3 +1,6 @@
+// vekhost's GL and pictures: the "qgl" table, its trace, the offscreen
+// context, the editor's views, their camera and grid, and PNG output.
+
 #ifndef VEKHOST_VIEWS_H
 #define VEKHOST_VIEWS_H
 

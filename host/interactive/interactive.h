@@ -1,3 +1,5 @@
+// vekhost's interactive mode: the plugin's menu on a terminal.
+
 #ifndef VEKHOST_INTERACTIVE_H
 #define VEKHOST_INTERACTIVE_H
 

@@ -2,8 +2,8 @@
 
 #include <stdio.h>
 
-#include "commandlist.h"
-#include "filedialog.h"
+#include "services/filedialog.h"
+#include "services/pluginmanager.h"
 #include "session.h"
 
 namespace

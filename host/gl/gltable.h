@@ -3,10 +3,10 @@
 
 #include "igl.h"
 
-// Fills the "qgl" table: every GL entry runs the real OpenGL call (the GLU
+// The "qgl" table: every GL entry runs the real OpenGL call (the GLU
 // ones the host's own versions), printed first when tracing; the vertex
 // entries also feed the camera's measuring pass; the hook entries keep the
 // plugins' windows.
-void BuildQglTable(_VEKQglTable& t);
+_VEKQglTable HostQglTable();
 
 #endif

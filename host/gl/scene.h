@@ -1,7 +1,15 @@
 #ifndef VEKHOST_SCENE_H
 #define VEKHOST_SCENE_H
 
-#include "bounds.h"
+// An axis-aligned box grown point by point; empty until the first point.
+struct CBounds
+{
+    bool empty = true;
+    float mins[3] = {0, 0, 0};
+    float maxs[3] = {0, 0, 0};
+
+    void Add(float x, float y, float z);
+};
 
 // What the measuring pass learns of the drawn vertices: the box around them,
 // and how far they reach along a few directions (the largest dot product of

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "bounds.h"
 #include "glu.h"
 #include "scene.h"
 

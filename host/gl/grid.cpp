@@ -3,8 +3,8 @@
 #include <GL/gl.h>
 #include <math.h>
 
-#include "bounds.h"
 #include "camera.h"
+#include "scene.h"
 
 namespace
 {

@@ -1,3 +1,6 @@
+// vekhost's plugin-facing services: the builtin client, the "brontel" table,
+// the console, dialogs, file types, project keys, view hooks and plugins.
+
 #ifndef VEKHOST_HOSTCLIENT_H
 #define VEKHOST_HOSTCLIENT_H
 
@@ -13,7 +16,9 @@ class CPluginMatchManager;
 class CVekHostClient : public CVonexBuiltinClient
 {
 public:
-    CVekHostClient();
+    // The GL table comes from the host's renderer, which lives above the
+    // services.
+    explicit CVekHostClient(const _VEKQglTable& qgl);
     ~CVekHostClient() override;
 
     void EnumerateBuiltinInterfaces(CVonexServer* pServer) override;

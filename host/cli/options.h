@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "actions.h"
-#include "camera.h"
+#include "gl/camera.h"
 
 // Everything the command line says.
 struct CHostOptions
@@ -34,5 +34,11 @@ bool ParseOptions(int argc, char** argv, CHostOptions& options, std::string& err
 // The helpers behind --size and --camera, exposed for their own checks.
 bool ParseSize(const std::string& text, int& width, int& height);
 bool ParseCamera(const std::string& text, CCameraPose& pose);
+
+// The one-line usage shown after a usage error.
+extern const char* const VEKHOST_USAGE;
+
+// The whole of --help.
+extern const char* const VEKHOST_HELP;
 
 #endif

@@ -1,3 +1,5 @@
+// vekhost's command line: its options, its actions and the session they run in.
+
 #ifndef VEKHOST_SESSION_H
 #define VEKHOST_SESSION_H
 
@@ -5,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "hostclient.h"
+#include "gl/views.h"
 #include "options.h"
-#include "pluginmanager.h"
-#include "views.h"
+#include "services/hostclient.h"
+#include "services/pluginmanager.h"
 #include "vonex.h"
 
 // One run of the host: the module server with the host's builtin client,

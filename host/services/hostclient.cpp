@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include "gltable.h"
 #include "hosttable.h"
 #include "pluginmanager.h"
 
@@ -10,10 +9,9 @@
 #error "VEKHOST_VERSION must be defined by the build"
 #endif
 
-CVekHostClient::CVekHostClient() : mpPlugins(new CPluginMatchManager())
+CVekHostClient::CVekHostClient(const _VEKQglTable& qgl) : mQglTable(qgl), mpPlugins(new CPluginMatchManager())
 {
     BuildFuncTable(mFuncTable);
-    BuildQglTable(mQglTable);
 }
 
 CVekHostClient::~CVekHostClient()

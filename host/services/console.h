@@ -3,6 +3,8 @@
 
 #include <stdarg.h>
 
+#include <string>
+
 // The editor console: standard output, each call's text exactly as formatted.
 void HostSysPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -15,5 +17,9 @@ void StderrLogSink(const char* format, va_list args);
 void QuietLogSink(const char* format, va_list args);
 // Standard output, for listings the user asked for.
 void StdoutLogSink(const char* format, va_list args);
+
+// Shows prompt on standard output and reads one line of standard input
+// without its line end; false at the end of input.
+bool ReadLine(const char* prompt, std::string& line);
 
 #endif

@@ -1,4 +1,4 @@
-#include "usage.h"
+#include "options.h"
 
 const char* const VEKHOST_USAGE = "usage: vekhost [options] [action]...   (vekhost --help for more)\n";
 

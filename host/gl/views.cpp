@@ -2,11 +2,11 @@
 
 #include <GL/gl.h>
 
-#include "scene.h"
-#include "grid.h"
 #include "gltrace.h"
+#include "grid.h"
 #include "pngwriter.h"
-#include "viewhooks.h"
+#include "scene.h"
+#include "services/viewhooks.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "commandlist.h"
-#include "filedialog.h"
-#include "lineinput.h"
-#include "session.h"
+#include "cli/session.h"
+#include "services/console.h"
+#include "services/filedialog.h"
+#include "services/pluginmanager.h"
 
 namespace
 {
