@@ -82,7 +82,7 @@ DEMO_DIR ?= $(BUILD)/demo
 .PHONY: demo
 demo: build
 	mkdir -p $(DEMO_DIR)
-	$(BUILD)/vyrgen --shape helix --nodes 400 --turns 4 --radius 320 --height 384 --map q3dm17 \
+	$(BUILD)/vyrgen --shape helix --nodes 400 --turns 4 --radius 320 --height 384 --map ashfen \
 		$(DEMO_DIR)/demo.vyr_3.dat
 	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost -q load $(DEMO_DIR)/demo.vyr_3.dat info --render $(DEMO_DIR)/demo.png
 	@echo "demo: the picture is $(abspath $(DEMO_DIR))/demo.png"

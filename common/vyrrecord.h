@@ -30,7 +30,7 @@ typedef struct vyrrecord_s
     EVyrLayout layout = VYR_V2;
     // Copied into the 64-byte field and NUL-padded; a name of 64 characters
     // or more fills the field with its first 64 and leaves no NUL.
-    std::string mapname = "q3dm17";
+    std::string mapname = "ashfen";
     int32_t gravity = 800;
     int32_t pmove_fixed = 0;
     int32_t pmove_msec = 8;

@@ -48,7 +48,7 @@ const char* const HELP =
     "recording the format cannot hold.\n"
     "\n"
     "examples:\n"
-    "  vyrgen --shape helix --nodes 400 --map q3dm17 run.vyr_3.dat\n"
+    "  vyrgen --shape helix --nodes 400 --map ashfen run.vyr_3.dat\n"
     "  vyrgen --layout v2 --shape line --nodes 2 --from 0,0,0 --to 100,0,0 line.dat\n"
     "  vyrgen --shape walk --seed 7 --nodes 1000 walk.dat\n";
 

@@ -44,7 +44,7 @@ const std::string LOAD_V2 = LoadLines("{v2}",
                                       "vyrview: loaded vyr_version 2\n"
                                       "vyrview: vyr info\n"
                                       "vyrview: size=136 headersize=76 nodesize=20 v3hack=no\n"
-                                      "vyrview: version=2 mapname='q3dm17' gravity=800 pmove_fixed=(undef) "
+                                      "vyrview: version=2 mapname='ashfen' gravity=800 pmove_fixed=(undef) "
                                       "pmove_msec=(undef) gravity2=(undef) nodecount=3 \n");
 
 const std::string TRACE_OF_POINTS = "glPushAttrib(0x000fffff)\n"
@@ -69,7 +69,7 @@ const CActionCase ACTION_CASES[] = {
                         "vyrview: looks like an unfixed vyr v3\n"
                         "vyrview: vyr info\n"
                         "vyrview: size=148 headersize=88 nodesize=20 v3hack=no\n"
-                        "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=0 pmove_msec=8 gravity2=800 "
+                        "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 gravity2=800 "
                         "nodecount=3 \n")},
     {"LoadVersion3Fixed",
      {"load", "{v3f}"},
@@ -78,7 +78,7 @@ const CActionCase ACTION_CASES[] = {
                         "vyrview: looks like a fixed vyr v3\n"
                         "vyrview: vyr info\n"
                         "vyrview: size=144 headersize=84 nodesize=20 v3hack=yes\n"
-                        "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=0 pmove_msec=8 "
+                        "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 "
                         "gravity2=(undef) nodecount=3 \n")},
     {"LoadCancelled", {"load"}, LoadLines("(null)", "vyrview: fopen failed\n")},
     {"LoadMissingFile", {"load", "{dir}/none.dat"}, LoadLines("{dir}/none.dat", "vyrview: fopen failed\n")},

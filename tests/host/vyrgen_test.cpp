@@ -75,13 +75,13 @@ TEST_P(VyrgenLayoutTest, WritesTheHeaderAndNodesThatVekhostLoads)
     const CLayoutCase& c = GetParam();
     CTempDir dir;
     std::string file = dir.File("run.dat");
-    CProcessResult gen = Vyrgen({"--layout", c.layout, "--nodes", "7", "--map", "q3dm17", "--gravity", "600",
+    CProcessResult gen = Vyrgen({"--layout", c.layout, "--nodes", "7", "--map", "ashfen", "--gravity", "600",
                                  "--pmove-fixed", "1", "--pmove-msec", "11", file});
     ASSERT_EQ(0, gen.status) << gen.err;
     std::string bytes = ReadFile(file);
     ASSERT_EQ(c.header + 7 * 20, bytes.size());
     EXPECT_EQ(std::string(c.layout) == "v2" ? 2 : 3, Int(bytes, 0));
-    EXPECT_EQ(std::string("q3dm17") + std::string(58, '\0'), bytes.substr(4, 64));
+    EXPECT_EQ(std::string("ashfen") + std::string(58, '\0'), bytes.substr(4, 64));
     EXPECT_EQ(600, Int(bytes, 68));
     EXPECT_EQ(7, Int(bytes, c.countAt));
     for (int i = 0; i < 7; i++)
@@ -89,7 +89,7 @@ TEST_P(VyrgenLayoutTest, WritesTheHeaderAndNodesThatVekhostLoads)
     CProcessResult load = RunVyrview({"load", file});
     EXPECT_THAT(load.out, testing::HasSubstr(std::string("vyr_version ") + (c.header == 76 ? "2" : "3") + "\n" + c.kind +
                                              "vyrview: vyr info\n"));
-    EXPECT_THAT(load.out, testing::HasSubstr(std::string("mapname='q3dm17' gravity=600 ") + c.settings +
+    EXPECT_THAT(load.out, testing::HasSubstr(std::string("mapname='ashfen' gravity=600 ") + c.settings +
                                              " nodecount=7 \n"));
 }
 
@@ -175,8 +175,8 @@ TEST(Vyrgen, SaysWhatItWrote)
 {
     CTempDir dir;
     std::string file = dir.File("x.dat");
-    CProcessResult result = Vyrgen({"--nodes", "3", "--map", "dm6", file});
-    EXPECT_EQ("vyrgen: wrote '" + file + "': version 3 fixed, map 'dm6', 3 nodes, 144 bytes\n", result.out);
+    CProcessResult result = Vyrgen({"--nodes", "3", "--map", "elm", file});
+    EXPECT_EQ("vyrgen: wrote '" + file + "': version 3 fixed, map 'elm', 3 nodes, 144 bytes\n", result.out);
     EXPECT_EQ("", result.err);
 }
 

@@ -155,7 +155,7 @@ TEST_F(PluginCommands, LoadAsksForAFileUnderTheBasepathAndLoadsIt)
                                    "vyrview: looks like an unfixed vyr v3\n"
                                    "vyrview: vyr info\n"
                                    "vyrview: size=148 headersize=88 nodesize=20 v3hack=no\n"
-                                   "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=0 pmove_msec=8 "
+                                   "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 "
                                    "gravity2=800 nodecount=3 \n");
     ExpectOneDialog(FakeText_t(mDir.Path()));
     EXPECT_EQ(g_vyr.size, 148u);

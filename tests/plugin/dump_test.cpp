@@ -46,7 +46,7 @@ TEST_F(VyrDump, EmptyRecordPrintsEveryFieldUndefinedOnePieceACall)
 TEST_F(VyrDump, LoadedFixedRecordPrintsItsValuesOnePieceACall)
 {
     vyrrecord_t rec = Recording(VYR_V3_FIXED, 2);
-    rec.mapname = "dm6";
+    rec.mapname = "elm";
     rec.gravity = 650;
     rec.pmove_fixed = 1;
     rec.pmove_msec = 125;
@@ -65,7 +65,7 @@ TEST_F(VyrDump, LoadedFixedRecordPrintsItsValuesOnePieceACall)
         "v3hack=yes\n",
         "vyrview: version=",
         "3 ",
-        "mapname='dm6' ",
+        "mapname='elm' ",
         "gravity=",
         "650 ",
         "pmove_fixed=",

@@ -57,7 +57,7 @@ std::function<vyrrecord_t()> With(EVyrLayout layout, int n, std::function<void(v
 
 const std::string V2_TWO_NODES_DUMP = "vyrview: vyr info\n"
                                       "vyrview: size=116 headersize=76 nodesize=20 v3hack=no\n"
-                                      "vyrview: version=2 mapname='q3dm17' gravity=800 pmove_fixed=(undef) "
+                                      "vyrview: version=2 mapname='ashfen' gravity=800 pmove_fixed=(undef) "
                                       "pmove_msec=(undef) gravity2=(undef) nodecount=2 \n";
 
 // Where long has 32 bits, as in the 32-bit reference build, the C library
@@ -133,26 +133,26 @@ const LoadCase LOAD_CASES[] = {
     {"Version2OneNode", SOURCE_WRITTEN, Plain(VYR_V2, 1), {"vyrview: length 96\n", "vyrview: loaded vyr_version 2\n"},
      "vyrview: vyr info\n"
      "vyrview: size=96 headersize=76 nodesize=20 v3hack=no\n"
-     "vyrview: version=2 mapname='q3dm17' gravity=800 pmove_fixed=(undef) pmove_msec=(undef) gravity2=(undef) "
+     "vyrview: version=2 mapname='ashfen' gravity=800 pmove_fixed=(undef) pmove_msec=(undef) gravity2=(undef) "
      "nodecount=1 \n",
      RECORD_LOADED, 76, 72, false, false, false},
     {"Unfixed", SOURCE_WRITTEN, With(VYR_V3_UNFIXED, 3, [](vyrrecord_t& r) { r.pmove_fixed = 1; }),
      {"vyrview: length 148\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n"},
      "vyrview: vyr info\n"
      "vyrview: size=148 headersize=88 nodesize=20 v3hack=no\n"
-     "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=1 pmove_msec=8 gravity2=800 nodecount=3 \n",
+     "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=1 pmove_msec=8 gravity2=800 nodecount=3 \n",
      RECORD_LOADED, 88, 84, true, true, false},
     {"UnfixedOneNode", SOURCE_WRITTEN, Plain(VYR_V3_UNFIXED, 1),
      {"vyrview: length 108\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n"},
      "vyrview: vyr info\n"
      "vyrview: size=108 headersize=88 nodesize=20 v3hack=no\n"
-     "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=0 pmove_msec=8 gravity2=800 nodecount=1 \n",
+     "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 gravity2=800 nodecount=1 \n",
      RECORD_LOADED, 88, 84, true, true, false},
     {"FixedTwoNodes", SOURCE_WRITTEN, With(VYR_V3_FIXED, 2, [](vyrrecord_t& r) { r.pmove_msec = 11; }),
      {"vyrview: length 124\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like a fixed vyr v3\n"},
      "vyrview: vyr info\n"
      "vyrview: size=124 headersize=84 nodesize=20 v3hack=yes\n"
-     "vyrview: version=3 mapname='q3dm17' gravity=800 pmove_fixed=0 pmove_msec=11 gravity2=(undef) "
+     "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=11 gravity2=(undef) "
      "nodecount=2 \n",
      RECORD_LOADED, 84, 80, true, false, true},
     {"MapNameWithoutNul", SOURCE_WRITTEN,
