@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "vyrformat.h"
+
 // Writes Velotrace recordings: well-formed ones in any of the three layouts,
 // and, through the overrides, deliberately broken ones.
-
-enum EVyrLayout
-{
-    VYR_V2 = 0,
-    VYR_V3_UNFIXED = 1,
-    VYR_V3_FIXED = 2
-};
 
 typedef struct vyrposition_s
 {
@@ -28,8 +23,8 @@ typedef struct vyrposition_s
 typedef struct vyrrecord_s
 {
     EVyrLayout layout = VYR_V2;
-    // Copied into the 64-byte field and NUL-padded; a name of 64 characters
-    // or more fills the field with its first 64 and leaves no NUL.
+    // Copied into the map name's field and NUL-padded; a name as long as the
+    // field or longer fills it with its first characters and leaves no NUL.
     std::string mapname = "ashfen";
     int32_t gravity = 800;
     int32_t pmove_fixed = 0;
@@ -49,7 +44,7 @@ typedef struct vyrrecord_s
     std::optional<size_t> truncate_to;
 } vyrrecord_t;
 
-// Header size of a layout: 76, 88 or 84 bytes.
+// Header size of a layout, where its first node begins.
 size_t vyr_record_header_size(EVyrLayout layout);
 
 // The bytes of the recording, little-endian.

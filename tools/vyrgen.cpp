@@ -52,10 +52,6 @@ const char* const HELP =
     "  vyrgen --layout v2 --shape line --nodes 2 --from 0,0,0 --to 100,0,0 line.dat\n"
     "  vyrgen --shape walk --seed 7 --nodes 1000 walk.dat\n";
 
-const size_t MAPNAME_FIELD = 64;
-const uint64_t MAX_FILE_SIZE = 4294967295u;
-const uint64_t NODE_BYTES = 20;
-
 struct CShapeOptions
 {
     std::string shape = "helix";
@@ -231,14 +227,16 @@ bool ParseArguments(int argc, char** argv, CGenOptions& o, std::string& error, b
 // What the format cannot hold, as a one-line reason; empty when it fits.
 std::string Refusal(const CGenOptions& o)
 {
-    if (o.record.mapname.size() >= MAPNAME_FIELD)
-        return "map name of " + std::to_string(o.record.mapname.size()) +
-               " bytes does not fit the 64-byte field with its terminating NUL (at most 63)";
+    if (o.record.mapname.size() >= VYR_MAPNAME_SIZE)
+        return "map name of " + std::to_string(o.record.mapname.size()) + " bytes does not fit the " +
+               std::to_string(VYR_MAPNAME_SIZE) + "-byte field with its terminating NUL (at most " +
+               std::to_string(VYR_MAPNAME_SIZE - 1) + ")";
     if (o.nodes == 0)
         return "a recording needs at least one node";
     uint64_t header = vyr_record_header_size(o.record.layout);
-    if (o.nodes >= (MAX_FILE_SIZE - header + NODE_BYTES - 1) / NODE_BYTES)
-        return std::to_string(o.nodes) + " nodes make a file of 4294967295 bytes or more, which the format cannot hold";
+    if (o.nodes >= (VYR_MAX_LENGTH - header + VYR_NODE_SIZE - 1) / VYR_NODE_SIZE)
+        return std::to_string(o.nodes) + " nodes make a file of " + std::to_string(VYR_MAX_LENGTH) +
+               " bytes or more, which the format cannot hold";
     return "";
 }
 
@@ -307,7 +305,7 @@ int Generate(CGenOptions& o)
         fprintf(stderr, "vyrgen: cannot write '%s'\n", o.output.c_str());
         return 1;
     }
-    uint64_t size = vyr_record_header_size(o.record.layout) + NODE_BYTES * o.nodes;
+    uint64_t size = vyr_record_header_size(o.record.layout) + VYR_NODE_SIZE * o.nodes;
     printf("vyrgen: wrote '%s': %s, map '%s', %llu node%s, %llu bytes\n", o.output.c_str(),
            LayoutName(o.record.layout), o.record.mapname.c_str(), (unsigned long long)o.nodes,
            o.nodes == 1 ? "" : "s", (unsigned long long)size);

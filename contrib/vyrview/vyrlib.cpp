@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "plugin.h"
+#include "vyrformat.h"
 
 // The record's fields point straight into the file's bytes, which are
 // little-endian.
@@ -13,38 +14,18 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "recordings are read in
 namespace
 {
 
-const int32_t NODE_SIZE = 20;
-const int32_t V2_HEADER_SIZE = 76;
-const int32_t UNFIXED_HEADER_SIZE = 88;
-const int32_t FIXED_HEADER_SIZE = 84;
-
-// File offsets of the header fields; the version-3 layouts differ from 80 on.
-const uint32_t OFS_MAPNAME = 4;
-const uint32_t OFS_GRAVITY = 68;
-const uint32_t OFS_V2_NODECOUNT = 72;
-const uint32_t OFS_PMOVE_FIXED = 72;
-const uint32_t OFS_PMOVE_MSEC = 76;
-const uint32_t OFS_GRAVITY2 = 80;
-const uint32_t OFS_FIXED_NODECOUNT = 80;
-const uint32_t OFS_UNFIXED_NODECOUNT = 84;
-const uint32_t OFS_FIXED_NODE0_NUMBER = 84;
-
-// Every accepted length stays below the largest value of the record's 32-bit
-// size.
-const unsigned long MAX_UINT = 4294967295ul;
-
 int32_t* field_at(const vyr_t* vyr, uint32_t offset)
 {
     return reinterpret_cast<int32_t*>(vyr->buf + offset);
 }
 
-// Whether the bytes after a header of this size hold as many nodes as the
-// stored count says, counting whole nodes only. The quotient stays below 2^31,
-// so a negative count, taken as unsigned, never matches.
-bool count_matches(const vyr_t* vyr, int32_t headersize, const int32_t* count)
+// Whether the bytes after the layout's header hold as many nodes as its count
+// says, counting whole nodes only. The quotient stays below 2^31, so a
+// negative count, taken as unsigned, never matches.
+bool count_matches(const vyr_t* vyr, EVyrLayout layout)
 {
-    uint32_t nodes = (vyr->size - (uint32_t)headersize) / (uint32_t)vyr->nodesize;
-    return nodes == (uint32_t)*count;
+    uint32_t nodes = (vyr->size - VYR_LAYOUTS[layout].headersize) / VYR_NODE_SIZE;
+    return nodes == (uint32_t)*field_at(vyr, VYR_LAYOUTS[layout].nodecountOffset);
 }
 
 FILE* give_up(FILE* f, const char* message)
@@ -72,9 +53,10 @@ FILE* open_recording(const char* filename, uint32_t* size)
     if (fseek(f, 0, SEEK_SET) != 0)
         return give_up(f, "vyrview: fseek failed\n");
     g_FuncTable.m_pfnSysPrintf("vyrview: length %ld\n", length);
-    if (length <= V2_HEADER_SIZE)
+    // The version-2 header is the shortest.
+    if (length <= (long)VYR_LAYOUTS[VYR_V2].headersize)
         return give_up(f, "vyrview: file too short\n");
-    if ((unsigned long)length >= MAX_UINT)
+    if ((unsigned long)length >= VYR_MAX_LENGTH)
         return give_up(f, "vyrview: length >= MAX_UINT\n");
     *size = (uint32_t)length;
     return f;
@@ -102,73 +84,80 @@ bool read_recording(vyr_t* vyr, FILE* f, uint32_t size)
 }
 
 // Both version-3 layouts carry 3; the file's length tells them apart, and the
-// unfixed layout is tried first.
-bool take_v3_layout(vyr_t* vyr)
+// unfixed layout, the longer one, is tried first.
+bool find_v3_layout(const vyr_t* vyr, EVyrLayout* layout)
 {
-    if (vyr->size <= (uint32_t)UNFIXED_HEADER_SIZE)
+    if (vyr->size <= VYR_LAYOUTS[VYR_V3_UNFIXED].headersize)
     {
         g_FuncTable.m_pfnSysPrintf("vyrview: file too short to be a vyr v3\n");
         return false;
     }
-    vyr->pmove_fixed = field_at(vyr, OFS_PMOVE_FIXED);
-    vyr->pmove_msec = field_at(vyr, OFS_PMOVE_MSEC);
-    vyr->gravity2 = field_at(vyr, OFS_GRAVITY2);
-    vyr->nodecount = field_at(vyr, OFS_UNFIXED_NODECOUNT);
-    if (count_matches(vyr, UNFIXED_HEADER_SIZE, field_at(vyr, OFS_UNFIXED_NODECOUNT)))
+    if (count_matches(vyr, VYR_V3_UNFIXED))
     {
         g_FuncTable.m_pfnSysPrintf("vyrview: looks like an unfixed vyr v3\n");
-        if (*vyr->gravity != *vyr->gravity2)
+        if (*vyr->gravity != *field_at(vyr, VYR_OFS_GRAVITY2))
         {
             g_FuncTable.m_pfnSysPrintf("vyrview: gravity != gravity2, giving up!\n");
             return false;
         }
-        vyr->headersize = UNFIXED_HEADER_SIZE;
+        *layout = VYR_V3_UNFIXED;
         return true;
     }
-    if (count_matches(vyr, FIXED_HEADER_SIZE, field_at(vyr, OFS_FIXED_NODECOUNT)))
+    if (count_matches(vyr, VYR_V3_FIXED))
     {
         g_FuncTable.m_pfnSysPrintf("vyrview: looks like a fixed vyr v3\n");
-        if (*field_at(vyr, OFS_FIXED_NODE0_NUMBER) != 0)
+        if (*field_at(vyr, VYR_LAYOUTS[VYR_V3_FIXED].headersize + VYR_NODE_OFS_NUMBER) != 0)
         {
             g_FuncTable.m_pfnSysPrintf("vyrview: nodenum of node 0 not 0!, giving up!\n");
             return false;
         }
-        vyr->nodecount = field_at(vyr, OFS_FIXED_NODECOUNT);
-        vyr->gravity2 = nullptr;
-        vyr->headersize = FIXED_HEADER_SIZE;
-        vyr->v3hack = true;
+        *layout = VYR_V3_FIXED;
         return true;
     }
     g_FuncTable.m_pfnSysPrintf("vyrview: malformed vyr v3 giving up\n");
     return false;
 }
 
+// Points the fields that depend on the layout into the buffer; those the
+// layout lacks stay null.
+void take_fields(vyr_t* vyr, EVyrLayout layout)
+{
+    const vyrlayout_t& fields = VYR_LAYOUTS[layout];
+    vyr->headersize = fields.headersize;
+    vyr->v3hack = layout == VYR_V3_FIXED;
+    if (fields.hasPmove)
+    {
+        vyr->pmove_fixed = field_at(vyr, VYR_OFS_PMOVE_FIXED);
+        vyr->pmove_msec = field_at(vyr, VYR_OFS_PMOVE_MSEC);
+    }
+    if (fields.hasGravity2)
+        vyr->gravity2 = field_at(vyr, VYR_OFS_GRAVITY2);
+    vyr->nodecount = field_at(vyr, fields.nodecountOffset);
+    vyr->nodes = vyr->buf + fields.headersize;
+}
+
 // Points the record's fields into the buffer by the layout the content shows,
 // and checks that the nodes fill the rest of the file exactly.
 bool take_layout(vyr_t* vyr)
 {
-    vyr->version = field_at(vyr, 0);
+    vyr->version = field_at(vyr, VYR_OFS_VERSION);
     g_FuncTable.m_pfnSysPrintf("vyrview: loaded vyr_version %d\n", *vyr->version);
-    vyr->mapname = reinterpret_cast<char*>(vyr->buf + OFS_MAPNAME);
-    vyr->gravity = field_at(vyr, OFS_GRAVITY);
-    vyr->nodesize = NODE_SIZE;
-    if (*vyr->version == 2)
+    vyr->mapname = reinterpret_cast<char*>(vyr->buf + VYR_OFS_MAPNAME);
+    vyr->gravity = field_at(vyr, VYR_OFS_GRAVITY);
+    vyr->nodesize = VYR_NODE_SIZE;
+    EVyrLayout layout = VYR_V2;
+    if (*vyr->version == VYR_LAYOUTS[VYR_V3_UNFIXED].version)
     {
-        vyr->nodecount = field_at(vyr, OFS_V2_NODECOUNT);
-        vyr->headersize = V2_HEADER_SIZE;
-    }
-    else if (*vyr->version == 3)
-    {
-        if (!take_v3_layout(vyr))
+        if (!find_v3_layout(vyr, &layout))
             return false;
     }
-    else
+    else if (*vyr->version != VYR_LAYOUTS[VYR_V2].version)
     {
         g_FuncTable.m_pfnSysPrintf("vyrview: don't know how to load vyr version %d\n", *vyr->version);
         return false;
     }
-    vyr->nodes = vyr->buf + vyr->headersize;
-    if (!count_matches(vyr, vyr->headersize, vyr->nodecount))
+    take_fields(vyr, layout);
+    if (!count_matches(vyr, layout))
     {
         g_FuncTable.m_pfnSysPrintf("vyrview: file size / number of nodes doesn't match\n");
         return false;
@@ -181,6 +170,7 @@ bool take_layout(vyr_t* vyr)
     return true;
 }
 
+// Prints the label, then the value or "(undef) " for a field the layout lacks.
 void dump_field(const char* label, const int32_t* value)
 {
     g_FuncTable.m_pfnSysPrintf(label);
@@ -217,8 +207,8 @@ void vyr_dump(vyr_t* vyr)
     g_FuncTable.m_pfnSysPrintf("nodesize=%d ", vyr->nodesize);
     g_FuncTable.m_pfnSysPrintf("v3hack=%s\n", vyr->v3hack ? "yes" : "no");
     dump_field("vyrview: version=", vyr->version);
-    // The name ends at its first NUL but never runs past its 64-byte field.
-    g_FuncTable.m_pfnSysPrintf("mapname='%.64s' ", vyr->mapname ? vyr->mapname : "(undef)");
+    // The name ends at its first NUL but never runs past its field.
+    g_FuncTable.m_pfnSysPrintf("mapname='%.*s' ", (int)VYR_MAPNAME_SIZE, vyr->mapname ? vyr->mapname : "(undef)");
     dump_field("gravity=", vyr->gravity);
     dump_field("pmove_fixed=", vyr->pmove_fixed);
     dump_field("pmove_msec=", vyr->pmove_msec);

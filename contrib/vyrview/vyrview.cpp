@@ -1,6 +1,7 @@
 #include "vyrview.h"
 
 #include "plugin.h"
+#include "vyrformat.h"
 
 namespace
 {
@@ -8,9 +9,6 @@ namespace
 // The values of GL_ALL_ATTRIB_BITS and GL_LINE_STRIP in the OpenGL 1.1 headers.
 const unsigned int ALL_ATTRIB_BITS = 0x000FFFFF;
 const unsigned int LINE_STRIP = 3;
-
-// A node's position lies this many bytes into the node.
-const int NODE_POSITION_OFFSET = 4;
 
 } // namespace
 
@@ -55,7 +53,7 @@ void CVyrRender::Draw3D()
     PFN_QGLVERTEX3FV vertex = g_QglTable.m_pfn_qglVertex3fv;
     const int32_t count = *m_pvyr->nodecount;
     const int32_t stride = m_pvyr->nodesize;
-    const unsigned char* position = static_cast<const unsigned char*>(m_pvyr->nodes) + NODE_POSITION_OFFSET;
+    const unsigned char* position = static_cast<const unsigned char*>(m_pvyr->nodes) + VYR_NODE_OFS_POSITION;
     for (int32_t i = 0; i < count; i++, position += stride)
         vertex(reinterpret_cast<const float*>(position));
     g_QglTable.m_pfn_qglEnd();
