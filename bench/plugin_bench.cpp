@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "plugin.h"
+#include "vyrformat.h"
 #include "vyrrecord.h"
 
 // vyr_load against a plain read of the same file, and Draw3D against a bare
@@ -53,9 +54,8 @@ void TakeVertex(const float* v)
     g_VertexSum += v[0] + v[1] + v[2];
 }
 
-void InstallHost()
+void InstallGL()
 {
-    g_FuncTable.m_pfnSysPrintf = NoPrint;
     g_QglTable.m_pfn_qglPushAttrib = NoMask;
     g_QglTable.m_pfn_qglBegin = NoMask;
     g_QglTable.m_pfn_qglColor4f = NoColor;
@@ -107,9 +107,9 @@ CRecordings g_Recordings;
 // Loads the recording of the benchmark's node count, or fails the benchmark.
 bool LoadRecording(benchmark::State& state, vyr_t* vyr)
 {
-    InstallHost();
+    InstallGL();
     memset(vyr, 0, sizeof(*vyr));
-    if (vyr_load(vyr, g_Recordings.Path(state.range(0)).c_str()))
+    if (vyr_load(vyr, g_Recordings.Path(state.range(0)).c_str(), NoPrint))
         return true;
     state.SkipWithError("the recording did not load");
     return false;
@@ -136,7 +136,7 @@ void BM_VyrLoad(benchmark::State& state)
 
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(vyr_load(&vyr, path.c_str()));
+        benchmark::DoNotOptimize(vyr_load(&vyr, path.c_str(), NoPrint));
         vyr_cleanup(&vyr);
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)file);
@@ -188,8 +188,8 @@ void BM_BareVertexLoop(benchmark::State& state)
     const int32_t count = *vyr.nodecount;
     for (auto _ : state)
     {
-        const unsigned char* position = vyr.buf + vyr.headersize + 4;
-        for (int32_t i = 0; i < count; i++, position += 20)
+        const unsigned char* position = vyr.buf + vyr.headersize + VYR_NODE_OFS_POSITION;
+        for (int32_t i = 0; i < count; i++, position += VYR_NODE_SIZE)
             vertex(reinterpret_cast<const float*>(position));
     }
     state.SetItemsProcessed((int64_t)state.iterations() * count);

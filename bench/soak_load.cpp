@@ -24,7 +24,7 @@ void discard(const char*, ...)
 
 bool load_and_unload(const char* path)
 {
-    bool loaded = vyr_load(&g_vyr, path);
+    bool loaded = vyr_load(&g_vyr, path, discard);
     vyr_cleanup(&g_vyr);
     return loaded;
 }
@@ -35,8 +35,6 @@ int main(int argc, char** argv)
 {
     soak_exact_heap(argv);
     long rounds = argc > 1 ? atol(argv[1]) : ROUNDS;
-    g_FuncTable.m_nSize = sizeof(g_FuncTable);
-    g_FuncTable.m_pfnSysPrintf = discard;
 
     char dir[] = "/tmp/soak_load.XXXXXX";
     if (!mkdtemp(dir))

@@ -48,7 +48,7 @@ void load_earlier(unsigned choice)
     vyr_cleanup(&g_vyr);
     if (choice == 0)
         return;
-    if (!vyr_load(&g_vyr, g_earlier[choice - 1].c_str()))
+    if (!vyr_load(&g_vyr, g_earlier[choice - 1].c_str(), fuzz_discard_printf))
         fuzz_fail("a well-formed recording was refused");
 }
 
@@ -56,8 +56,6 @@ void load_earlier(unsigned choice)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    g_FuncTable.m_nSize = sizeof(g_FuncTable);
-    g_FuncTable.m_pfnSysPrintf = fuzz_discard_printf;
     gl_check_install(&g_QglTable);
     render.Register(&g_vyr);
     g_input = fuzz_scratch_path("input.vyr");
@@ -76,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     vyrsnapshot_t before = vyr_snapshot(g_vyr);
     vyrexpect_t expect = vyr_expect(file, length);
-    bool loaded = vyr_load(&g_vyr, g_input.c_str());
+    bool loaded = vyr_load(&g_vyr, g_input.c_str(), fuzz_discard_printf);
     if (loaded != (expect.outcome == VYR_LOADED))
         fuzz_fail(loaded ? "a malformed file was loaded" : "a well-formed file was refused");
     if (expect.outcome == VYR_KEPT)
@@ -86,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
         check(vyr_check_loaded(g_vyr, file, length, expect));
 
-    vyr_dump(&g_vyr);
+    vyr_dump(&g_vyr, fuzz_discard_printf);
     check(gl_check_redraw(&render, g_vyr));
     vyr_cleanup(&g_vyr);
     return 0;

@@ -28,6 +28,11 @@ __attribute__((destructor)) static void release_recording()
     vyr_cleanup(&g_vyr);
 }
 
+PFN_VYRPRINTF host_console()
+{
+    return g_FuncTable.m_pfnSysPrintf;
+}
+
 // Never hands a null pointer to the host's printf-style console.
 static const char* shown(const char* text)
 {
@@ -59,19 +64,19 @@ const char* VEKPlug_GetCommandList()
 static void load_from_dialog()
 {
     const char* basepath = g_FuncTable.m_pfnReadProjectKey("basepath");
-    g_FuncTable.m_pfnSysPrintf("vyrview: basepath %s\n", shown(basepath));
+    host_console()("vyrview: basepath %s\n", shown(basepath));
     const char* filename = g_FuncTable.m_pfnFileDialog(g_pMainWidget, 1, "Load Velotrace file", basepath, MODULE_NAME);
-    g_FuncTable.m_pfnSysPrintf("vyrview: filename %s\n", shown(filename));
-    vyr_load(&g_vyr, filename);
+    host_console()("vyrview: filename %s\n", shown(filename));
+    vyr_load(&g_vyr, filename, host_console());
 }
 
 void VEKPlug_Dispatch(const char* p, vec_t*, vec_t*, bool)
 {
-    g_FuncTable.m_pfnSysPrintf("vyrview: Command \"%s\"\n", p);
+    host_console()("vyrview: Command \"%s\"\n", p);
     if (!strcmp(p, "About..."))
         g_FuncTable.m_pfnMessageBox(nullptr, PLUGIN_ABOUT, "About", 0, nullptr);
     else if (!strcmp(p, "Configure..."))
-        vyr_dump(&g_vyr);
+        vyr_dump(&g_vyr, host_console());
     else if (!strcmp(p, "LOAD..."))
         load_from_dialog();
     else if (!strcmp(p, "UNLOAD..."))

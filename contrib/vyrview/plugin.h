@@ -14,6 +14,10 @@
 extern _VEKFuncTable_1 g_FuncTable;
 extern _VEKQglTable g_QglTable;
 
+// The host's console print function from g_FuncTable, typed so that the
+// compiler checks every call's arguments against its format.
+PFN_VYRPRINTF host_console();
+
 // The host's main window, parent of the file dialog.
 extern void* g_pMainWidget;
 

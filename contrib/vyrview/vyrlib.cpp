@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "plugin.h"
 #include "vyrformat.h"
 
 // The record's fields point straight into the file's bytes, which are
@@ -28,36 +27,38 @@ bool count_matches(const vyr_t* vyr, EVyrLayout layout)
     return nodes == (uint32_t)*field_at(vyr, VYR_LAYOUTS[layout].nodecountOffset);
 }
 
-FILE* give_up(FILE* f, const char* message)
+// The message is passed on as the format, as every other message is.
+FILE* give_up(FILE* f, PFN_VYRPRINTF print, const char* message) __attribute__((format(printf, 3, 0)));
+FILE* give_up(FILE* f, PFN_VYRPRINTF print, const char* message)
 {
-    g_FuncTable.m_pfnSysPrintf(message);
+    print(message);
     fclose(f);
     return nullptr;
 }
 
 // Opens the file and judges its length without touching the record. Returns
 // the file positioned at its start, or null (the file closed) on failure.
-FILE* open_recording(const char* filename, uint32_t* size)
+FILE* open_recording(const char* filename, uint32_t* size, PFN_VYRPRINTF print)
 {
     FILE* f = filename ? fopen(filename, "rb") : nullptr;
     if (!f)
     {
-        g_FuncTable.m_pfnSysPrintf("vyrview: fopen failed\n");
+        print("vyrview: fopen failed\n");
         return nullptr;
     }
     if (fseek(f, 0, SEEK_END) != 0)
-        return give_up(f, "vyrview: fseek failed\n");
+        return give_up(f, print, "vyrview: fseek failed\n");
     long length = ftell(f);
     if (length == -1)
-        return give_up(f, "vyrview: ftell failed\n");
+        return give_up(f, print, "vyrview: ftell failed\n");
     if (fseek(f, 0, SEEK_SET) != 0)
-        return give_up(f, "vyrview: fseek failed\n");
-    g_FuncTable.m_pfnSysPrintf("vyrview: length %ld\n", length);
+        return give_up(f, print, "vyrview: fseek failed\n");
+    print("vyrview: length %ld\n", length);
     // The version-2 header is the shortest.
     if (length <= (long)VYR_LAYOUTS[VYR_V2].headersize)
-        return give_up(f, "vyrview: file too short\n");
+        return give_up(f, print, "vyrview: file too short\n");
     if ((unsigned long)length >= VYR_MAX_LENGTH)
-        return give_up(f, "vyrview: length >= MAX_UINT\n");
+        return give_up(f, print, "vyrview: length >= MAX_UINT\n");
     *size = (uint32_t)length;
     return f;
 }
@@ -65,19 +66,19 @@ FILE* open_recording(const char* filename, uint32_t* size)
 // Drops the record's old content and reads the whole file into a new buffer
 // with one request. A short read fails like an empty one, so that bytes never
 // read are never taken for the file's content.
-bool read_recording(vyr_t* vyr, FILE* f, uint32_t size)
+bool read_recording(vyr_t* vyr, FILE* f, uint32_t size, PFN_VYRPRINTF print)
 {
     vyr_cleanup(vyr);
     vyr->size = size;
     vyr->buf = static_cast<unsigned char*>(malloc(size));
     if (!vyr->buf)
     {
-        g_FuncTable.m_pfnSysPrintf("vyrview: couldn't allocate %u bytes\n", size);
+        print("vyrview: couldn't allocate %u bytes\n", size);
         return false;
     }
     if (fread(vyr->buf, 1, size, f) != size)
     {
-        g_FuncTable.m_pfnSysPrintf("vyrview: couldn't read file\n");
+        print("vyrview: couldn't read file\n");
         return false;
     }
     return true;
@@ -85,19 +86,19 @@ bool read_recording(vyr_t* vyr, FILE* f, uint32_t size)
 
 // Both version-3 layouts carry 3; the file's length tells them apart, and the
 // unfixed layout, the longer one, is tried first.
-bool find_v3_layout(const vyr_t* vyr, EVyrLayout* layout)
+bool find_v3_layout(const vyr_t* vyr, EVyrLayout* layout, PFN_VYRPRINTF print)
 {
     if (vyr->size <= VYR_LAYOUTS[VYR_V3_UNFIXED].headersize)
     {
-        g_FuncTable.m_pfnSysPrintf("vyrview: file too short to be a vyr v3\n");
+        print("vyrview: file too short to be a vyr v3\n");
         return false;
     }
     if (count_matches(vyr, VYR_V3_UNFIXED))
     {
-        g_FuncTable.m_pfnSysPrintf("vyrview: looks like an unfixed vyr v3\n");
+        print("vyrview: looks like an unfixed vyr v3\n");
         if (*vyr->gravity != *field_at(vyr, VYR_OFS_GRAVITY2))
         {
-            g_FuncTable.m_pfnSysPrintf("vyrview: gravity != gravity2, giving up!\n");
+            print("vyrview: gravity != gravity2, giving up!\n");
             return false;
         }
         *layout = VYR_V3_UNFIXED;
@@ -105,16 +106,16 @@ bool find_v3_layout(const vyr_t* vyr, EVyrLayout* layout)
     }
     if (count_matches(vyr, VYR_V3_FIXED))
     {
-        g_FuncTable.m_pfnSysPrintf("vyrview: looks like a fixed vyr v3\n");
+        print("vyrview: looks like a fixed vyr v3\n");
         if (*field_at(vyr, VYR_LAYOUTS[VYR_V3_FIXED].headersize + VYR_NODE_OFS_NUMBER) != 0)
         {
-            g_FuncTable.m_pfnSysPrintf("vyrview: nodenum of node 0 not 0!, giving up!\n");
+            print("vyrview: nodenum of node 0 not 0!, giving up!\n");
             return false;
         }
         *layout = VYR_V3_FIXED;
         return true;
     }
-    g_FuncTable.m_pfnSysPrintf("vyrview: malformed vyr v3 giving up\n");
+    print("vyrview: malformed vyr v3 giving up\n");
     return false;
 }
 
@@ -138,83 +139,84 @@ void take_fields(vyr_t* vyr, EVyrLayout layout)
 
 // Points the record's fields into the buffer by the layout the content shows,
 // and checks that the nodes fill the rest of the file exactly.
-bool take_layout(vyr_t* vyr)
+bool take_layout(vyr_t* vyr, PFN_VYRPRINTF print)
 {
     vyr->version = field_at(vyr, VYR_OFS_VERSION);
-    g_FuncTable.m_pfnSysPrintf("vyrview: loaded vyr_version %d\n", *vyr->version);
+    print("vyrview: loaded vyr_version %d\n", *vyr->version);
     vyr->mapname = reinterpret_cast<char*>(vyr->buf + VYR_OFS_MAPNAME);
     vyr->gravity = field_at(vyr, VYR_OFS_GRAVITY);
     vyr->nodesize = VYR_NODE_SIZE;
     EVyrLayout layout = VYR_V2;
     if (*vyr->version == VYR_LAYOUTS[VYR_V3_UNFIXED].version)
     {
-        if (!find_v3_layout(vyr, &layout))
+        if (!find_v3_layout(vyr, &layout, print))
             return false;
     }
     else if (*vyr->version != VYR_LAYOUTS[VYR_V2].version)
     {
-        g_FuncTable.m_pfnSysPrintf("vyrview: don't know how to load vyr version %d\n", *vyr->version);
+        print("vyrview: don't know how to load vyr version %d\n", *vyr->version);
         return false;
     }
     take_fields(vyr, layout);
     if (!count_matches(vyr, layout))
     {
-        g_FuncTable.m_pfnSysPrintf("vyrview: file size / number of nodes doesn't match\n");
+        print("vyrview: file size / number of nodes doesn't match\n");
         return false;
     }
     if ((vyr->size - (uint32_t)vyr->headersize) % (uint32_t)vyr->nodesize != 0)
     {
-        g_FuncTable.m_pfnSysPrintf("vyrview: file doesn't have a whole number of nodes\n");
+        print("vyrview: file doesn't have a whole number of nodes\n");
         return false;
     }
     return true;
 }
 
 // Prints the label, then the value or "(undef) " for a field the layout lacks.
-void dump_field(const char* label, const int32_t* value)
+void dump_field(const char* label, const int32_t* value, PFN_VYRPRINTF print) __attribute__((format(printf, 1, 0)));
+void dump_field(const char* label, const int32_t* value, PFN_VYRPRINTF print)
 {
-    g_FuncTable.m_pfnSysPrintf(label);
+    print(label);
     if (value)
-        g_FuncTable.m_pfnSysPrintf("%d ", *value);
+        print("%d ", *value);
     else
-        g_FuncTable.m_pfnSysPrintf("(undef) ");
+        print("(undef) ");
 }
 
 } // namespace
 
-qboolean vyr_load(vyr_t* vyr, const char* filename)
+qboolean vyr_load(vyr_t* vyr, const char* filename, PFN_VYRPRINTF print)
 {
     uint32_t size;
-    FILE* f = open_recording(filename, &size);
+    FILE* f = open_recording(filename, &size, print);
     if (!f)
         return false;
-    bool read = read_recording(vyr, f, size);
+    bool read = read_recording(vyr, f, size, print);
     fclose(f);
-    if (!read || !take_layout(vyr))
+    if (!read || !take_layout(vyr, print))
     {
         vyr_cleanup(vyr);
         return false;
     }
-    vyr_dump(vyr);
+    vyr_dump(vyr, print);
     return true;
 }
 
-void vyr_dump(vyr_t* vyr)
+void vyr_dump(vyr_t* vyr, PFN_VYRPRINTF print)
 {
-    g_FuncTable.m_pfnSysPrintf("vyrview: vyr info\n");
-    g_FuncTable.m_pfnSysPrintf("vyrview: size=%u ", vyr->size);
-    g_FuncTable.m_pfnSysPrintf("headersize=%d ", vyr->headersize);
-    g_FuncTable.m_pfnSysPrintf("nodesize=%d ", vyr->nodesize);
-    g_FuncTable.m_pfnSysPrintf("v3hack=%s\n", vyr->v3hack ? "yes" : "no");
-    dump_field("vyrview: version=", vyr->version);
+    print("vyrview: vyr info\n");
+    print("vyrview: size=%u ", vyr->size);
+    print("headersize=%d ", vyr->headersize);
+    print("nodesize=%d ", vyr->nodesize);
+    print("v3hack=%s\n", vyr->v3hack ? "yes" : "no");
+    dump_field("vyrview: version=", vyr->version, print);
     // The name ends at its first NUL but never runs past its field.
-    g_FuncTable.m_pfnSysPrintf("mapname='%.*s' ", (int)VYR_MAPNAME_SIZE, vyr->mapname ? vyr->mapname : "(undef)");
-    dump_field("gravity=", vyr->gravity);
-    dump_field("pmove_fixed=", vyr->pmove_fixed);
-    dump_field("pmove_msec=", vyr->pmove_msec);
-    dump_field("gravity2=", vyr->gravity2);
-    dump_field("nodecount=", vyr->nodecount);
-    g_FuncTable.m_pfnSysPrintf("\n");
+    print("mapname='%.*s' ", (int)VYR_MAPNAME_SIZE, vyr->mapname ? vyr->mapname : "(undef)");
+    dump_field("gravity=", vyr->gravity, print);
+    dump_field("pmove_fixed=", vyr->pmove_fixed, print);
+    dump_field("pmove_msec=", vyr->pmove_msec, print);
+    dump_field("gravity2=", vyr->gravity2, print);
+    dump_field("nodecount=", vyr->nodecount, print);
+    print("\n");
 }
 
 void vyr_cleanup(vyr_t* vyr)

@@ -27,13 +27,18 @@ typedef struct vyr_s
     unsigned char* buf;
 } vyr_t;
 
-// Reads and checks the named file into the record, reporting each step on the
-// host's console. A failure before the file is read keeps the record as it
-// was; a later failure leaves it empty.
-qboolean vyr_load(vyr_t* vyr, const char* filename);
+// Where the loader reports: a printf-style console that takes one call per
+// message. The attribute has the compiler check each call's arguments against
+// its format.
+typedef void (*PFN_VYRPRINTF)(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Prints the record's header on the host's console; an empty record too.
-void vyr_dump(vyr_t* vyr);
+// Reads and checks the named file into the record, reporting each step
+// through print. A failure before the file is read keeps the record as it
+// was; a later failure leaves it empty.
+qboolean vyr_load(vyr_t* vyr, const char* filename, PFN_VYRPRINTF print);
+
+// Prints the record's header through print; an empty record too.
+void vyr_dump(vyr_t* vyr, PFN_VYRPRINTF print);
 
 // Releases the buffer and empties the record.
 void vyr_cleanup(vyr_t* vyr);

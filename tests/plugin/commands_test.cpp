@@ -27,7 +27,7 @@ protected:
         VEKPlug_Init(nullptr, &mWidget);
         vyrrecord_t previous = Recording(VYR_V2, 2);
         previous.mapname = "previous";
-        ASSERT_TRUE(vyr_load(&g_vyr, Write(previous, "previous.vyr_0.dat").c_str()));
+        ASSERT_TRUE(vyr_load(&g_vyr, Write(previous, "previous.vyr_0.dat").c_str(), Console()));
         mBefore = g_vyr;
         mHost.ClearCalls();
     }

@@ -5,14 +5,14 @@
 namespace
 {
 
-using VyrDump = CPluginTest;
+using VyrDump = CLoaderTest;
 
 TEST_F(VyrDump, EmptyRecordPrintsEveryFieldUndefinedOnePieceACall)
 {
     vyr_t vyr;
     memset(&vyr, 0, sizeof(vyr));
 
-    vyr_dump(&vyr);
+    vyr_dump(&vyr, Console());
 
     const std::vector<std::string> pieces = {
         "vyrview: vyr info\n",
@@ -52,10 +52,10 @@ TEST_F(VyrDump, LoadedFixedRecordPrintsItsValuesOnePieceACall)
     rec.pmove_msec = 125;
     vyr_t vyr;
     memset(&vyr, 0, sizeof(vyr));
-    ASSERT_TRUE(vyr_load(&vyr, Write(rec).c_str()));
+    ASSERT_TRUE(vyr_load(&vyr, Write(rec).c_str(), Console()));
     mHost.ClearCalls();
 
-    vyr_dump(&vyr);
+    vyr_dump(&vyr, Console());
 
     const std::vector<std::string> pieces = {
         "vyrview: vyr info\n",

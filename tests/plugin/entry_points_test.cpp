@@ -52,7 +52,7 @@ TEST_F(PluginEntryPoints, InitHooksTheRendererAndRegistersTheFileTypesInOrder)
 TEST_F(PluginEntryPoints, InitializedRendererDrawsWhatTheRecordHolds)
 {
     VEKPlug_Init(nullptr, nullptr);
-    ASSERT_TRUE(vyr_load(&g_vyr, Write(Recording(VYR_V2, 3)).c_str()));
+    ASSERT_TRUE(vyr_load(&g_vyr, Write(Recording(VYR_V2, 3)).c_str(), Console()));
     mHost.ClearCalls();
 
     mHost.Redraw3D();

@@ -41,15 +41,15 @@ const FaultCase FAULT_CASES[] = {
 
 // A record holding an earlier recording, and a second recording file whose
 // load the case disturbs.
-class VyrLoadFaults : public CPluginTest
+class VyrLoadFaults : public CLoaderTest
 {
 protected:
     void SetUp() override
     {
-        CPluginTest::SetUp();
+        CLoaderTest::SetUp();
         ResetFaults();
         memset(&mVyr, 0, sizeof(mVyr));
-        ASSERT_TRUE(vyr_load(&mVyr, Write(Recording(VYR_V3_UNFIXED, 1), "previous.vyr_0.dat").c_str()));
+        ASSERT_TRUE(vyr_load(&mVyr, Write(Recording(VYR_V3_UNFIXED, 1), "previous.vyr_0.dat").c_str(), Console()));
         mBefore = mVyr;
         mPath = Write(Recording(VYR_V2, 2));
         ResetFaults();
@@ -60,7 +60,6 @@ protected:
     {
         ResetFaults();
         vyr_cleanup(&mVyr);
-        CPluginTest::TearDown();
     }
 
     // Every file opened since the last reset was closed exactly once.
@@ -86,7 +85,7 @@ TEST_P(VyrLoadFaultTable, ReportsTheFaultAndClosesTheFileOnce)
     const FaultCase& c = GetParam();
     c.arm();
 
-    EXPECT_FALSE(vyr_load(&mVyr, mPath.c_str()));
+    EXPECT_FALSE(vyr_load(&mVyr, mPath.c_str(), Console()));
 
     EXPECT_EQ(mHost.mConsole, c.console);
     if (c.after == RECORD_KEPT)
@@ -101,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Faults, VyrLoadFaultTable, ::testing::ValuesIn(FAULT_CA
 
 TEST_F(VyrLoadFaults, UnopenedFileIsNeverClosed)
 {
-    EXPECT_FALSE(vyr_load(&mVyr, mDir.File("missing.vyr_0.dat").c_str()));
-    EXPECT_FALSE(vyr_load(&mVyr, nullptr));
+    EXPECT_FALSE(vyr_load(&mVyr, mDir.File("missing.vyr_0.dat").c_str(), Console()));
+    EXPECT_FALSE(vyr_load(&mVyr, nullptr, Console()));
 
     ExpectEachFileClosedOnce(0);
     ExpectKept(mVyr, mBefore);
@@ -116,15 +115,15 @@ TEST_F(VyrLoadFaults, RefusedFilesAreClosedOnce)
     std::string unknown = Write(version4, "version4.vyr_0.dat");
     ResetFaults();
 
-    EXPECT_FALSE(vyr_load(&mVyr, tooShort.c_str()));
-    EXPECT_FALSE(vyr_load(&mVyr, unknown.c_str()));
+    EXPECT_FALSE(vyr_load(&mVyr, tooShort.c_str(), Console()));
+    EXPECT_FALSE(vyr_load(&mVyr, unknown.c_str(), Console()));
 
     ExpectEachFileClosedOnce(2);
 }
 
 TEST_F(VyrLoadFaults, SuccessfulLoadReadsOnceIntoOneBufferAndClosesOnce)
 {
-    EXPECT_TRUE(vyr_load(&mVyr, mPath.c_str()));
+    EXPECT_TRUE(vyr_load(&mVyr, mPath.c_str(), Console()));
 
     EXPECT_EQ(g_Faults.mallocs, 1);
     EXPECT_EQ(g_Faults.lastMallocSize, FILE_SIZE);

@@ -166,19 +166,19 @@ const LoadCase LOAD_CASES[] = {
      RECORD_LOADED, 76, 72, false, false, false},
 };
 
-class VyrLoad : public CPluginTest, public ::testing::WithParamInterface<LoadCase>
+class VyrLoad : public CLoaderTest, public ::testing::WithParamInterface<LoadCase>
 {
 protected:
     void SetUp() override
     {
-        CPluginTest::SetUp();
+        CLoaderTest::SetUp();
         // A fixed-layout recording, whose v3hack and pmove fields a later
         // load of another layout must not inherit.
         vyrrecord_t previous = Recording(VYR_V3_FIXED, 2);
         previous.mapname = "previous";
         mPreviousPath = Write(previous, "previous.vyr_0.dat");
         memset(&mVyr, 0, sizeof(mVyr));
-        ASSERT_TRUE(vyr_load(&mVyr, mPreviousPath.c_str()));
+        ASSERT_TRUE(vyr_load(&mVyr, mPreviousPath.c_str(), Console()));
         mBefore = mVyr;
         mHost.ClearCalls();
     }
@@ -186,7 +186,6 @@ protected:
     void TearDown() override
     {
         vyr_cleanup(&mVyr);
-        CPluginTest::TearDown();
     }
 
     std::string Source(const LoadCase& c)
@@ -233,7 +232,7 @@ TEST_P(VyrLoad, ReportsAndLeavesTheRecord)
     const LoadCase& c = GetParam();
     std::string path = Source(c);
 
-    bool loaded = vyr_load(&mVyr, c.source == SOURCE_NO_NAME ? nullptr : path.c_str());
+    bool loaded = vyr_load(&mVyr, c.source == SOURCE_NO_NAME ? nullptr : path.c_str(), Console());
 
     EXPECT_EQ(loaded, c.after == RECORD_LOADED);
     ASSERT_GE(mHost.mConsole.size(), c.messages.size());
@@ -257,13 +256,13 @@ TEST_P(VyrLoad, ReportsAndLeavesTheRecord)
 INSTANTIATE_TEST_SUITE_P(Cases, VyrLoad, ::testing::ValuesIn(LOAD_CASES),
                          [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
-using VyrCleanup = CPluginTest;
+using VyrCleanup = CLoaderTest;
 
 TEST_F(VyrCleanup, EmptiesALoadedRecordAndLeavesAnEmptyOneEmpty)
 {
     vyr_t vyr;
     memset(&vyr, 0, sizeof(vyr));
-    ASSERT_TRUE(vyr_load(&vyr, Write(Recording(VYR_V3_UNFIXED, 2)).c_str()));
+    ASSERT_TRUE(vyr_load(&vyr, Write(Recording(VYR_V3_UNFIXED, 2)).c_str(), Console()));
     mHost.ClearCalls();
     vyr_cleanup(&vyr);
     ExpectEmpty(vyr);

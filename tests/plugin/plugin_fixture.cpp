@@ -5,9 +5,19 @@
 #include <fstream>
 #include <iterator>
 
-void CPluginTest::SetUp()
+void CLoaderTest::SetUp()
 {
     ASSERT_FALSE(mDir.Path().empty());
+}
+
+PFN_VYRPRINTF CLoaderTest::Console() const
+{
+    return mHost.mFuncTable.m_pfnSysPrintf;
+}
+
+void CPluginTest::SetUp()
+{
+    CLoaderTest::SetUp();
     g_FuncTable = mHost.mFuncTable;
     g_QglTable = mHost.mQglTable;
     vyr_cleanup(&g_vyr);
@@ -20,7 +30,7 @@ void CPluginTest::TearDown()
     memset(&g_QglTable, 0, sizeof(g_QglTable));
 }
 
-std::string CPluginTest::Write(const vyrrecord_t& rec, const std::string& name)
+std::string CLoaderTest::Write(const vyrrecord_t& rec, const std::string& name)
 {
     std::string path = mDir.File(name);
     EXPECT_TRUE(vyr_record_write(rec, path.c_str())) << path;

@@ -11,19 +11,32 @@
 #include "temp_dir.h"
 #include "vyrrecord.h"
 
-// A fake host installed in the plugin's tables, and a temporary directory for
-// recording files. The plugin's record g_vyr is emptied before and after.
-class CPluginTest : public ::testing::Test
+// A fake host and a temporary directory for recording files. The plugin's
+// tables stay empty: the loader reaches the console only through the print
+// function it is handed.
+class CLoaderTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Writes the recording into the directory and returns its path.
     std::string Write(const vyrrecord_t& rec, const std::string& name = "trail.vyr_0.dat");
 
+    // The fake host's console, to hand to the loader.
+    PFN_VYRPRINTF Console() const;
+
     CFakeHost mHost;
     CTempDir mDir;
+};
+
+// The fake host installed in the plugin's tables as well, for the entry
+// points, the commands and the renderer. The plugin's record g_vyr is emptied
+// before and after.
+class CPluginTest : public CLoaderTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 // A recording of the layout with n nodes at distinct positions.

@@ -22,7 +22,7 @@ protected:
 
     void Load(const vyrrecord_t& rec)
     {
-        ASSERT_TRUE(vyr_load(&mVyr, Write(rec).c_str()));
+        ASSERT_TRUE(vyr_load(&mVyr, Write(rec).c_str(), Console()));
         mHost.ClearCalls();
     }
 
@@ -119,7 +119,7 @@ TEST_F(VyrRender, DrawsNothingForAnEmptyRecord)
     Load(Recording(VYR_V2, 2));
     vyrrecord_t version4 = Recording(VYR_V2, 2);
     version4.version = 4;
-    EXPECT_FALSE(vyr_load(&mVyr, Write(version4, "version4.vyr_0.dat").c_str()));
+    EXPECT_FALSE(vyr_load(&mVyr, Write(version4, "version4.vyr_0.dat").c_str(), Console()));
     mHost.ClearCalls();
     mHost.Redraw3D();
     EXPECT_TRUE(mHost.mGL.empty());
@@ -130,7 +130,7 @@ TEST_F(VyrRender, StillDrawsTheEarlierRecordingAfterALoadRefusedBeforeReading)
     vyrrecord_t rec = Recording(VYR_V2, 4);
     Load(rec);
     mRender.Register(&mVyr);
-    EXPECT_FALSE(vyr_load(&mVyr, Write(Recording(VYR_V2, 0), "short.vyr_0.dat").c_str()));
+    EXPECT_FALSE(vyr_load(&mVyr, Write(Recording(VYR_V2, 0), "short.vyr_0.dat").c_str(), Console()));
     mHost.ClearCalls();
 
     mHost.Redraw3D();
