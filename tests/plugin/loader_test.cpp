@@ -19,23 +19,41 @@ enum ESource
     SOURCE_MAX_UINT
 };
 
-struct LoadCase
+// A refused load: where its file comes from, and what the loader prints and
+// leaves in a record that held an earlier recording.
+struct RefusedCase
 {
     const char* name;
     ESource source;
     std::function<vyrrecord_t()> build;
-    // The print calls before the dump, one message each.
     std::vector<std::string> messages;
-    // The dump's three lines, printed only on success.
-    std::string dump;
     ERecordAfter after;
-    // For a loaded record: the layout's header size, where its count lies,
-    // and which of the optional fields it has.
+};
+
+// Where a layout puts the record's fields: its header size, where its count
+// lies, and which of the optional fields it has.
+struct LayoutFields
+{
     int32_t headersize;
     uint32_t nodecountOffset;
     bool hasPmove;
     bool hasGravity2;
     bool v3hack;
+};
+
+const LayoutFields V2_FIELDS = {76, 72, false, false, false};
+const LayoutFields UNFIXED_FIELDS = {88, 84, true, true, false};
+const LayoutFields FIXED_FIELDS = {84, 80, true, false, true};
+
+// An accepted load: the print calls before the dump, one message each, the
+// dump's three lines, and the layout the record must show.
+struct AcceptedCase
+{
+    const char* name;
+    std::function<vyrrecord_t()> build;
+    std::vector<std::string> messages;
+    std::string dump;
+    LayoutFields fields;
 };
 
 vyrrecord_t Changed(EVyrLayout layout, int n, const std::function<void(vyrrecord_t&)>& change)
@@ -55,125 +73,131 @@ std::function<vyrrecord_t()> With(EVyrLayout layout, int n, std::function<void(v
     return [=] { return Changed(layout, n, change); };
 }
 
-const std::string V2_TWO_NODES_DUMP = "vyrview: vyr info\n"
-                                      "vyrview: size=116 headersize=76 nodesize=20 v3hack=no\n"
-                                      "vyrview: version=2 mapname='ashfen' gravity=800 pmove_fixed=(undef) "
-                                      "pmove_msec=(undef) gravity2=(undef) nodecount=2 \n";
-
 // Where long has 32 bits, as in the 32-bit reference build, the C library
 // will not open a file whose length a long cannot hold.
 const std::vector<std::string> MAX_UINT_MESSAGES =
     sizeof(long) > 4 ? std::vector<std::string>{"vyrview: length 4294967295\n", "vyrview: length >= MAX_UINT\n"}
                      : std::vector<std::string>{"vyrview: fopen failed\n"};
 
-// Names the case in test listings.
-void PrintTo(const LoadCase& c, std::ostream* os)
+// Name the cases in test listings.
+void PrintTo(const RefusedCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-const LoadCase LOAD_CASES[] = {
-    {"MissingFile", SOURCE_MISSING, nullptr, {"vyrview: fopen failed\n"}, "", RECORD_KEPT, 0, 0, false, false, false},
-    {"NoFileName", SOURCE_NO_NAME, nullptr, {"vyrview: fopen failed\n"}, "", RECORD_KEPT, 0, 0, false, false, false},
+void PrintTo(const AcceptedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RefusedCase REFUSED_CASES[] = {
+    {"MissingFile", SOURCE_MISSING, nullptr, {"vyrview: fopen failed\n"}, RECORD_KEPT},
+    {"NoFileName", SOURCE_NO_NAME, nullptr, {"vyrview: fopen failed\n"}, RECORD_KEPT},
     {"EmptyFile", SOURCE_WRITTEN, With(VYR_V2, 0, [](vyrrecord_t& r) { r.truncate_to = 0; }),
-     {"vyrview: length 0\n", "vyrview: file too short\n"}, "", RECORD_KEPT, 0, 0, false, false, false},
-    {"Length76", SOURCE_WRITTEN, Plain(VYR_V2, 0), {"vyrview: length 76\n", "vyrview: file too short\n"}, "",
-     RECORD_KEPT, 0, 0, false, false, false},
-    {"LengthMaxUint", SOURCE_MAX_UINT, nullptr, MAX_UINT_MESSAGES, "", RECORD_KEPT, 0, 0, false, false, false},
+     {"vyrview: length 0\n", "vyrview: file too short\n"}, RECORD_KEPT},
+    {"Length76", SOURCE_WRITTEN, Plain(VYR_V2, 0), {"vyrview: length 76\n", "vyrview: file too short\n"},
+     RECORD_KEPT},
+    {"LengthMaxUint", SOURCE_MAX_UINT, nullptr, MAX_UINT_MESSAGES, RECORD_KEPT},
     {"Length77CountZero", SOURCE_WRITTEN, With(VYR_V2, 0, [](vyrrecord_t& r) { r.extra_bytes = 1; }),
      {"vyrview: length 77\n", "vyrview: loaded vyr_version 2\n",
       "vyrview: file doesn't have a whole number of nodes\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
+     RECORD_EMPTY},
     {"Version4", SOURCE_WRITTEN, With(VYR_V2, 1, [](vyrrecord_t& r) { r.version = 4; }),
      {"vyrview: length 96\n", "vyrview: loaded vyr_version 4\n", "vyrview: don't know how to load vyr version 4\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
+     RECORD_EMPTY},
     {"VersionNegative", SOURCE_WRITTEN, With(VYR_V2, 1, [](vyrrecord_t& r) { r.version = -3; }),
      {"vyrview: length 96\n", "vyrview: loaded vyr_version -3\n", "vyrview: don't know how to load vyr version -3\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
+     RECORD_EMPTY},
     {"V3Of88Bytes", SOURCE_WRITTEN, Plain(VYR_V3_UNFIXED, 0),
-     {"vyrview: length 88\n", "vyrview: loaded vyr_version 3\n", "vyrview: file too short to be a vyr v3\n"}, "",
-     RECORD_EMPTY, 0, 0, false, false, false},
+     {"vyrview: length 88\n", "vyrview: loaded vyr_version 3\n", "vyrview: file too short to be a vyr v3\n"},
+     RECORD_EMPTY},
     {"UnfixedGravityMismatch", SOURCE_WRITTEN, With(VYR_V3_UNFIXED, 2, [](vyrrecord_t& r) { r.gravity2 = 700; }),
      {"vyrview: length 128\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n",
       "vyrview: gravity != gravity2, giving up!\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
+     RECORD_EMPTY},
     {"FixedNode0NotZero", SOURCE_WRITTEN, With(VYR_V3_FIXED, 3, [](vyrrecord_t& r) { r.node0_number = 5; }),
      {"vyrview: length 144\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like a fixed vyr v3\n",
       "vyrview: nodenum of node 0 not 0!, giving up!\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
+     RECORD_EMPTY},
     {"MalformedV3", SOURCE_WRITTEN, With(VYR_V3_UNFIXED, 2, [](vyrrecord_t& r) { r.nodecount = 9; }),
-     {"vyrview: length 128\n", "vyrview: loaded vyr_version 3\n", "vyrview: malformed vyr v3 giving up\n"}, "",
-     RECORD_EMPTY, 0, 0, false, false, false},
+     {"vyrview: length 128\n", "vyrview: loaded vyr_version 3\n", "vyrview: malformed vyr v3 giving up\n"},
+     RECORD_EMPTY},
     {"OneNodeFixedTakenForUnfixed", SOURCE_WRITTEN, Plain(VYR_V3_FIXED, 1),
      {"vyrview: length 104\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n",
       "vyrview: gravity != gravity2, giving up!\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
+     RECORD_EMPTY},
     {"OneNodeFixedWithGravity1", SOURCE_WRITTEN, With(VYR_V3_FIXED, 1, [](vyrrecord_t& r) { r.gravity = 1; }),
      {"vyrview: length 104\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n",
       "vyrview: file doesn't have a whole number of nodes\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
+     RECORD_EMPTY},
     {"CountMismatch", SOURCE_WRITTEN, With(VYR_V2, 2, [](vyrrecord_t& r) { r.nodecount = 3; }),
      {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n",
       "vyrview: file size / number of nodes doesn't match\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
+     RECORD_EMPTY},
     {"NegativeCount", SOURCE_WRITTEN, With(VYR_V2, 2, [](vyrrecord_t& r) { r.nodecount = -1; }),
      {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n",
       "vyrview: file size / number of nodes doesn't match\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
+     RECORD_EMPTY},
     {"HugeCount", SOURCE_WRITTEN, With(VYR_V2, 2, [](vyrrecord_t& r) { r.nodecount = INT32_MAX; }),
      {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n",
       "vyrview: file size / number of nodes doesn't match\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
+     RECORD_EMPTY},
     {"TrailingPartialNode", SOURCE_WRITTEN, With(VYR_V2, 5, [](vyrrecord_t& r) { r.extra_bytes = 3; }),
      {"vyrview: length 179\n", "vyrview: loaded vyr_version 2\n",
       "vyrview: file doesn't have a whole number of nodes\n"},
-     "", RECORD_EMPTY, 0, 0, false, false, false},
-    {"Version2", SOURCE_WRITTEN, Plain(VYR_V2, 2), {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n"},
-     V2_TWO_NODES_DUMP, RECORD_LOADED, 76, 72, false, false, false},
-    {"Version2OneNode", SOURCE_WRITTEN, Plain(VYR_V2, 1), {"vyrview: length 96\n", "vyrview: loaded vyr_version 2\n"},
+     RECORD_EMPTY},
+};
+
+const AcceptedCase ACCEPTED_CASES[] = {
+    {"Version2", Plain(VYR_V2, 2), {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n"},
+     "vyrview: vyr info\n"
+     "vyrview: size=116 headersize=76 nodesize=20 v3hack=no\n"
+     "vyrview: version=2 mapname='ashfen' gravity=800 pmove_fixed=(undef) pmove_msec=(undef) gravity2=(undef) "
+     "nodecount=2 \n",
+     V2_FIELDS},
+    {"Version2OneNode", Plain(VYR_V2, 1), {"vyrview: length 96\n", "vyrview: loaded vyr_version 2\n"},
      "vyrview: vyr info\n"
      "vyrview: size=96 headersize=76 nodesize=20 v3hack=no\n"
      "vyrview: version=2 mapname='ashfen' gravity=800 pmove_fixed=(undef) pmove_msec=(undef) gravity2=(undef) "
      "nodecount=1 \n",
-     RECORD_LOADED, 76, 72, false, false, false},
-    {"Unfixed", SOURCE_WRITTEN, With(VYR_V3_UNFIXED, 3, [](vyrrecord_t& r) { r.pmove_fixed = 1; }),
+     V2_FIELDS},
+    {"Unfixed", With(VYR_V3_UNFIXED, 3, [](vyrrecord_t& r) { r.pmove_fixed = 1; }),
      {"vyrview: length 148\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n"},
      "vyrview: vyr info\n"
      "vyrview: size=148 headersize=88 nodesize=20 v3hack=no\n"
      "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=1 pmove_msec=8 gravity2=800 nodecount=3 \n",
-     RECORD_LOADED, 88, 84, true, true, false},
-    {"UnfixedOneNode", SOURCE_WRITTEN, Plain(VYR_V3_UNFIXED, 1),
+     UNFIXED_FIELDS},
+    {"UnfixedOneNode", Plain(VYR_V3_UNFIXED, 1),
      {"vyrview: length 108\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like an unfixed vyr v3\n"},
      "vyrview: vyr info\n"
      "vyrview: size=108 headersize=88 nodesize=20 v3hack=no\n"
      "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 gravity2=800 nodecount=1 \n",
-     RECORD_LOADED, 88, 84, true, true, false},
-    {"FixedTwoNodes", SOURCE_WRITTEN, With(VYR_V3_FIXED, 2, [](vyrrecord_t& r) { r.pmove_msec = 11; }),
+     UNFIXED_FIELDS},
+    {"FixedTwoNodes", With(VYR_V3_FIXED, 2, [](vyrrecord_t& r) { r.pmove_msec = 11; }),
      {"vyrview: length 124\n", "vyrview: loaded vyr_version 3\n", "vyrview: looks like a fixed vyr v3\n"},
      "vyrview: vyr info\n"
      "vyrview: size=124 headersize=84 nodesize=20 v3hack=yes\n"
      "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=11 gravity2=(undef) "
      "nodecount=2 \n",
-     RECORD_LOADED, 84, 80, true, false, true},
-    {"MapNameWithoutNul", SOURCE_WRITTEN,
-     With(VYR_V2, 2, [](vyrrecord_t& r) { r.mapname = std::string(64, 'm') + "beyond"; }),
+     FIXED_FIELDS},
+    {"MapNameWithoutNul", With(VYR_V2, 2, [](vyrrecord_t& r) { r.mapname = std::string(64, 'm') + "beyond"; }),
      {"vyrview: length 116\n", "vyrview: loaded vyr_version 2\n"},
      "vyrview: vyr info\n"
      "vyrview: size=116 headersize=76 nodesize=20 v3hack=no\n"
      "vyrview: version=2 mapname='" +
          std::string(64, 'm') +
          "' gravity=800 pmove_fixed=(undef) pmove_msec=(undef) gravity2=(undef) nodecount=2 \n",
-     RECORD_LOADED, 76, 72, false, false, false},
+     V2_FIELDS},
 };
 
-class VyrLoad : public CLoaderTest, public ::testing::WithParamInterface<LoadCase>
+// A record that holds a fixed-layout recording, whose v3hack and pmove fields
+// a later load of another layout must not inherit.
+class VyrLoad : public CLoaderTest
 {
 protected:
     void SetUp() override
     {
         CLoaderTest::SetUp();
-        // A fixed-layout recording, whose v3hack and pmove fields a later
-        // load of another layout must not inherit.
         vyrrecord_t previous = Recording(VYR_V3_FIXED, 2);
         previous.mapname = "previous";
         mPreviousPath = Write(previous, "previous.vyr_0.dat");
@@ -188,7 +212,15 @@ protected:
         vyr_cleanup(&mVyr);
     }
 
-    std::string Source(const LoadCase& c)
+    vyr_t mVyr;
+    vyr_t mBefore;
+    std::string mPreviousPath;
+};
+
+class VyrRefusedLoad : public VyrLoad, public ::testing::WithParamInterface<RefusedCase>
+{
+protected:
+    std::string Source(const RefusedCase& c)
     {
         std::string path = mDir.File("case.vyr_0.dat");
         if (c.source == SOURCE_WRITTEN)
@@ -200,41 +232,39 @@ protected:
         }
         return path;
     }
-
-    void ExpectLoaded(const LoadCase& c, const std::string& path)
-    {
-        std::vector<unsigned char> bytes = FileBytes(path);
-        ASSERT_NE(mVyr.buf, nullptr);
-        ASSERT_EQ(mVyr.size, bytes.size());
-        EXPECT_EQ(memcmp(mVyr.buf, bytes.data(), bytes.size()), 0);
-        EXPECT_EQ(mVyr.headersize, c.headersize);
-        EXPECT_EQ(mVyr.nodesize, 20);
-        EXPECT_EQ(mVyr.v3hack, c.v3hack);
-        unsigned char* buf = mVyr.buf;
-        EXPECT_EQ((void*)mVyr.version, buf);
-        EXPECT_EQ((void*)mVyr.mapname, buf + 4);
-        EXPECT_EQ((void*)mVyr.gravity, buf + 68);
-        EXPECT_EQ((void*)mVyr.pmove_fixed, c.hasPmove ? buf + 72 : nullptr);
-        EXPECT_EQ((void*)mVyr.pmove_msec, c.hasPmove ? buf + 76 : nullptr);
-        EXPECT_EQ((void*)mVyr.gravity2, c.hasGravity2 ? buf + 80 : nullptr);
-        EXPECT_EQ((void*)mVyr.nodecount, buf + c.nodecountOffset);
-        EXPECT_EQ(mVyr.nodes, buf + c.headersize);
-        EXPECT_EQ(mVyr.size - (uint32_t)mVyr.headersize, 20u * (uint32_t)*mVyr.nodecount);
-    }
-
-    vyr_t mVyr;
-    vyr_t mBefore;
-    std::string mPreviousPath;
 };
 
-TEST_P(VyrLoad, ReportsAndLeavesTheRecord)
+TEST_P(VyrRefusedLoad, ReportsAndLeavesTheRecord)
 {
-    const LoadCase& c = GetParam();
+    const RefusedCase& c = GetParam();
     std::string path = Source(c);
 
-    bool loaded = vyr_load(&mVyr, c.source == SOURCE_NO_NAME ? nullptr : path.c_str(), Console());
+    EXPECT_FALSE(vyr_load(&mVyr, c.source == SOURCE_NO_NAME ? nullptr : path.c_str(), Console()));
 
-    EXPECT_EQ(loaded, c.after == RECORD_LOADED);
+    EXPECT_EQ(mHost.mConsole, c.messages);
+    if (c.after == RECORD_KEPT)
+    {
+        ExpectKept(mVyr, mBefore);
+        EXPECT_EQ(std::vector<unsigned char>(mVyr.buf, mVyr.buf + mVyr.size), FileBytes(mPreviousPath));
+    }
+    else
+        ExpectEmpty(mVyr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VyrRefusedLoad, ::testing::ValuesIn(REFUSED_CASES),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+class VyrAcceptedLoad : public VyrLoad, public ::testing::WithParamInterface<AcceptedCase>
+{
+};
+
+TEST_P(VyrAcceptedLoad, ReportsAndPointsTheFieldsIntoTheFile)
+{
+    const AcceptedCase& c = GetParam();
+    std::string path = Write(c.build(), "case.vyr_0.dat");
+
+    EXPECT_TRUE(vyr_load(&mVyr, path.c_str(), Console()));
+
     ASSERT_GE(mHost.mConsole.size(), c.messages.size());
     std::vector<std::string> messages(mHost.mConsole.begin(), mHost.mConsole.begin() + c.messages.size());
     EXPECT_EQ(messages, c.messages);
@@ -242,19 +272,28 @@ TEST_P(VyrLoad, ReportsAndLeavesTheRecord)
     for (size_t i = c.messages.size(); i < mHost.mConsole.size(); i++)
         dump += mHost.mConsole[i];
     EXPECT_EQ(dump, c.dump);
-    if (c.after == RECORD_KEPT)
-    {
-        ExpectKept(mVyr, mBefore);
-        EXPECT_EQ(std::vector<unsigned char>(mVyr.buf, mVyr.buf + mVyr.size), FileBytes(mPreviousPath));
-    }
-    else if (c.after == RECORD_EMPTY)
-        ExpectEmpty(mVyr);
-    else
-        ExpectLoaded(c, path);
+    std::vector<unsigned char> bytes = FileBytes(path);
+    ASSERT_NE(mVyr.buf, nullptr);
+    ASSERT_EQ(mVyr.size, bytes.size());
+    EXPECT_EQ(memcmp(mVyr.buf, bytes.data(), bytes.size()), 0);
+    const LayoutFields& f = c.fields;
+    EXPECT_EQ(mVyr.headersize, f.headersize);
+    EXPECT_EQ(mVyr.nodesize, 20);
+    EXPECT_EQ(mVyr.v3hack, f.v3hack);
+    unsigned char* buf = mVyr.buf;
+    EXPECT_EQ((void*)mVyr.version, buf);
+    EXPECT_EQ((void*)mVyr.mapname, buf + 4);
+    EXPECT_EQ((void*)mVyr.gravity, buf + 68);
+    EXPECT_EQ((void*)mVyr.pmove_fixed, f.hasPmove ? buf + 72 : nullptr);
+    EXPECT_EQ((void*)mVyr.pmove_msec, f.hasPmove ? buf + 76 : nullptr);
+    EXPECT_EQ((void*)mVyr.gravity2, f.hasGravity2 ? buf + 80 : nullptr);
+    EXPECT_EQ((void*)mVyr.nodecount, buf + f.nodecountOffset);
+    EXPECT_EQ(mVyr.nodes, buf + f.headersize);
+    EXPECT_EQ(mVyr.size - (uint32_t)mVyr.headersize, 20u * (uint32_t)*mVyr.nodecount);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VyrLoad, ::testing::ValuesIn(LOAD_CASES),
-                         [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, VyrAcceptedLoad, ::testing::ValuesIn(ACCEPTED_CASES),
+                         [](const ::testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
 
 using VyrCleanup = CLoaderTest;
 

@@ -42,12 +42,11 @@ protected:
 // A recording of the layout with n nodes at distinct positions.
 vyrrecord_t Recording(EVyrLayout layout, int n);
 
-// What a load leaves in a record that held an earlier recording.
+// What a refused load leaves in a record that held an earlier recording.
 enum ERecordAfter
 {
     RECORD_KEPT,
-    RECORD_EMPTY,
-    RECORD_LOADED
+    RECORD_EMPTY
 };
 
 // Checks that every field of the record is zero, false or null.
