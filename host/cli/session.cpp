@@ -10,6 +10,7 @@
 #include "services/console.h"
 #include "services/filetypes.h"
 #include "services/projectkeys.h"
+#include "services/terminaltext.h"
 #include "services/viewhooks.h"
 
 namespace
@@ -83,7 +84,11 @@ bool CHostSession::Start(std::string& error)
     }
     mServer->EnumerateBuiltinModule(&mClient);
     bool resolved = mServer->Resolve(&mClient);
+    for (const std::string& name : mClient.Plugins().Duplicates())
+        PrintfTerminalText(stderr, "vekhost: warning: more than one module provides the plugin '%s'; only the first "
+                                   "one found is used\n", name.c_str());
     KeepCompletePlugins();
+    ReportConfiguredPlugins();
     if (mPlugins.empty())
     {
         error = "no plugin could be loaded or resolved; search paths tried: " + SearchPathsTried();
@@ -109,8 +114,20 @@ void CHostSession::KeepCompletePlugins()
         if (IsComplete(*plugin.table))
             mPlugins.push_back(plugin);
         else
-            fprintf(stderr, "vekhost: plugin '%s' left entries of its table empty; skipped\n", plugin.name.c_str());
+            PrintfTerminalText(stderr, "vekhost: plugin '%s' left entries of its table empty; skipped\n",
+                               plugin.name.c_str());
     }
+}
+
+void CHostSession::ReportConfiguredPlugins() const
+{
+    if (!mClient.ConfiguredPlugins())
+        return;
+    std::string loaded;
+    for (const CLoadedPlugin& plugin : mPlugins)
+        loaded += (loaded.empty() ? "" : " ") + plugin.name;
+    PrintfTerminalText(stderr, "vekhost: the module configuration lists the plugins '%s'; loaded: %s\n",
+                       mClient.ConfiguredPlugins()->c_str(), loaded.empty() ? "none" : loaded.c_str());
 }
 
 bool CHostSession::SelectPlugin(std::string& error)
@@ -158,6 +175,6 @@ void CHostSession::ListModules()
     for (const CLoadedPlugin& plugin : mPlugins)
     {
         const char* name = plugin.table->m_pfnVEKPlug_GetName();
-        printf("plugin '%s': %s\n", plugin.name.c_str(), name ? name : "");
+        PrintfTerminalText(stdout, "plugin '%s': %s\n", plugin.name.c_str(), name ? name : "");
     }
 }

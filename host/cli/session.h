@@ -39,6 +39,8 @@ private:
     void SetProjectKeys();
     void AddSearchPaths();
     void KeepCompletePlugins();
+    // Says which of the plugins the configuration lists were loaded.
+    void ReportConfiguredPlugins() const;
     bool SelectPlugin(std::string& error);
     std::string SearchPathsTried() const;
 

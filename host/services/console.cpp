@@ -3,11 +3,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "terminaltext.h"
+
 void HostSysPrintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    vprintf(format, args);
+    PrintTerminalText(stdout, format, args);
     va_end(args);
 }
 
@@ -15,13 +17,13 @@ int HostMessageBox(void*, const char* text, const char* caption, unsigned int, c
 {
     const char* body = text ? text : "";
     size_t length = strlen(body);
-    printf("[%s]\n%s%s", caption ? caption : "", body, length && body[length - 1] == '\n' ? "" : "\n");
+    PrintfTerminalText(stdout, "[%s]\n%s%s", caption ? caption : "", body, length && body[length - 1] == '\n' ? "" : "\n");
     return 1;
 }
 
 void StderrLogSink(const char* format, va_list args)
 {
-    vfprintf(stderr, format, args);
+    PrintTerminalText(stderr, format, args);
 }
 
 void QuietLogSink(const char*, va_list)
@@ -30,7 +32,7 @@ void QuietLogSink(const char*, va_list)
 
 void StdoutLogSink(const char* format, va_list args)
 {
-    vprintf(format, args);
+    PrintTerminalText(stdout, format, args);
 }
 
 bool ReadLine(const char* prompt, std::string& line)
