@@ -98,7 +98,7 @@ bool CHostSession::Start(std::string& error)
         fprintf(stderr, "vekhost: warning: not every module requirement could be resolved\n");
     for (const std::string& path : mSearchPaths)
         if (!IsFolder(path))
-            fprintf(stderr, "vekhost: warning: no such module folder: %s\n", path.c_str());
+            PrintfTerminalText(stderr, "vekhost: warning: no such module folder: %s\n", path.c_str());
     for (const CLoadedPlugin& plugin : mPlugins)
         plugin.table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget);
     if (mOptions.fileTypes)
