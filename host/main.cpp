@@ -1,12 +1,16 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <new>
+
 #include "cli/actions.h"
+#include "cli/configfile.h"
 #include "cli/options.h"
 #include "cli/session.h"
 #include "diagnose/crashreport.h"
 #include "gl/pngwriter.h"
 #include "interactive/interactive.h"
+#include "services/terminaltext.h"
 
 namespace
 {
@@ -14,8 +18,29 @@ namespace
 int Fail(int status, const std::string& message)
 {
     fflush(stdout);
-    fprintf(stderr, "vekhost: %s\n", message.c_str());
+    PrintfTerminalText(stderr, "vekhost: %s\n", message.c_str());
     return status;
+}
+
+// A failed allocation anywhere in the host, or in a plugin's use of new,
+// ends the run with one line: an exception would have to unwind through
+// module code, which must never see one.
+[[noreturn]] void OutOfMemory()
+{
+    fflush(stdout);
+    fputs("vekhost: out of memory\n", stderr);
+    _exit(1);
+}
+
+// Without an action, a picture or a listing to make, vekhost is its menu,
+// which needs a terminal; from a pipe or a file it would do nothing.
+bool HasWork(const CHostOptions& options, std::string& error)
+{
+    if (!options.actions.empty() || !options.renderFile.empty() || options.fileTypes || isatty(STDIN_FILENO))
+        return true;
+    error = "no action given, and standard input is not a terminal: name actions (vekhost --help lists them), or "
+            "run vekhost from a terminal for its menu";
+    return false;
 }
 
 bool RunActions(CHostSession& session, const CHostOptions& options, std::string& error)
@@ -44,25 +69,29 @@ int Run(const CHostOptions& options)
 
 int main(int argc, char** argv)
 {
+    std::set_new_handler(OutOfMemory);
     CHostOptions options;
     std::string error;
-    if (!ParseOptions(argc, argv, options, error))
-    {
-        fprintf(stderr, "vekhost: %s\n%s", error.c_str(), VEKHOST_USAGE);
-        return 2;
-    }
-    if (options.help)
+    bool parsed = ParseOptions(argc, argv, options, error);
+    if (parsed && options.help)
     {
         fputs(VEKHOST_HELP, stdout);
         return 0;
     }
-    if (options.version)
+    if (parsed && options.version)
     {
         fputs(VEKHOST_VERSION_TEXT, stdout);
         return 0;
     }
+    if (!parsed || !HasWork(options, error))
+    {
+        fprintf(stderr, "vekhost: %s\n%s", error.c_str(), VEKHOST_USAGE);
+        return 2;
+    }
     InstallCrashReport("vekhost");
     if (!options.renderFile.empty() && !CanWriteFile(options.renderFile, error))
         return Fail(2, error);
+    if (!options.configFile.empty() && !CheckConfigFile(options.configFile, error))
+        return Fail(1, error);
     return Run(options);
 }

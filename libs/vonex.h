@@ -202,6 +202,9 @@ public:
     std::vector<const char*> GetSearchPaths() const;           // in scan order
     std::vector<const CVonexClientSlot*> GetClientSlots() const; // front (newest) first
     std::vector<APIDescriptor_t*> GetPendingAPIs() const;      // the stack, newest first
+    // Whether loading soname now would be refused before the dynamic loader
+    // sees it (not a regular file, truncated, already loaded), and why.
+    bool RefusesModuleFile(const char* soname, Str& reason) const;
 
 private:
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;

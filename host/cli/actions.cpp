@@ -4,6 +4,7 @@
 
 #include "services/filedialog.h"
 #include "services/pluginmanager.h"
+#include "services/terminaltext.h"
 #include "session.h"
 
 namespace
@@ -73,7 +74,7 @@ bool RunAction(CHostSession& session, const CHostAction& action, std::string& er
         return session.Views().Redraw(error);
     case ACTION_COMMANDS:
         for (const std::string& item : session.CommandList())
-            printf("%s\n", item.c_str());
+            PrintfTerminalText(stdout, "%s\n", item.c_str());
         return true;
     case ACTION_MODULES:
         session.ListModules();

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "gl/scene.h"
 #include "numparse.h"
 
 namespace
@@ -22,25 +23,38 @@ bool SetFlag(bool CHostOptions::*flag, CHostOptions& o)
     return true;
 }
 
+// An empty folder, file or plugin name is what an unset shell variable
+// gives: "-m ''" would scan the root of the file system.
+bool SetText(std::string& field, const std::string& v, const char* option, std::string& error)
+{
+    if (v.empty())
+    {
+        error = std::string("option '") + option + "' needs a value, not an empty text";
+        return false;
+    }
+    field = v;
+    return true;
+}
+
 const std::vector<COptionDef>& OptionDefs()
 {
     static const std::vector<COptionDef> defs = {
         {"-h", "--help", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::help, o); }},
-        {"-m", "--modules", true, [](CHostOptions& o, const std::string& v, std::string&) {
-             o.modulePaths.push_back(v);
+        {"-m", "--modules", true, [](CHostOptions& o, const std::string& v, std::string& error) {
+             std::string folder;
+             if (!SetText(folder, v, "--modules", error))
+                 return false;
+             o.modulePaths.push_back(folder);
              return true;
          }},
-        {"-c", "--config", true, [](CHostOptions& o, const std::string& v, std::string&) {
-             o.configFile = v;
-             return true;
+        {"-c", "--config", true, [](CHostOptions& o, const std::string& v, std::string& error) {
+             return SetText(o.configFile, v, "--config", error);
          }},
-        {"-p", "--plugin", true, [](CHostOptions& o, const std::string& v, std::string&) {
-             o.pluginName = v;
-             return true;
+        {"-p", "--plugin", true, [](CHostOptions& o, const std::string& v, std::string& error) {
+             return SetText(o.pluginName, v, "--plugin", error);
          }},
-        {"-o", "--render", true, [](CHostOptions& o, const std::string& v, std::string&) {
-             o.renderFile = v;
-             return true;
+        {"-o", "--render", true, [](CHostOptions& o, const std::string& v, std::string& error) {
+             return SetText(o.renderFile, v, "--render", error);
          }},
         {nullptr, "--size", true, [](CHostOptions& o, const std::string& v, std::string& error) {
              if (ParseSize(v, o.width, o.height))
@@ -94,14 +108,29 @@ const COptionDef* FindOption(const std::string& arg, std::string& inlineValue, b
     return nullptr;
 }
 
+// Numbers on the command line are written in plain decimal: strtoll and
+// strtof would also take leading blanks, and strtof hexadecimal, "inf" and
+// "nan". The sizes take digits only, the camera a sign, a point and an
+// exponent too.
+bool IsPlainDecimal(const std::string& text, const char* allowed)
+{
+    return !text.empty() && text.find_first_not_of(allowed) == std::string::npos;
+}
+
 bool ParseDimension(const std::string& text, int& value)
 {
-    // Digits only: strtoll would also take leading blanks and a sign.
     int64_t v;
-    if (text.empty() || text[0] < '0' || text[0] > '9' || !ParseInt(text, 1, 16384, v))
+    if (!IsPlainDecimal(text, "0123456789") || !ParseInt(text, 1, 16384, v))
         return false;
     value = (int)v;
     return true;
+}
+
+// A camera coordinate within the scene's limit, or an angle of at most a
+// full turn either way.
+bool ParseCameraValue(const std::string& text, float limit, float& value)
+{
+    return IsPlainDecimal(text, "0123456789+-.eE") && ParseFloat(text, value) && value >= -limit && value <= limit;
 }
 
 bool IsActionWord(const std::string& word)
@@ -166,7 +195,7 @@ bool ParseCamera(const std::string& text, CCameraPose& pose)
         if ((comma == std::string::npos) != last)
             return false;
         std::string field = text.substr(start, last ? std::string::npos : comma - start);
-        if (!ParseFloat(field, values[n]))
+        if (!ParseCameraValue(field, n < 3 ? SCENE_LIMIT : 360.0f, values[n]))
             return false;
         start = comma + 1;
     }

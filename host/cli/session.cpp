@@ -16,6 +16,7 @@
 #include "services/console.h"
 #include "services/filetypes.h"
 #include "services/projectkeys.h"
+#include "services/terminaltext.h"
 #include "services/viewhooks.h"
 
 namespace
@@ -29,7 +30,7 @@ int g_mainWidget;
 void PrintExplanations(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
-        fprintf(stderr, "vekhost: %s\n", line.c_str());
+        PrintfTerminalText(stderr, "vekhost: %s\n", line.c_str());
 }
 
 bool IsLoaded(const CModuleCensus& census, const std::string& file)
@@ -148,16 +149,24 @@ bool CHostSession::Start(std::string& error)
     for (const std::string& file : mModuleFiles)
         if (!IsLoaded(census, file) && access(file.c_str(), F_OK) == 0)
             unloaded.push_back(file);
+    // A file the server refused before the dynamic loader saw it was
+    // explained in its log, and must not reach the loader here either.
+    Str refusal;
     for (const std::string& file : unloaded)
-        PrintExplanations(ExplainLoadFailure(file));
+        if (!mServer->RefusesModuleFile(file.c_str(), refusal))
+            PrintExplanations(ExplainLoadFailure(file));
     bool resolved;
     {
         CPluginCall call("the module server", "the resolution");
         resolved = mServer->Resolve(&mClient);
     }
     PrintExplanations(ExplainResolution(*mServer, census, mTranscript,
-                                        {mOptions.pluginName, mModuleFiles, {PLUGIN_MAJOR}}));
+                                        {mOptions.pluginName, mModuleFiles, {PLUGIN_MAJOR}, mClient.Plugins().Duplicates()}));
+    for (const std::string& name : mClient.Plugins().Duplicates())
+        PrintfTerminalText(stderr, "vekhost: warning: more than one module provides the plugin '%s'; only the first "
+                                   "one found is used\n", name.c_str());
     KeepCompletePlugins();
+    ReportConfiguredPlugins();
     if (mPlugins.empty())
     {
         error = "no plugin could be loaded or resolved; search paths tried: " + SearchPathsTried();
@@ -167,10 +176,10 @@ bool CHostSession::Start(std::string& error)
         fprintf(stderr, "vekhost: warning: not every module requirement could be resolved\n");
     for (const std::string& path : mSearchPaths)
         if (!IsFolder(path))
-            fprintf(stderr, "vekhost: warning: no such module folder: %s\n", path.c_str());
+            PrintfTerminalText(stderr, "vekhost: warning: no such module folder: %s\n", path.c_str());
     for (const std::string& file : mModuleFiles)
         if (access(file.c_str(), F_OK) != 0)
-            fprintf(stderr, "vekhost: warning: no such module file: %s\n", file.c_str());
+            PrintfTerminalText(stderr, "vekhost: warning: no such module file: %s\n", file.c_str());
     for (const CLoadedPlugin& plugin : mPlugins)
     {
         CPluginCall call(PluginLabel(plugin), "VEKPlug_Init");
@@ -193,9 +202,20 @@ void CHostSession::KeepCompletePlugins()
             NameModuleOf(reinterpret_cast<const void*>(plugin.table->m_pfnVEKPlug_Dispatch), PluginLabel(plugin));
             continue;
         }
-        fprintf(stderr, "vekhost: plugin '%s' left entries of its table empty; skipped\n", plugin.name.c_str());
+        PrintfTerminalText(stderr, "vekhost: plugin '%s' left entries of its table empty; skipped\n", plugin.name.c_str());
         PrintExplanations({nullEntries});
     }
+}
+
+void CHostSession::ReportConfiguredPlugins() const
+{
+    if (!mClient.ConfiguredPlugins())
+        return;
+    std::string loaded;
+    for (const CLoadedPlugin& plugin : mPlugins)
+        loaded += (loaded.empty() ? "" : " ") + plugin.name;
+    PrintfTerminalText(stderr, "vekhost: the module configuration lists the plugins '%s'; loaded: %s\n",
+                       mClient.ConfiguredPlugins()->c_str(), loaded.empty() ? "none" : loaded.c_str());
 }
 
 bool CHostSession::SelectPlugin(std::string& error)
@@ -255,6 +275,6 @@ void CHostSession::ListModules()
     for (const CLoadedPlugin& plugin : mPlugins)
     {
         const char* name = plugin.table->m_pfnVEKPlug_GetName();
-        printf("plugin '%s': %s\n", plugin.name.c_str(), name ? name : "");
+        PrintfTerminalText(stdout, "plugin '%s': %s\n", plugin.name.c_str(), name ? name : "");
     }
 }

@@ -45,6 +45,8 @@ private:
     void KeepModulesMapped();
     void ExplainFailures(bool resolved);
     void KeepCompletePlugins();
+    // Says which of the plugins the configuration lists were loaded.
+    void ReportConfiguredPlugins() const;
     bool SelectPlugin(std::string& error);
     std::string SearchPathsTried() const;
 

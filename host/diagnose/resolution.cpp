@@ -213,6 +213,15 @@ void ExplainPending(CVonexServer& server, const std::vector<const CVonexClientSl
         }
 }
 
+bool IsDeclinedDuplicate(const CDeclaredModule& module, const CExplainRequest& request)
+{
+    for (const CDeclaredAPI& api : module.apis)
+        if (api.type == VNX_PROVIDE && std::find(request.declinedDuplicates.begin(), request.declinedDuplicates.end(),
+                                                 api.minor) != request.declinedDuplicates.end())
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<std::string> ExplainResolution(CVonexServer& server, const CModuleCensus& before,
@@ -224,7 +233,7 @@ std::vector<std::string> ExplainResolution(CVonexServer& server, const CModuleCe
     std::vector<const CVonexClientSlot*> slots = server.GetClientSlots();
     for (const CDeclaredModule& module : before.modules)
     {
-        if (IsLive(module, slots))
+        if (IsLive(module, slots) || IsDeclinedDuplicate(module, request))
             continue;
         if (!module.wanted)
         {

@@ -20,6 +20,10 @@ struct CExplainRequest
     // Major names the host requires through match managers (any minor), such
     // as "plugin": offered when a provided name looks like a typo of one.
     std::vector<std::string> hostMajors;
+    // Minor names of provided APIs the host declined because another module
+    // already provides them: such a copy is unloaded by design, and the
+    // host says so itself.
+    std::vector<std::string> declinedDuplicates;
 };
 
 // One line per cause of what a resolution left undone: requirements nobody

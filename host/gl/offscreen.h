@@ -1,8 +1,10 @@
 #ifndef VEKHOST_OFFSCREEN_H
 #define VEKHOST_OFFSCREEN_H
 
+#include <stdlib.h>
+
+#include <memory>
 #include <string>
-#include <vector>
 
 // An OpenGL context that draws into memory (Mesa's OSMesa): RGBA, 8 bits a
 // channel, a 24-bit depth buffer, the bottom row first.
@@ -19,13 +21,19 @@ public:
     bool IsCreated() const { return mpContext != nullptr; }
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
-    const unsigned char* Pixels() const { return mPixels.data(); }
+    const unsigned char* Pixels() const { return mPixels.get(); }
 
 private:
     void* mpContext = nullptr;
     int mWidth = 0;
     int mHeight = 0;
-    std::vector<unsigned char> mPixels;
+    struct CFree
+    {
+        void operator()(unsigned char* p) const { free(p); }
+    };
+    // Allocated with calloc, so that running out of memory is an answer
+    // rather than an exception.
+    std::unique_ptr<unsigned char, CFree> mPixels;
 };
 
 #endif

@@ -1,13 +1,18 @@
 #include "pngwriter.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
 #include <png.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
+
+#include "services/regularfile.h"
 
 namespace
 {
@@ -25,9 +30,64 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string NameOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The whole name is checked here, so that a name the system would refuse
+// fails before anything runs rather than after every action; the system's
+// own words say why. The temporary file is named so that it is never longer
+// than the picture's own name allows.
+bool NameFits(const std::string& path, const std::string& folder)
+{
+    long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+    return path.size() < PATH_MAX && NameOf(path).size() <= (size_t)(nameMax > 0 ? nameMax : NAME_MAX);
+}
+
+// Where the picture really goes: a link is followed, so that the picture
+// replaces the file it names rather than the link.
+std::string Target(const std::string& path)
+{
+    char real[PATH_MAX];
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), real))
+        return real;
+    return path;
+}
+
+// What libpng writes goes through here, so that a failing write keeps the
+// system's reason.
+struct CPngSink
+{
+    FILE* file;
+    int error;
+};
+
+void WriteToSink(png_structp png, png_bytep data, png_size_t length)
+{
+    CPngSink* sink = static_cast<CPngSink*>(png_get_io_ptr(png));
+    if (fwrite(data, 1, length, sink->file) != length)
+    {
+        sink->error = errno ? errno : EIO;
+        png_error(png, "write failed");
+    }
+}
+
+void FlushSink(png_structp png)
+{
+    CPngSink* sink = static_cast<CPngSink*>(png_get_io_ptr(png));
+    if (fflush(sink->file) != 0)
+    {
+        sink->error = errno ? errno : EIO;
+        png_error(png, "write failed");
+    }
+}
+
 // libpng reports a failure by jumping back here; no C++ object lives in
 // this frame.
-bool EncodeRows(FILE* file, int width, int height, png_bytep* rows)
+bool EncodeRows(CPngSink& sink, int width, int height, png_bytep* rows)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -41,7 +101,7 @@ bool EncodeRows(FILE* file, int width, int height, png_bytep* rows)
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &sink, WriteToSink, FlushSink);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -51,10 +111,55 @@ bool EncodeRows(FILE* file, int width, int height, png_bytep* rows)
     return true;
 }
 
+// The mode a new file would get, or the mode of the picture it replaces.
+mode_t PictureMode(const std::string& target)
+{
+    struct stat st;
+    if (stat(target.c_str(), &st) == 0)
+        return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Writes the encoded picture into an open temporary file; the system's
+// reason on failure.
+bool WriteTemporary(int fd, int width, int height, png_bytep* rows, std::string& reason)
+{
+    FILE* file = fdopen(fd, "wb");
+    if (!file)
+    {
+        reason = strerror(errno);
+        close(fd);
+        return false;
+    }
+    CPngSink sink = {file, 0};
+    bool ok = EncodeRows(sink, width, height, rows);
+    if (ok && (fflush(file) != 0 || fsync(fileno(file)) != 0))
+    {
+        sink.error = errno;
+        ok = false;
+    }
+    if (fclose(file) != 0 && ok)
+    {
+        sink.error = errno;
+        ok = false;
+    }
+    if (!ok)
+        reason = sink.error ? strerror(sink.error) : "PNG encoding failed";
+    return ok;
+}
+
 } // namespace
 
 bool CanWriteFile(const std::string& path, std::string& error)
 {
+    std::string folder = FolderOf(path);
+    if (!NameFits(path, folder))
+    {
+        error = Refusal(path, strerror(ENAMETOOLONG));
+        return false;
+    }
     struct stat st;
     if (stat(path.c_str(), &st) == 0)
     {
@@ -63,19 +168,24 @@ bool CanWriteFile(const std::string& path, std::string& error)
             error = Refusal(path, "it is a folder");
             return false;
         }
+        if (!IsOpenableFile(path))
+        {
+            error = Refusal(path, NOT_A_REGULAR_FILE);
+            return false;
+        }
         if (access(path.c_str(), W_OK) != 0)
         {
             error = Refusal(path, strerror(errno));
             return false;
         }
-        return true;
+        folder = FolderOf(Target(path));
     }
-    std::string folder = FolderOf(path);
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    else if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     {
         error = Refusal(path, "no such folder");
         return false;
     }
+    // The picture is written beside its target and renamed over it.
     if (access(folder.c_str(), W_OK | X_OK) != 0)
     {
         error = Refusal(path, strerror(errno));
@@ -86,6 +196,11 @@ bool CanWriteFile(const std::string& path, std::string& error)
 
 bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba, std::string& error)
 {
+    if (!IsOpenableFile(path))
+    {
+        error = Refusal(path, NOT_A_REGULAR_FILE);
+        return false;
+    }
     std::vector<unsigned char> rgb((size_t)width * height * 3);
     std::vector<png_bytep> rows(height);
     for (int y = 0; y < height; y++)
@@ -96,18 +211,27 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
             memcpy(dst + x * 3, src + x * 4, 3);
         rows[y] = dst;
     }
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
+    // Written whole beside the target, then renamed over it: a failure
+    // half-way leaves the previous picture as it was.
+    std::string target = Target(path);
+    std::string temporary = FolderOf(target) + "/.vekhost-XXXXXX";
+    int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    if (fd < 0)
     {
         error = Refusal(path, strerror(errno));
         return false;
     }
-    bool encoded = EncodeRows(file, width, height, rows.data());
-    bool closed = fclose(file) == 0;
-    if (!encoded || !closed)
+    std::string reason;
+    if (fchmod(fd, PictureMode(target)) != 0)
     {
-        error = Refusal(path, encoded ? strerror(errno) : "PNG encoding failed");
-        return false;
+        reason = strerror(errno);
+        close(fd);
     }
-    return true;
+    else if (WriteTemporary(fd, width, height, rows.data(), reason) && rename(temporary.c_str(), target.c_str()) != 0)
+        reason = strerror(errno);
+    if (reason.empty())
+        return true;
+    unlink(temporary.c_str());
+    error = Refusal(path, reason.c_str());
+    return false;
 }

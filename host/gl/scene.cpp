@@ -1,5 +1,13 @@
 #include "scene.h"
 
+#include <math.h>
+#include <stdio.h>
+
+bool IsSceneCoordinate(float v)
+{
+    return isfinite(v) && fabsf(v) <= SCENE_LIMIT;
+}
+
 void CBounds::Add(float x, float y, float z)
 {
     const float p[3] = {x, y, z};
@@ -13,6 +21,19 @@ void CBounds::Add(float x, float y, float z)
     empty = false;
 }
 
+CSceneExtent::~CSceneExtent()
+{
+    static bool reported = false;
+    if (skipped == 0 || reported)
+        return;
+    reported = true;
+    fflush(stdout);
+    fprintf(stderr,
+            "vekhost: warning: %ld drawn vertices are not finite or lie beyond %.0f on an axis; they are left out of "
+            "the framing\n",
+            skipped, SCENE_LIMIT);
+}
+
 void CSceneExtent::AddDirection(const float d[3])
 {
     if (directionCount == MAX_DIRECTIONS)
@@ -24,6 +45,11 @@ void CSceneExtent::AddDirection(const float d[3])
 
 void CSceneExtent::Add(float x, float y, float z)
 {
+    if (!IsSceneCoordinate(x) || !IsSceneCoordinate(y) || !IsSceneCoordinate(z))
+    {
+        skipped++;
+        return;
+    }
     bool first = bounds.empty;
     bounds.Add(x, y, z);
     for (int i = 0; i < directionCount; i++)

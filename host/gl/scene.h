@@ -1,6 +1,15 @@
 #ifndef VEKHOST_SCENE_H
 #define VEKHOST_SCENE_H
 
+// How far from the origin a coordinate may lie and still be framed or stood
+// at: 2^24, beyond which a float no longer holds every whole unit, and far
+// enough from the float range that sums and squares of such coordinates
+// stay finite.
+const float SCENE_LIMIT = 16777216.0f;
+
+// Whether a value is a usable coordinate: finite and within SCENE_LIMIT.
+bool IsSceneCoordinate(float v);
+
 // An axis-aligned box grown point by point; empty until the first point.
 struct CBounds
 {
@@ -13,7 +22,9 @@ struct CBounds
 
 // What the measuring pass learns of the drawn vertices: the box around them,
 // and how far they reach along a few directions (the largest dot product of
-// a vertex with each), which is what framing them needs.
+// a vertex with each), which is what framing them needs. Vertices that are
+// not usable coordinates (NaN, infinite, or beyond SCENE_LIMIT) are left
+// out and counted: one of them would make the whole framing NaN.
 struct CSceneExtent
 {
     static const int MAX_DIRECTIONS = 4;
@@ -22,6 +33,14 @@ struct CSceneExtent
     int directionCount = 0;
     float directions[MAX_DIRECTIONS][3];
     float reach[MAX_DIRECTIONS];
+    long skipped = 0;
+
+    CSceneExtent() = default;
+    CSceneExtent(const CSceneExtent&) = default;
+    CSceneExtent& operator=(const CSceneExtent&) = default;
+    // A measuring pass ends with its extent: the first one of the run that
+    // left vertices out says how many, on standard error.
+    ~CSceneExtent();
 
     void AddDirection(const float d[3]);
     void Add(float x, float y, float z);

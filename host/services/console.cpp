@@ -3,11 +3,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "terminaltext.h"
+
 void HostSysPrintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    vprintf(format, args);
+    PrintTerminalText(stdout, format, args);
     va_end(args);
     // A plugin that crashes right after printing must not lose the line in
     // a pipe's buffer.
@@ -18,7 +20,7 @@ int HostMessageBox(void*, const char* text, const char* caption, unsigned int, c
 {
     const char* body = text ? text : "";
     size_t length = strlen(body);
-    printf("[%s]\n%s%s", caption ? caption : "", body, length && body[length - 1] == '\n' ? "" : "\n");
+    PrintfTerminalText(stdout, "[%s]\n%s%s", caption ? caption : "", body, length && body[length - 1] == '\n' ? "" : "\n");
     return 1;
 }
 
@@ -80,7 +82,7 @@ void CModuleLog::WriteLine(const std::string& line, bool ended)
     if (!IsContinuation(line))
         mbLastWasFailure = IsFailure(line);
     if (mLevel == LOG_ALL || (mLevel == LOG_ERRORS && mbLastWasFailure))
-        fprintf(stderr, "%s%s", line.c_str(), ended ? "\n" : "");
+        PrintfTerminalText(stderr, "%s%s", line.c_str(), ended ? "\n" : "");
     if (mListener)
         mListener(line);
 }
@@ -101,7 +103,7 @@ void ModuleLogSink(const char* format, va_list args)
 
 void StdoutLogSink(const char* format, va_list args)
 {
-    vprintf(format, args);
+    PrintTerminalText(stdout, format, args);
 }
 
 bool ReadLine(const char* prompt, std::string& line)

@@ -1,7 +1,11 @@
 #include "filedialog.h"
 
+#include <stdio.h>
+
 #include "console.h"
 #include "filetypes.h"
+#include "regularfile.h"
+#include "terminaltext.h"
 
 CFileDialog g_FileDialog;
 
@@ -30,6 +34,14 @@ const char* CFileDialog::Open(const char* title, const char* key)
     }
     if (!ok)
         return nullptr;
+    // The plugin opens what the dialog returns: a FIFO would block it and a
+    // folder or a device is no file to read, so the dialog is cancelled.
+    if (!IsOpenableFile(chosen))
+    {
+        fflush(stdout);
+        PrintfTerminalText(stderr, "vekhost: not opening '%s': %s\n", chosen.c_str(), NOT_A_REGULAR_FILE);
+        return nullptr;
+    }
     mChosen = chosen;
     return mChosen.c_str();
 }

@@ -3,26 +3,37 @@
 #include <string.h>
 
 #include "hosttable.h"
+#include "pluginlist.h"
 #include "pluginmanager.h"
 
 #ifndef VEKHOST_VERSION
 #error "VEKHOST_VERSION must be defined by the build"
 #endif
 
-CVekHostClient::CVekHostClient(const _VEKQglTable& qgl) : mQglTable(qgl), mpPlugins(new CPluginMatchManager())
+CVekHostClient::CVekHostClient(const _VEKQglTable& qgl) : mQglTable(qgl)
 {
     BuildFuncTable(mFuncTable);
 }
 
 CVekHostClient::~CVekHostClient()
 {
-    mpPlugins->DecRef();
+    if (mpPlugins)
+        mpPlugins->DecRef();
 }
 
-void CVekHostClient::EnumerateBuiltinInterfaces(CVonexServer*)
+void CVekHostClient::EnumerateBuiltinInterfaces(CVonexServer* pServer)
 {
     AddAPI("brontel", "*", sizeof(_VEKFuncTable_1), VNX_PROVIDE, &mFuncTable);
     AddAPI("qgl", "*", sizeof(_VEKQglTable), VNX_PROVIDE, &mQglTable);
+    // "*" in the configuration means every plugin, as without it.
+    char* names = nullptr;
+    if (pServer->SelectClientConfig(GetName()) && pServer->GetConfigForAPI("plugin", &names) && strcmp(names, "*") != 0)
+    {
+        mConfigured = names;
+        mpPlugins = new CPluginListManager(names);
+    }
+    else
+        mpPlugins = new CPluginMatchManager();
     AddManager(mpPlugins);
 }
 

@@ -8,11 +8,15 @@
 #include "vekplugin.h"
 #include "vonex.h"
 
-class CPluginMatchManager;
+#include <optional>
+#include <string>
+
+class CPluginManager;
 
 // The host's builtin client: provides "brontel" and "qgl" (minor "*", so any
 // variant a plugin names is served) and requires every "plugin" API through
-// its match manager.
+// its match manager, or, when its section of the module configuration lists
+// the "plugin" APIs, those through a list manager.
 class CVekHostClient : public CVonexBuiltinClient
 {
 public:
@@ -26,13 +30,16 @@ public:
     const char* GetInfo() override;
     const char* GetName() override;
 
-    CPluginMatchManager& Plugins() { return *mpPlugins; }
+    CPluginManager& Plugins() { return *mpPlugins; }
+    // The plugin names the configuration lists, when it lists them.
+    const std::optional<std::string>& ConfiguredPlugins() const { return mConfigured; }
 
 private:
     _VEKFuncTable_1 mFuncTable;
     _VEKQglTable mQglTable;
     // The host's own reference; the client's is released by its Shutdown.
-    CPluginMatchManager* mpPlugins;
+    CPluginManager* mpPlugins = nullptr;
+    std::optional<std::string> mConfigured;
 };
 
 #endif

@@ -1,5 +1,18 @@
 #include "pluginmanager.h"
 
+#include <string.h>
+
+#include <algorithm>
+
+_VEKPluginTable* CPluginManager::GiveTable(APIDescriptor_t* pRequire)
+{
+    _VEKPluginTable* pTable = new _VEKPluginTable();
+    pTable->m_nSize = sizeof(_VEKPluginTable);
+    pRequire->mpTable = pTable;
+    pRequire->mSize = sizeof(_VEKPluginTable);
+    return pTable;
+}
+
 CPluginMatchManager::CPluginMatchManager()
 {
     SetMatchAPI(PLUGIN_MAJOR, "*");
@@ -19,20 +32,24 @@ APIDescriptor_t* CPluginMatchManager::BuildRequireAPI(APIDescriptor_t* pAPI)
     // Asked again about a provider, it hands back the same requirement while
     // that is still open, so a repeated resolution never grows the stack.
     for (CBuilt& built : mBuilt)
+    {
         if (built.pProvider == pAPI)
             return built.pRequire->mbTableInitDone ? nullptr : built.pRequire;
+        if (strcmp(built.pProvider->minor_name, pAPI->minor_name) == 0)
+        {
+            if (std::find(mDuplicates.begin(), mDuplicates.end(), pAPI->minor_name) == mDuplicates.end())
+                mDuplicates.push_back(pAPI->minor_name);
+            return nullptr;
+        }
+    }
     APIDescriptor_t* pRequire = PrepareRequireAPI(pAPI);
     if (!pRequire)
         return nullptr;
-    _VEKPluginTable* pTable = new _VEKPluginTable();
-    pTable->m_nSize = sizeof(_VEKPluginTable);
-    pRequire->mpTable = pTable;
-    pRequire->mSize = sizeof(_VEKPluginTable);
-    mBuilt.push_back({pAPI, pRequire, pTable});
+    mBuilt.push_back({pAPI, pRequire, GiveTable(pRequire)});
     return pRequire;
 }
 
-std::vector<CLoadedPlugin> CPluginMatchManager::FilledPlugins() const
+std::vector<CLoadedPlugin> CPluginMatchManager::FilledPlugins()
 {
     std::vector<CLoadedPlugin> plugins;
     for (const CBuilt& built : mBuilt)

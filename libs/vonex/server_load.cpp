@@ -80,6 +80,12 @@ bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
 void CVonexServer::EnumerateInterfaces(Str& soname)
 {
     CVonexClientSlot slot;
+    Str refusal;
+    if (Vnx_RefuseModuleFile(soname, mClients, refusal))
+    {
+        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname.GetBuffer(), refusal.GetBuffer());
+        return;
+    }
     slot.mpDLL = dlopen(soname, RTLD_NOW);
     if (!slot.mpDLL)
     {
@@ -96,7 +102,7 @@ void CVonexServer::EnumerateInterfaces(Str& soname)
         return;
     }
     Vnx_Printf("Enumerate interfaces on '%s'\n", soname.GetBuffer());
-    slot.mpClient = slot.mpEnumerate("3", this);
+    slot.mpClient = Vnx_CallEntry(slot.mpEnumerate, this, soname);
     if (!slot.mpClient)
     {
         Vnx_Printf("Enumerate interfaces on '%s' returned NULL, unloading.\n", soname.GetBuffer());

@@ -1,5 +1,7 @@
 #include "vonex.h"
 
+#include "internal.h"
+
 std::vector<const char*> CVonexServer::GetSearchPaths() const
 {
     return std::vector<const char*>(mSearchPaths.begin(), mSearchPaths.end());
@@ -16,4 +18,9 @@ std::vector<const CVonexClientSlot*> CVonexServer::GetClientSlots() const
 std::vector<APIDescriptor_t*> CVonexServer::GetPendingAPIs() const
 {
     return std::vector<APIDescriptor_t*>(mStack.begin(), mStack.end());
+}
+
+bool CVonexServer::RefusesModuleFile(const char* soname, Str& reason) const
+{
+    return Vnx_RefuseModuleFile(soname, mClients, reason);
 }

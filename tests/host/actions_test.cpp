@@ -95,7 +95,6 @@ const CActionCase ACTION_CASES[] = {
     {"TraceOfARedraw", {"--gl-trace", "load", "{v2}", "draw"}, LOAD_V2 + TRACE_OF_POINTS},
     {"TraceWithNothingLoaded", {"--gl-trace", "draw"}, ""},
     {"DrawWithoutTracePrintsNothing", {"load", "{v2}", "draw"}, LOAD_V2},
-    {"NoActionWithoutATerminal", {}, ""},
     {"PluginChosenByName", {"-p", "vyrview", "info"}, std::string("vyrview: Command \"Configure...\"\n") + EMPTY_DUMP},
 };
 

@@ -46,7 +46,9 @@ const std::vector<std::string> PROBE_TRACE = {
 
 TEST(Hooks, AreReferencedWhenHookedAndReleasedBeforeTheModuleIsUnloaded)
 {
-    CProcessResult result = RunProbe({});
+    // A listing of the file types, of which the probe registers none, is
+    // a run with nothing else in it.
+    CProcessResult result = RunProbe({"--file-types"});
     EXPECT_EQ(std::string(HOOKED) + DROPPED, result.out);
     EXPECT_EQ(0, result.status);
 }

@@ -1,0 +1,28 @@
+#include <cxxabi.h>
+
+#include <exception>
+
+#include "internal.h"
+
+CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* pServer, const char* soname)
+{
+    // A module is foreign code: an exception it lets escape must not end the
+    // host, and nothing of it may cross into the server's caller.
+    try
+    {
+        return entry("3", pServer);
+    }
+    catch (abi::__forced_unwind&)
+    {
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        Vnx_Printf("ERROR: the entry function of '%s' threw an exception: %s\n", soname, e.what());
+    }
+    catch (...)
+    {
+        Vnx_Printf("ERROR: the entry function of '%s' threw an exception\n", soname);
+    }
+    return nullptr;
+}

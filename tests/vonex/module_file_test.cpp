@@ -1,0 +1,106 @@
+// Module files that the dynamic loader must never see: a copy cut short
+// (mapping it would end the process with SIGBUS), files that are not regular
+// (opening a FIFO blocks), and a file this server has already loaded under
+// another name (its entry function would run again on the same client).
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "server_test.h"
+#include "temp_dir.h"
+
+namespace
+{
+
+std::string Refused(const std::string& path, const std::string& reason)
+{
+    return "dlopen '" + path + "' failed\n  dlerror: '" + reason + "'\n";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string PROVIDER = FixturePath("provider", "provider.so");
+
+struct CTruncation
+{
+    size_t length;
+    const char* reason;
+};
+
+class TruncatedModule : public ServerTest, public testing::WithParamInterface<CTruncation>
+{
+};
+
+TEST_P(TruncatedModule, IsRefusedBeforeTheLoaderMapsIt)
+{
+    CTempDir dir;
+    std::string bytes = ReadFile(PROVIDER);
+    ASSERT_GT(bytes.size(), GetParam().length);
+    std::string path = dir.Write("cut.so", bytes.substr(0, GetParam().length));
+    Load(path);
+    EXPECT_EQ(TakeLog(), Refused(path, GetParam().reason));
+    EXPECT_FALSE(IsLoaded(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleFile, TruncatedModule,
+                         testing::Values(CTruncation{64, "truncated: program headers past the end of the file"},
+                                         CTruncation{1024, "truncated: segment past the end of the file"},
+                                         CTruncation{4096, "truncated: segment past the end of the file"},
+                                         CTruncation{20000, "truncated: segment past the end of the file"}),
+                         [](const testing::TestParamInfo<CTruncation>& info) {
+                             return std::to_string(info.param.length) + "Bytes";
+                         });
+
+using ModuleFile = ServerTest;
+
+TEST_F(ModuleFile, ThatIsAFifoIsRefusedWithoutOpeningIt)
+{
+    CTempDir dir;
+    std::string path = dir.File("z.so");
+    ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+    Load(path);
+    EXPECT_EQ(TakeLog(), Refused(path, "not a regular file"));
+}
+
+TEST_F(ModuleFile, ThatIsAFolderOrALinkToOneIsRefused)
+{
+    CTempDir dir;
+    std::string folder = dir.File("d.so");
+    std::string link = dir.File("l.so");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    ASSERT_EQ(0, symlink(folder.c_str(), link.c_str()));
+    Load(folder);
+    Load(link);
+    EXPECT_EQ(TakeLog(), Refused(folder, "not a regular file") + Refused(link, "not a regular file"));
+}
+
+TEST_F(ModuleFile, ReachedAgainByALinkOrTheSamePathIsNotLoadedTwice)
+{
+    CTempDir dir;
+    std::string copy = dir.Write("copy.so", ReadFile(PROVIDER));
+    std::string hard = dir.File("hard.so");
+    std::string soft = dir.File("soft.so");
+    ASSERT_EQ(0, link(copy.c_str(), hard.c_str()));
+    ASSERT_EQ(0, symlink(copy.c_str(), soft.c_str()));
+    Load(copy);
+    TakeLog();
+    Load(hard);
+    Load(soft);
+    Load(copy);
+    std::string again = "already loaded as '" + copy + "'";
+    EXPECT_EQ(TakeLog(), Refused(hard, again) + Refused(soft, again) + Refused(copy, again));
+    mServer->DumpActiveClients();
+    EXPECT_EQ(TakeLog(), "fixture provider (not active)\n");
+}
+
+} // namespace
