@@ -6,10 +6,6 @@
 #include "hosttable.h"
 #include "pluginmanager.h"
 
-#ifndef VEKHOST_VERSION
-#error "VEKHOST_VERSION must be defined by the build"
-#endif
-
 CVekHostClient::CVekHostClient() : mpPlugins(new CPluginMatchManager())
 {
     BuildFuncTable(mFuncTable);
@@ -59,7 +55,7 @@ bool CVekHostClient::RequestAPI(APIDescriptor_t* pAPI)
 
 const char* CVekHostClient::GetInfo()
 {
-    return "vekhost headless editor host " VEKHOST_VERSION;
+    return "vekhost headless editor host " VONEX_VERSION_STRING;
 }
 
 const char* CVekHostClient::GetName()

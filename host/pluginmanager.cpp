@@ -1,42 +1,17 @@
 #include "pluginmanager.h"
 
-CPluginMatchManager::CPluginMatchManager()
+CPluginMatchManager::CPluginMatchManager() : CVonexMatchManager("plugin", sizeof(_VEKPluginTable))
 {
-    SetMatchAPI("plugin", "*");
-}
-
-CPluginMatchManager::~CPluginMatchManager()
-{
-    for (CBuilt& built : mBuilt)
-    {
-        delete built.pRequire;
-        delete built.pTable;
-    }
-}
-
-APIDescriptor_t* CPluginMatchManager::BuildRequireAPI(APIDescriptor_t* pAPI)
-{
-    // Asked again about a provider, it hands back the same requirement while
-    // that is still open, so a repeated resolution never grows the stack.
-    for (CBuilt& built : mBuilt)
-        if (built.pProvider == pAPI)
-            return built.pRequire->mbTableInitDone ? nullptr : built.pRequire;
-    APIDescriptor_t* pRequire = PrepareRequireAPI(pAPI);
-    if (!pRequire)
-        return nullptr;
-    _VEKPluginTable* pTable = new _VEKPluginTable();
-    pTable->m_nSize = sizeof(_VEKPluginTable);
-    pRequire->mpTable = pTable;
-    pRequire->mSize = sizeof(_VEKPluginTable);
-    mBuilt.push_back({pAPI, pRequire, pTable});
-    return pRequire;
 }
 
 std::vector<CLoadedPlugin> CPluginMatchManager::FilledPlugins() const
 {
     std::vector<CLoadedPlugin> plugins;
-    for (const CBuilt& built : mBuilt)
-        if (built.pRequire->mbTableInitDone)
-            plugins.push_back({built.pRequire->minor_name, built.pTable});
+    for (int i = 0; i < GetRequirementCount(); i++)
+    {
+        APIDescriptor_t* pRequire = GetRequirement(i);
+        if (pRequire->mbTableInitDone)
+            plugins.push_back({pRequire->minor_name, static_cast<_VEKPluginTable*>(pRequire->mpTable)});
+    }
     return plugins;
 }

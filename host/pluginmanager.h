@@ -15,28 +15,15 @@ struct CLoadedPlugin
     _VEKPluginTable* table;
 };
 
-// Requires every provided "plugin" API: for each provider descriptor it
-// builds one requirement with an entry table of the host's own. It owns
-// what it builds and never builds a second requirement for a provider.
-class CPluginMatchManager : public CVonexAPIManager
+// Requires every provided "plugin" API, each with an entry table of the
+// host's own (the library's match manager builds and owns them).
+class CPluginMatchManager : public CVonexMatchManager
 {
 public:
     CPluginMatchManager();
-    ~CPluginMatchManager() override;
-
-    APIDescriptor_t* BuildRequireAPI(APIDescriptor_t* pAPI) override;
 
     // The plugins whose tables were filled, in the order they were found.
     std::vector<CLoadedPlugin> FilledPlugins() const;
-
-private:
-    struct CBuilt
-    {
-        APIDescriptor_t* pProvider;
-        APIDescriptor_t* pRequire;
-        _VEKPluginTable* pTable;
-    };
-    std::vector<CBuilt> mBuilt;
 };
 
 #endif
