@@ -25,6 +25,7 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/include/vektypes.h
     ${PROJECT_SOURCE_DIR}/libs/str.h
     ${PROJECT_SOURCE_DIR}/libs/vonex.h
+    ${PROJECT_SOURCE_DIR}/libs/vonex_plugin.h
     ${PROJECT_BINARY_DIR}/libs/vonex_version.h
     DESTINATION ${VONEX_INSTALL_INCLUDEDIR})
 
