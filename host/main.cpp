@@ -1,8 +1,10 @@
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "actions.h"
 #include "interactive.h"
+#include "newplugin.h"
 #include "options.h"
 #include "pngwriter.h"
 #include "session.h"
@@ -44,6 +46,8 @@ int Run(const CHostOptions& options)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && strcmp(argv[1], "new-plugin") == 0)
+        return RunNewPlugin(std::vector<std::string>(argv + 2, argv + argc));
     CHostOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error))
