@@ -1,18 +1,25 @@
 # What `cmake --install` puts where: vekhost and vyrgen in bin/, the plugin in
 # lib/vekhost/modules/ (where vekhost looks by default, relative to itself),
 # and the plugin SDK: the host interface and module system headers, the
-# static vonex library and a CMake package, so that an outside project can
-# find_package(vonex) and build a module with vonex_add_module.
+# static vonex library, a CMake package and a pkg-config file, so that an
+# outside project can build a module with find_package(vonex) and
+# vonex_add_module, or with a plain compiler command; the plugin writer's
+# guide and the module system's design page in share/doc/vonex/, a plugin
+# project template and valgrind and LeakSanitizer suppressions in
+# share/vonex/.
 include(CMakePackageConfigHelpers)
 
 set(VONEX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/vonex)
 set(VONEX_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/vonex)
+set(VONEX_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(VONEX_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/vonex)
+set(VONEX_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vonex)
 
 if(TARGET vekhost)
-    install(TARGETS vekhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS vekhost EXPORT vonexTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(TARGETS vyrgen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS vyrview LIBRARY DESTINATION lib/vekhost/modules)
+vonex_install_module(vyrview)
 
 target_include_directories(vonex INTERFACE $<INSTALL_INTERFACE:${VONEX_INSTALL_INCLUDEDIR}>)
 install(TARGETS vonex EXPORT vonexTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
@@ -25,11 +32,14 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/include/vektypes.h
     ${PROJECT_SOURCE_DIR}/libs/str.h
     ${PROJECT_SOURCE_DIR}/libs/vonex.h
+    ${PROJECT_SOURCE_DIR}/libs/vonex_plugin.h
+    ${PROJECT_BINARY_DIR}/libs/vonex_version.h
     DESTINATION ${VONEX_INSTALL_INCLUDEDIR})
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/vonexConfig.cmake.in
     ${PROJECT_BINARY_DIR}/vonexConfig.cmake
-    INSTALL_DESTINATION ${VONEX_INSTALL_CMAKEDIR})
+    INSTALL_DESTINATION ${VONEX_INSTALL_CMAKEDIR}
+    PATH_VARS VONEX_MODULES_SUBDIR VONEX_INSTALL_DATADIR)
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/vonexConfigVersion.cmake
     VERSION ${PROJECT_VERSION}
     COMPATIBILITY SameMajorVersion)
@@ -39,3 +49,23 @@ install(FILES
     ${CMAKE_CURRENT_LIST_DIR}/VonexModule.cmake
     ${CMAKE_CURRENT_LIST_DIR}/vonex-module.map
     DESTINATION ${VONEX_INSTALL_CMAKEDIR})
+
+# The pkg-config file finds its prefix from its own folder, so that the tree
+# can be installed anywhere (cmake --install --prefix) and moved.
+file(RELATIVE_PATH VONEX_PC_TO_PREFIX /${VONEX_INSTALL_PKGCONFIGDIR} /)
+string(REGEX REPLACE "/$" "" VONEX_PC_TO_PREFIX "${VONEX_PC_TO_PREFIX}")
+# A library built with the sanitizers needs their run-time libraries in
+# whatever links it.
+set(VONEX_PC_LINK_FLAGS "-l${CMAKE_DL_LIBS}")
+if(VYR_SANITIZE)
+    string(APPEND VONEX_PC_LINK_FLAGS " -fsanitize=address,undefined")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vonex.pc.in ${PROJECT_BINARY_DIR}/vonex.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/vonex.pc DESTINATION ${VONEX_INSTALL_PKGCONFIGDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/docs/plugin-guide.md ${PROJECT_SOURCE_DIR}/docs/module-system.md
+    DESTINATION ${VONEX_INSTALL_DOCDIR})
+list(TRANSFORM VONEX_TEMPLATE_FILES PREPEND ${VONEX_TEMPLATE_DIR}/ OUTPUT_VARIABLE VONEX_TEMPLATE_SOURCES)
+install(FILES ${VONEX_TEMPLATE_SOURCES} DESTINATION ${VONEX_INSTALL_DATADIR}/templates/plugin)
+install(FILES ${PROJECT_SOURCE_DIR}/tests/valgrind.supp DESTINATION ${VONEX_INSTALL_DATADIR} RENAME vonex.supp)
+install(FILES ${PROJECT_SOURCE_DIR}/tests/lsan.supp DESTINATION ${VONEX_INSTALL_DATADIR} RENAME vonex-lsan.supp)

@@ -1,4 +1,5 @@
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <new>
@@ -10,6 +11,7 @@
 #include "diagnose/crashreport.h"
 #include "gl/pngwriter.h"
 #include "interactive/interactive.h"
+#include "newplugin/newplugin.h"
 #include "services/terminaltext.h"
 
 namespace
@@ -70,6 +72,8 @@ int Run(const CHostOptions& options)
 int main(int argc, char** argv)
 {
     std::set_new_handler(OutOfMemory);
+    if (argc >= 2 && strcmp(argv[1], "new-plugin") == 0)
+        return RunNewPlugin(std::vector<std::string>(argv + 2, argv + argc));
     CHostOptions options;
     std::string error;
     bool parsed = ParseOptions(argc, argv, options, error);

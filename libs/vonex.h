@@ -4,6 +4,11 @@
 // The Vonex module system: the one header a host or a module includes. Every
 // host and every module links its own copy of the library, with its own log
 // sink; a module adopts the host's sink from the server that loads it.
+// Nothing here is thread-safe or re-entrant: everything runs on the host's
+// thread, and nothing called from inside a resolution may start another
+// resolution or a shutdown of the same server. The plugin writer's guide
+// (share/doc/vonex/plugin-guide.md) and the design page (module-system.md)
+// say more.
 
 #include <stdarg.h>
 
@@ -13,6 +18,7 @@
 
 #include "irefcount.h"
 #include "str.h"
+#include "vonex_version.h"
 
 // libxml2's tree types, named here so that users of this header need not see
 // libxml2's headers.
@@ -22,10 +28,16 @@ typedef unsigned char xmlChar;
 
 #define VONEX_EXPORT extern "C" __attribute__((visibility("default")))
 
-// Log routing.
+// Log routing. A sink formats and shows a message itself; each message
+// carries its own "\n".
 typedef void (*PFN_VNX_PRINTF_VA)(const char* format, va_list args);
+// To this copy's sink, or without one to standard output, cut to 4095
+// characters; a null text does nothing.
 VONEX_EXPORT void Vnx_Printf(const char* text, ...) __attribute__((format(printf, 1, 2)));
+// Sets this copy's sink (null: standard output again). A module passes its
+// server's Get_Vnx_Printf() once its version check has passed.
 VONEX_EXPORT void Set_Vnx_Printf(PFN_VNX_PRINTF_VA pf);
+// Prints "fini_stub"; nothing calls it.
 VONEX_EXPORT void fini_stub();
 
 // API descriptors.
@@ -67,13 +79,26 @@ public:
     CVonexAPIManager();
     virtual ~CVonexAPIManager();
 
+    // API_MATCH only: whether to build a requirement for this provided API
+    // (its major name is the pattern's, and none of the manager's own
+    // descriptors matches it).
     virtual bool MatchAPI(const char* major, const char* minor);
+    // API_MATCH only: the requirement to resolve against a provided API that
+    // MatchAPI accepted, or null; the base builds none and owns nothing.
     virtual APIDescriptor_t* BuildRequireAPI(APIDescriptor_t* pAPI);
+    // API_LIST only: gives each new descriptor its table and size, which the
+    // base leaves null and 0 (then no provider can fill it).
     virtual void FillAPITable(APIDescriptor_t* pAPI);
 
+    // Both texts required, each under 512 characters; call it before
+    // CVonexClient::AddManager, which files the manager by its type then:
+    // minor "*" keeps API_MATCH, anything else (a blank-separated list of
+    // minor names) makes it API_LIST.
     void SetMatchAPI(const char* major, const char* minor);
     EAPIManagerType GetType() { return mType; }
     void SetType(EAPIManagerType type) { mType = type; }
+    // A new VNX_REQUIRE_ANY copy of a VNX_PROVIDE descriptor, without table
+    // and size, that the caller owns; null for any other type.
     static APIDescriptor_t* PrepareRequireAPI(APIDescriptor_t* pAPI);
     void InitializeAPIList();
     bool CheckSetActive();
@@ -88,6 +113,40 @@ private:
 };
 
 class CVonexServer;
+
+// An API_MATCH manager that requires every provided API of one major name,
+// the usual way for a host to take in all plugins of a kind: for each
+// provider the server offers it, it builds one requirement with a zeroed
+// table of its own (tableSize bytes, the size in its first int) and owns
+// both until it is destroyed. Asked again about the same provider it hands
+// back the same requirement while that is open and none once it is met, so
+// repeated or failing resolutions never push fresh copies. Add it to the
+// host's client with AddManager before the client is resolved.
+class CVonexMatchManager : public CVonexAPIManager
+{
+public:
+    CVonexMatchManager(const char* major, int tableSize);
+    ~CVonexMatchManager() override;
+
+    APIDescriptor_t* BuildRequireAPI(APIDescriptor_t* pAPI) override;
+
+    // The requirements built so far, in the order their providers were
+    // offered; a met one has mbTableInitDone set and its table (mpTable)
+    // filled by the provider. They live as long as the manager.
+    int GetRequirementCount() const { return (int)mRequirements.size(); }
+    APIDescriptor_t* GetRequirement(int i) const { return mRequirements[i].pRequire; }
+    // The provider descriptor the i-th requirement was built for.
+    const APIDescriptor_t* GetProvider(int i) const { return mRequirements[i].pProvider; }
+
+private:
+    struct CRequirement
+    {
+        APIDescriptor_t* pProvider;
+        APIDescriptor_t* pRequire;
+    };
+    int mTableSize;
+    std::vector<CRequirement> mRequirements;
+};
 
 // One configurable API of a client, chosen in the module configuration file.
 typedef struct XMLConfigEntry_s
@@ -105,9 +164,16 @@ public:
     CVonexClient();
     virtual ~CVonexClient();
 
+    // On a provider: fill pAPI->mpTable, the requirer's table of pAPI->mSize
+    // bytes (equal to the size this client declared), leaving its first int
+    // (the size) as it is; false leaves the requirement open.
     virtual bool RequestAPI(APIDescriptor_t* pAPI) = 0;
+    // The one line naming the client in every module-system message; the
+    // text must live as long as the client.
     virtual const char* GetInfo();
+    // The client's section name in the module configuration file.
     virtual const char* GetName();
+    // Last word on activation once every requirement is met.
     virtual bool OnActivate();
 
     int GetAPICount() { return (int)mAPIDescriptors.size(); }
@@ -117,11 +183,22 @@ public:
     int GetManagerListCount() { return (int)mManagersList.size(); }
     CVonexAPIManager* GetManagerList(int i) { return mManagersList[i]; }
 
+    // Declares one API; the names are copied, cut to 127 characters, and a
+    // null minor becomes the empty name. VNX_PROVIDE needs a size (the table,
+    // optional, is never read). VNX_REQUIRE needs the requirer's own table,
+    // which must outlive the client: a size given is written into its first
+    // int, size 0 takes the size from there. False, with one ERROR line,
+    // when refused.
     bool AddAPI(const char* major, const char* minor, int size, EAPIType type, void* pTable);
+    // Takes a reference on the manager, whose pattern must be set already.
     void AddManager(CVonexAPIManager* pManager);
     bool IsActive() { return mbActive; }
     bool CheckSetActive();
     void Shutdown();
+    // Declares the APIs of entries (ended by an entry of type VNX_UNKNOWN)
+    // with the minor names that the configuration file's section client_name
+    // (null: GetName()) gives them; false when the section or an entry is
+    // missing, the entries before it declared already.
     bool ConfigXML(CVonexServer* pServer, const char* client_name, const XMLConfigEntry_t* entries);
 
 protected:
@@ -176,24 +253,50 @@ class CVonexServer : public IRefCounted
 public:
     CVonexServer();
     virtual ~CVonexServer();
+    // The sink Initialize installed (or null); virtual, so that a module
+    // asking the server it was given gets the host's sink, not its own.
     virtual PFN_VNX_PRINTF_VA Get_Vnx_Printf();
 
+    // The name rule: equal major names (exact), and equal minor names or
+    // "*" on either side; two null minors do not match, two empty ones do.
     static bool MatchAPI(const char* major1, const char* minor1, const char* major2, const char* minor2);
     static bool MatchAPI(APIDescriptor_t* p1, APIDescriptor_t* p2);
 
+    // A folder ending with its separator ("/modules/"): module paths are the
+    // folder and the file name joined as they are. The text is copied; the
+    // path added last is scanned first.
     void AddSearchPath(char* path);
+    // Installs pf as this copy's sink (null: standard output), parses
+    // conf_file if given (false when it cannot be parsed, before any scan)
+    // and loads every ".so" file of the search paths.
     bool Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf);
+    // Loads one module by its full path and keeps its client.
     void EnumerateInterfaces(Str& soname);
+    // Registers a client compiled into the host; it must outlive Shutdown.
     void EnumerateBuiltinModule(CVonexBuiltinClient* pClient);
+    // The path a client's module was opened with, valid while its slot
+    // lives; empty for a builtin client, null for an unknown one.
     const char* GetModuleFilename(CVonexClient* pClient);
 
+    // Meets every requirement of pClient (registered or not; it must outlive
+    // Shutdown), then unloads every module whose client stayed inactive.
+    // False, with the pending requirements listed, when some stay open.
     bool Resolve(CVonexClient* pClient);
+    // Shuts every client down and unloads every module; call it before the
+    // server is destroyed.
     void Shutdown();
     void DumpStack();
     void DumpActiveClients();
 
+    // The configuration file's section whose "name" attribute is
+    // client_name; false when there is none (or no file).
     bool SelectClientConfig(const char* client_name);
+    // The next entry of the selected section. The texts are the server's:
+    // the name stays valid until the next GetNextConfig or GetConfigForAPI,
+    // the minor until the next successful one; copy what you keep.
     bool GetNextConfig(char** api_name, char** minor);
+    // The minor name of the selected section's first entry for api, valid
+    // as GetNextConfig's.
     bool GetConfigForAPI(const char* api, char** minor);
 
     // Read-only views of the server's state for diagnostics (vonex/server_queries.cpp):

@@ -100,7 +100,7 @@ bool CVonexClientVyrview::RequestAPI(APIDescriptor_t* pAPI)
 
 const char* CVonexClientVyrview::GetInfo()
 {
-    return "velotrace viewer plugin built " __DATE__ " 1.4.0";
+    return "velotrace viewer plugin built " __DATE__ " " VONEX_VERSION_STRING;
 }
 
 const char* CVonexClientVyrview::GetName()
@@ -110,9 +110,9 @@ const char* CVonexClientVyrview::GetName()
 
 CVonexClient* Vonex_EnumerateInterfaces(const char* version, CVonexServer* pServer)
 {
-    if (strcmp(version, "3"))
+    if (strcmp(version, VONEX_INTERFACE_VERSION))
     {
-        Vnx_Printf("ERROR: vonex API version mismatch: should be '3', got '%s'\n", version);
+        Vnx_Printf("ERROR: vonex API version mismatch: should be '" VONEX_INTERFACE_VERSION "', got '%s'\n", version);
         return nullptr;
     }
     g_pVonexServer = pServer;

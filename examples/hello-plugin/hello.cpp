@@ -3,10 +3,7 @@
 
 #include <string.h>
 
-#include "igl.h"
-#include "iplugin.h"
-#include "vekplugin.h"
-#include "vonex.h"
+#include "vonex_plugin.h"
 
 namespace
 {
@@ -59,36 +56,11 @@ void HelloDispatch(const char* command, vec_t*, vec_t*, bool)
         g_FuncTable.m_pfnSysPrintf("hello: hello from a plugin built with the vonex SDK\n");
 }
 
-class CHelloClient : public CVonexClient
-{
-public:
-    bool RequestAPI(APIDescriptor_t* pAPI) override
-    {
-        if (strcmp(pAPI->major_name, "plugin") != 0)
-            return false;
-        _VEKPluginTable* table = static_cast<_VEKPluginTable*>(pAPI->mpTable);
-        table->m_pfnVEKPlug_Init = HelloInit;
-        table->m_pfnVEKPlug_GetName = HelloName;
-        table->m_pfnVEKPlug_GetCommandList = HelloCommands;
-        table->m_pfnVEKPlug_Dispatch = HelloDispatch;
-        return true;
-    }
-    const char* GetInfo() override { return "hello plugin 1.0"; }
-    const char* GetName() override { return "hello"; }
-};
-
-CHelloClient g_client;
+// The module's client: declares "plugin" (minor "hello"), "brontel" and "qgl",
+// and hands the four functions above to the host.
+CVonexPluginClient g_Client("hello", "hello plugin 1.0", &g_FuncTable, &g_QglTable, HelloInit, HelloName,
+                            HelloCommands, HelloDispatch);
 
 } // namespace
 
-// The module's entry function: declares what it provides and requires.
-VONEX_EXPORT CVonexClient* Vonex_EnumerateInterfaces(const char* version, CVonexServer* pServer)
-{
-    if (strcmp(version, "3") != 0)
-        return nullptr;
-    Set_Vnx_Printf(pServer->Get_Vnx_Printf());
-    g_client.AddAPI("plugin", "hello", sizeof(_VEKPluginTable), VNX_PROVIDE, nullptr);
-    g_client.AddAPI("brontel", nullptr, sizeof(_VEKFuncTable_1), VNX_REQUIRE, &g_FuncTable);
-    g_client.AddAPI("qgl", nullptr, sizeof(_VEKQglTable), VNX_REQUIRE, &g_QglTable);
-    return &g_client;
-}
+VONEX_PLUGIN_ENTRY(g_Client)

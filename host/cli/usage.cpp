@@ -1,12 +1,15 @@
 #include "options.h"
 
+#include "vonex_version.h"
+
 const char* const VEKHOST_USAGE = "usage: vekhost [options] [action]...   (vekhost --help for more)\n";
 
-const char* const VEKHOST_VERSION_TEXT = "vekhost " VEKHOST_VERSION "\n"
-                                         "module interface version 3\n";
+const char* const VEKHOST_VERSION_TEXT = "vekhost " VONEX_VERSION_STRING "\n"
+                                         "module interface version " VONEX_INTERFACE_VERSION "\n";
 
 const char* const VEKHOST_HELP =
     "usage: vekhost [options] [action]...\n"
+    "       vekhost new-plugin NAME DIR\n"
     "\n"
     "A headless editor host: loads editor plugins through the Vonex module server,\n"
     "runs their commands and renders the 3D view with OpenGL (Mesa's OSMesa), no\n"
@@ -69,6 +72,12 @@ const char* const VEKHOST_HELP =
     "shows the plugin's menu, runs the item picked by number or name, asks for a\n"
     "file when a command opens the file dialog (an empty answer cancels), 'd'\n"
     "redraws, 'q' or the end of input quits.\n"
+    "\n"
+    "new-plugin NAME DIR writes a plugin project named NAME into DIR (a new or\n"
+    "empty folder): its source, a CMakeLists.txt that builds it against the\n"
+    "installed SDK and tests that run it in vekhost (see its README.md). NAME is\n"
+    "a letter, then letters, digits, '_' or '-'. Exit status 1 when DIR cannot\n"
+    "be written, 2 for a bad NAME.\n"
     "\n"
     "Rendering uses Mesa's software drivers: GALLIUM_DRIVER, when set, must be\n"
     "llvmpipe or softpipe.\n"

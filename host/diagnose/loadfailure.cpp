@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include "vonex_version.h"
+
 namespace
 {
 
@@ -67,8 +69,8 @@ std::vector<std::string> ExplainLoadFailure(const std::string& modulePath)
     std::string line;
     if (dlsym(handle, ENTRY))
         line = label + " declined to load: its " + ENTRY +
-               " returned no client (it refused the interface version \"3\", or the module system refused one of "
-               "its declarations)";
+               " returned no client (it refused the interface version \"" VONEX_INTERFACE_VERSION
+               "\", or the module system refused one of its declarations)";
     else if (dlsym(handle, MANGLED_ENTRY))
         line = label + " exports " + ENTRY + " only under its C++ name " + MANGLED_ENTRY +
                ": declare it with VONEX_EXPORT, which makes it extern \"C\"";

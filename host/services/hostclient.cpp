@@ -6,10 +6,6 @@
 #include "pluginlist.h"
 #include "pluginmanager.h"
 
-#ifndef VEKHOST_VERSION
-#error "VEKHOST_VERSION must be defined by the build"
-#endif
-
 CVekHostClient::CVekHostClient(const _VEKQglTable& qgl) : mQglTable(qgl)
 {
     BuildFuncTable(mFuncTable);
@@ -17,8 +13,8 @@ CVekHostClient::CVekHostClient(const _VEKQglTable& qgl) : mQglTable(qgl)
 
 CVekHostClient::~CVekHostClient()
 {
-    if (mpPlugins)
-        mpPlugins->DecRef();
+    if (mpManager)
+        mpManager->DecRef();
 }
 
 void CVekHostClient::EnumerateBuiltinInterfaces(CVonexServer* pServer)
@@ -30,11 +26,11 @@ void CVekHostClient::EnumerateBuiltinInterfaces(CVonexServer* pServer)
     if (pServer->SelectClientConfig(GetName()) && pServer->GetConfigForAPI("plugin", &names) && strcmp(names, "*") != 0)
     {
         mConfigured = names;
-        mpPlugins = new CPluginListManager(names);
+        SetManager(new CPluginListManager(names));
     }
     else
-        mpPlugins = new CPluginMatchManager();
-    AddManager(mpPlugins);
+        SetManager(new CPluginMatchManager());
+    AddManager(mpManager);
 }
 
 bool CVekHostClient::RequestAPI(APIDescriptor_t* pAPI)
@@ -68,7 +64,7 @@ bool CVekHostClient::RequestAPI(APIDescriptor_t* pAPI)
 
 const char* CVekHostClient::GetInfo()
 {
-    return "vekhost headless editor host " VEKHOST_VERSION;
+    return "vekhost headless editor host " VONEX_VERSION_STRING;
 }
 
 const char* CVekHostClient::GetName()

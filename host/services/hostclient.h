@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-class CPluginManager;
+class IPluginTables;
 
 // The host's builtin client: provides "brontel" and "qgl" (minor "*", so any
 // variant a plugin names is served) and requires every "plugin" API through
@@ -30,15 +30,23 @@ public:
     const char* GetInfo() override;
     const char* GetName() override;
 
-    CPluginManager& Plugins() { return *mpPlugins; }
+    IPluginTables& Plugins() { return *mpPlugins; }
     // The plugin names the configuration lists, when it lists them.
     const std::optional<std::string>& ConfiguredPlugins() const { return mConfigured; }
 
 private:
     _VEKFuncTable_1 mFuncTable;
     _VEKQglTable mQglTable;
-    // The host's own reference; the client's is released by its Shutdown.
-    CPluginManager* mpPlugins = nullptr;
+    // One manager seen two ways: as the module system's, holding the host's
+    // own reference (the client's is released by its Shutdown), and as the
+    // host's source of plugin tables.
+    template <class T> void SetManager(T* pManager)
+    {
+        mpManager = pManager;
+        mpPlugins = pManager;
+    }
+    CVonexAPIManager* mpManager = nullptr;
+    IPluginTables* mpPlugins = nullptr;
     std::optional<std::string> mConfigured;
 };
 

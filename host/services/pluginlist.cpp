@@ -14,7 +14,10 @@ CPluginListManager::~CPluginListManager()
 
 void CPluginListManager::FillAPITable(APIDescriptor_t* pAPI)
 {
-    GiveTable(pAPI);
+    _VEKPluginTable* pTable = new _VEKPluginTable();
+    pTable->m_nSize = sizeof(_VEKPluginTable);
+    pAPI->mpTable = pTable;
+    pAPI->mSize = sizeof(_VEKPluginTable);
 }
 
 std::vector<CLoadedPlugin> CPluginListManager::FilledPlugins()

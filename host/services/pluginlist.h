@@ -6,7 +6,7 @@
 // Requires the "plugin" APIs of a list of names, as the module
 // configuration chooses them: the module system's list manager, each of
 // whose requirements gets an entry table of the host's own.
-class CPluginListManager : public CPluginManager
+class CPluginListManager : public CVonexAPIManager, public IPluginTables
 {
 public:
     // names: blank-separated plugin names.

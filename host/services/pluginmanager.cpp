@@ -4,57 +4,31 @@
 
 #include <algorithm>
 
-_VEKPluginTable* CPluginManager::GiveTable(APIDescriptor_t* pRequire)
+CPluginMatchManager::CPluginMatchManager() : CVonexMatchManager(PLUGIN_MAJOR, sizeof(_VEKPluginTable))
 {
-    _VEKPluginTable* pTable = new _VEKPluginTable();
-    pTable->m_nSize = sizeof(_VEKPluginTable);
-    pRequire->mpTable = pTable;
-    pRequire->mSize = sizeof(_VEKPluginTable);
-    return pTable;
-}
-
-CPluginMatchManager::CPluginMatchManager()
-{
-    SetMatchAPI(PLUGIN_MAJOR, "*");
-}
-
-CPluginMatchManager::~CPluginMatchManager()
-{
-    for (CBuilt& built : mBuilt)
-    {
-        delete built.pRequire;
-        delete built.pTable;
-    }
 }
 
 APIDescriptor_t* CPluginMatchManager::BuildRequireAPI(APIDescriptor_t* pAPI)
 {
-    // Asked again about a provider, it hands back the same requirement while
-    // that is still open, so a repeated resolution never grows the stack.
-    for (CBuilt& built : mBuilt)
-    {
-        if (built.pProvider == pAPI)
-            return built.pRequire->mbTableInitDone ? nullptr : built.pRequire;
-        if (strcmp(built.pProvider->minor_name, pAPI->minor_name) == 0)
+    for (int i = 0; i < GetRequirementCount(); i++)
+        if (GetProvider(i) != pAPI && strcmp(GetRequirement(i)->minor_name, pAPI->minor_name) == 0)
         {
             if (std::find(mDuplicates.begin(), mDuplicates.end(), pAPI->minor_name) == mDuplicates.end())
                 mDuplicates.push_back(pAPI->minor_name);
             return nullptr;
         }
-    }
-    APIDescriptor_t* pRequire = PrepareRequireAPI(pAPI);
-    if (!pRequire)
-        return nullptr;
-    mBuilt.push_back({pAPI, pRequire, GiveTable(pRequire)});
-    return pRequire;
+    return CVonexMatchManager::BuildRequireAPI(pAPI);
 }
 
 std::vector<CLoadedPlugin> CPluginMatchManager::FilledPlugins()
 {
     std::vector<CLoadedPlugin> plugins;
-    for (const CBuilt& built : mBuilt)
-        if (built.pRequire->mbTableInitDone)
-            plugins.push_back({built.pRequire->minor_name, built.pTable});
+    for (int i = 0; i < GetRequirementCount(); i++)
+    {
+        APIDescriptor_t* pRequire = GetRequirement(i);
+        if (pRequire->mbTableInitDone)
+            plugins.push_back({pRequire->minor_name, static_cast<_VEKPluginTable*>(pRequire->mpTable)});
+    }
     return plugins;
 }
 

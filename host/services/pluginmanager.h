@@ -18,10 +18,9 @@ struct CLoadedPlugin
     _VEKPluginTable* table;
 };
 
-// How the host requires its "plugin" APIs: a manager that hands the server
-// requirements with entry tables of the host's own, and afterwards tells
-// which tables were filled.
-class CPluginManager : public CVonexAPIManager
+// What the host learns from the manager that requires its "plugin" APIs,
+// whichever kind of manager the configuration chose.
+class IPluginTables
 {
 public:
     // The plugins whose tables were filled, in the order they were found,
@@ -31,34 +30,23 @@ public:
     virtual std::vector<std::string> Duplicates() const { return {}; }
 
 protected:
-    // Gives a requirement an entry table of the host's own, which the caller
-    // frees.
-    static _VEKPluginTable* GiveTable(APIDescriptor_t* pRequire);
+    ~IPluginTables() = default;
 };
 
-// Requires every provided "plugin" API: for each plugin name it builds one
-// requirement, against the first provider found (the one resolution would
-// pick); further providers of that name are left unrequired, so the server
-// unloads them. It owns what it builds and never builds a second
-// requirement for a provider.
-class CPluginMatchManager : public CPluginManager
+// Requires every provided "plugin" API through the module system's match
+// manager, which builds and owns one requirement per provider; a further
+// provider of a name already required is left unrequired, so the server
+// unloads it.
+class CPluginMatchManager : public CVonexMatchManager, public IPluginTables
 {
 public:
     CPluginMatchManager();
-    ~CPluginMatchManager() override;
 
     APIDescriptor_t* BuildRequireAPI(APIDescriptor_t* pAPI) override;
     std::vector<CLoadedPlugin> FilledPlugins() override;
     std::vector<std::string> Duplicates() const override { return mDuplicates; }
 
 private:
-    struct CBuilt
-    {
-        APIDescriptor_t* pProvider;
-        APIDescriptor_t* pRequire;
-        _VEKPluginTable* pTable;
-    };
-    std::vector<CBuilt> mBuilt;
     std::vector<std::string> mDuplicates;
 };
 

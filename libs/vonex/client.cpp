@@ -11,7 +11,7 @@ CVonexClient::~CVonexClient()
 
 const char* CVonexClient::GetInfo()
 {
-    return "CVonexClient built " __DATE__ " 1.4.0";
+    return "CVonexClient built " __DATE__ " " VONEX_VERSION_STRING;
 }
 
 const char* CVonexClient::GetName()

@@ -10,7 +10,7 @@ CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* p
     // host, and nothing of it may cross into the server's caller.
     try
     {
-        return entry("3", pServer);
+        return entry(VONEX_INTERFACE_VERSION, pServer);
     }
     catch (abi::__forced_unwind&)
     {

@@ -1,9 +1,13 @@
 // The installed tree: vekhost finds the installed plugin by default, and the
-// installed SDK builds an outside plugin that vekhost loads.
+// installed SDK builds outside plugins (the example, the template with CMake
+// and with a plain compiler command from the pkg-config file alone, a
+// project written by vekhost new-plugin) that the installed vekhost loads.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <functional>
 
 #include "vekhost_run.h"
 
@@ -16,9 +20,14 @@ bool Exists(const std::string& path)
     return stat(path.c_str(), &st) == 0;
 }
 
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
 class SdkTest : public testing::Test
 {
-protected:
+public:
     static void SetUpTestSuite()
     {
         sDir = new CTempDir();
@@ -31,7 +40,27 @@ protected:
     }
     static std::string Prefix() { return sDir->File("prefix"); }
     static std::string InstalledVekhost() { return Prefix() + "/bin/vekhost"; }
+    static std::string InstalledTemplate() { return Prefix() + "/share/vonex/templates/plugin"; }
 
+    // Configures and builds a CMake project against the installed SDK, then
+    // runs its tests, if it has any; the build folder, or empty after a
+    // failure.
+    static std::string BuildWithCMake(const std::string& source, const std::string& build, bool hasTests = true)
+    {
+        CProcessResult configure = RunProcess({CMAKE_PROGRAM, "-S", source, "-B", build,
+                                               "-DCMAKE_PREFIX_PATH=" + Prefix(), "-DCMAKE_CXX_COMPILER=" CXX_COMPILER});
+        EXPECT_EQ(0, configure.status) << configure.out << configure.err;
+        CProcessResult compile = RunProcess({CMAKE_PROGRAM, "--build", build});
+        EXPECT_EQ(0, compile.status) << compile.out << compile.err;
+        if (!hasTests)
+            return configure.status == 0 && compile.status == 0 ? build : "";
+        CProcessResult tests = RunProcess({CTEST_PROGRAM, "--test-dir", build, "--output-on-failure"});
+        EXPECT_EQ(0, tests.status) << tests.out << tests.err;
+        EXPECT_THAT(tests.out, testing::HasSubstr("100% tests passed"));
+        return configure.status == 0 && compile.status == 0 ? build : "";
+    }
+
+protected:
     static CTempDir* sDir;
     static CProcessResult sInstall;
 };
@@ -39,13 +68,17 @@ protected:
 CTempDir* SdkTest::sDir = nullptr;
 CProcessResult SdkTest::sInstall;
 
-TEST_F(SdkTest, InstallsTheProgramsThePluginAndThePackage)
+TEST_F(SdkTest, InstallsTheProgramsThePluginAndTheSdk)
 {
     ASSERT_EQ(0, sInstall.status) << sInstall.err;
-    for (const char* file : {"/bin/vekhost", "/bin/vyrgen", "/lib/vekhost/modules/vyrview.so",
-                             "/include/vonex/vonex.h", "/include/vonex/str.h", "/include/vonex/igl.h",
-                             "/include/vonex/iplugin.h", "/include/vonex/irefcount.h", "/include/vonex/vekplugin.h",
-                             "/include/vonex/vektypes.h"})
+    for (const char* file :
+         {"/bin/vekhost", "/bin/vyrgen", "/lib/vekhost/modules/vyrview.so", "/include/vonex/vonex.h",
+          "/include/vonex/vonex_version.h", "/include/vonex/vonex_plugin.h", "/include/vonex/str.h",
+          "/include/vonex/igl.h", "/include/vonex/iplugin.h", "/include/vonex/irefcount.h",
+          "/include/vonex/vekplugin.h", "/include/vonex/vektypes.h", "/lib/pkgconfig/vonex.pc",
+          "/share/doc/vonex/plugin-guide.md", "/share/doc/vonex/module-system.md",
+          "/share/vonex/templates/plugin/CMakeLists.txt", "/share/vonex/templates/plugin/plugin.cpp",
+          "/share/vonex/vonex.supp", "/share/vonex/vonex-lsan.supp"})
         EXPECT_TRUE(Exists(Prefix() + file)) << file;
 }
 
@@ -60,12 +93,7 @@ TEST_F(SdkTest, InstalledVekhostFindsTheInstalledPlugin)
 TEST_F(SdkTest, BuildsTheExamplePluginThatVekhostLoads)
 {
     ASSERT_EQ(0, sInstall.status) << sInstall.err;
-    std::string build = sDir->File("hello-build");
-    CProcessResult configure = RunProcess({CMAKE_PROGRAM, "-S", EXAMPLE_SOURCE_DIR, "-B", build,
-                                           "-DCMAKE_PREFIX_PATH=" + Prefix(), "-DCMAKE_CXX_COMPILER=" CXX_COMPILER});
-    ASSERT_EQ(0, configure.status) << configure.out << configure.err;
-    CProcessResult compile = RunProcess({CMAKE_PROGRAM, "--build", build});
-    ASSERT_EQ(0, compile.status) << compile.out << compile.err;
+    std::string build = BuildWithCMake(EXAMPLE_SOURCE_DIR, sDir->File("hello-build"), false);
     ASSERT_TRUE(Exists(build + "/hello.so"));
 
     CProcessResult result =
@@ -85,5 +113,144 @@ TEST_F(SdkTest, BuildsTheExamplePluginThatVekhostLoads)
                                       "-p", "vyrview", "commands"});
     EXPECT_EQ("About...\n-\nConfigure...\nUNLOAD...\nLOAD...\n", both.out);
 }
+
+// One way to make a plugin from the installed SDK: it builds the module
+// into a folder of its own, which it returns (empty after a failure), and
+// names the plugin.
+struct CPluginBuild
+{
+    const char* name;
+    const char* plugin;
+    std::function<std::string(const std::string& work)> build;
+};
+
+void PrintTo(const CPluginBuild& build, std::ostream* os)
+{
+    *os << build.name;
+}
+
+class SdkPluginBuild : public SdkTest, public testing::WithParamInterface<CPluginBuild>
+{
+};
+
+TEST_P(SdkPluginBuild, MakesAPluginThatTheInstalledVekhostLoads)
+{
+    ASSERT_EQ(0, sInstall.status) << sInstall.err;
+    const CPluginBuild& c = GetParam();
+    std::string modules = c.build(sDir->File(c.name));
+    ASSERT_FALSE(modules.empty());
+
+    CProcessResult result = RunProcess({InstalledVekhost(), "-q", "-m", modules, "-p", c.plugin, "--gl-trace",
+                                        "commands", "command", "Hello...", "about", "draw"});
+    EXPECT_EQ("About...\n-\nHello...\n" + std::string(c.plugin) + ": hello\n[About]\n" + c.plugin +
+                  "\n\nbuilt with the Vonex SDK\n"
+                  "glColor3f(1, 1, 0)\nglBegin(GL_LINES)\nglVertex3f(0, 0, 0)\nglVertex3f(0, 0, 64)\nglEnd()\n",
+              result.out);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(0, result.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SdkPluginBuild,
+    testing::Values(
+        CPluginBuild{"TemplateWithCMake", "myplugin",
+                     [](const std::string& work) {
+                         std::string build = SdkTest::BuildWithCMake(SdkTest::InstalledTemplate(), work);
+                         return build.empty() ? build : build + "/modules";
+                     }},
+        // Only the pkg-config file says where the headers, the library and
+        // the module flags are.
+        CPluginBuild{"TemplateWithPkgConfig", "myplugin",
+                     [](const std::string& work) {
+                         std::string command =
+                             "mkdir -p " + Quoted(work) + " && export PKG_CONFIG_PATH=" +
+                             Quoted(SdkTest::Prefix() + "/lib/pkgconfig") + " && " CXX_COMPILER
+                             " -shared -fPIC -fvisibility=hidden " +
+                             Quoted(SdkTest::InstalledTemplate() + "/plugin.cpp") +
+                             " $(pkg-config --cflags --libs vonex) $(pkg-config --variable=module_ldflags vonex)"
+                             " -o " + Quoted(work + "/myplugin.so");
+                         CProcessResult compile = RunProcess({"/bin/sh", "-c", command});
+                         EXPECT_EQ(0, compile.status) << command << "\n" << compile.out << compile.err;
+                         return compile.status == 0 ? work : "";
+                     }},
+        CPluginBuild{"NewPlugin", "Gizmo_2",
+                     [](const std::string& work) {
+                         std::string project = work + "/new/gizmo";
+                         CProcessResult written =
+                             RunProcess({SdkTest::InstalledVekhost(), "new-plugin", "Gizmo_2", project});
+                         EXPECT_EQ("vekhost: wrote the plugin project 'Gizmo_2' in " + project +
+                                       "; its README.md says how to build, test and install it\n",
+                                   written.out);
+                         EXPECT_EQ(0, written.status) << written.err;
+                         std::string build = SdkTest::BuildWithCMake(project, project + "/build");
+                         EXPECT_TRUE(Exists(build + "/modules/Gizmo_2.so"));
+                         return build.empty() ? build : build + "/modules";
+                     }}),
+    [](const testing::TestParamInfo<CPluginBuild>& info) { return std::string(info.param.name); });
+
+// What new-plugin refuses, each with its exit status and one line; nothing
+// is written. "DIR" in the arguments and "<dir>" in the line stand for a
+// fresh folder.
+struct CNewPluginRefusal
+{
+    const char* name;
+    std::vector<std::string> args;
+    bool dirHasFile;
+    int status;
+    std::string err;
+};
+
+void PrintTo(const CNewPluginRefusal& refusal, std::ostream* os)
+{
+    *os << refusal.name;
+}
+
+class NewPluginRefusal : public testing::TestWithParam<CNewPluginRefusal>
+{
+};
+
+TEST_P(NewPluginRefusal, ExitsWithOneLine)
+{
+    const CNewPluginRefusal& c = GetParam();
+    CTempDir dir;
+    if (c.dirHasFile)
+        dir.Write("kept.txt", "mine");
+    std::vector<std::string> args = {"new-plugin"};
+    for (const std::string& arg : c.args)
+        args.push_back(arg == "DIR" ? dir.Path() : arg);
+    CProcessResult result = RunVekhost(args);
+    std::string err = c.err;
+    size_t at = err.find("<dir>");
+    if (at != std::string::npos)
+        err.replace(at, 5, dir.Path());
+    EXPECT_EQ(err, result.err);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_FALSE(Exists(dir.File("CMakeLists.txt")));
+}
+
+const std::string NEW_PLUGIN_USAGE = "vekhost: new-plugin needs a NAME and a DIR\nusage: vekhost new-plugin NAME DIR\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    NewPlugin, NewPluginRefusal,
+    testing::Values(
+        CNewPluginRefusal{"NoArguments", {}, false, 2, NEW_PLUGIN_USAGE},
+        CNewPluginRefusal{"NoFolder", {"hello"}, false, 2, NEW_PLUGIN_USAGE},
+        CNewPluginRefusal{"ThreeWords", {"hello", "DIR", "more"}, false, 2, NEW_PLUGIN_USAGE},
+        CNewPluginRefusal{"NameWithASlash", {"../x", "DIR"}, false, 2,
+                          "vekhost: bad plugin name '../x' (a letter, then letters, digits, '_' or '-'; at most 64 "
+                          "characters)\n"},
+        CNewPluginRefusal{"NameWithAQuote", {"a\"b", "DIR"}, false, 2,
+                          "vekhost: bad plugin name 'a\"b' (a letter, then letters, digits, '_' or '-'; at most 64 "
+                          "characters)\n"},
+        CNewPluginRefusal{"NameStartingWithADigit", {"2d", "DIR"}, false, 2,
+                          "vekhost: bad plugin name '2d' (a letter, then letters, digits, '_' or '-'; at most 64 "
+                          "characters)\n"},
+        CNewPluginRefusal{"NameTooLong", {std::string(65, 'a'), "DIR"}, false, 2,
+                          "vekhost: bad plugin name '" + std::string(65, 'a') +
+                              "' (a letter, then letters, digits, '_' or '-'; at most 64 characters)\n"},
+        CNewPluginRefusal{"FolderNotEmpty", {"hello", "DIR"}, true, 1,
+                          "vekhost: '<dir>' is not an empty folder; new-plugin writes only into a new or empty one\n"}),
+    [](const testing::TestParamInfo<CNewPluginRefusal>& info) { return std::string(info.param.name); });
 
 } // namespace

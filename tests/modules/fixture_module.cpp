@@ -3,7 +3,7 @@
 //   FIXTURE_PROVIDES      major name of the one provided API (optional)
 //   FIXTURE_PROVIDE_SIZE  its declared size (default: the usual table size)
 //   FIXTURE_REQUIRES      blank-separated major names it requires (optional)
-//   FIXTURE_VERSION       the interface version it accepts (default "3")
+//   FIXTURE_VERSION       the interface version it accepts (default: this library's)
 //   FIXTURE_RETURNS_NULL  the entry function declines after the version check
 //   FIXTURE_LOGS_ADOPTION a line before and after adopting the server's sink
 #include <string.h>
@@ -12,7 +12,7 @@
 #include "vonex.h"
 
 #ifndef FIXTURE_VERSION
-#define FIXTURE_VERSION "3"
+#define FIXTURE_VERSION VONEX_INTERFACE_VERSION
 #endif
 
 static const char* FixtureName()

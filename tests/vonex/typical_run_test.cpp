@@ -56,7 +56,7 @@ TEST_F(TypicalRun, HostResolvesThePluginAndShutsDown)
     mServer->EnumerateBuiltinModule(&mHost);
     EXPECT_EQ(mHost.mpEnumeratedBy, mServer.get());
     ASSERT_TRUE(mServer->Resolve(&mHost));
-    CTestFamilyManager* family = mHost.GetFamily();
+    CVonexMatchManager* family = mHost.GetFamily();
     ASSERT_EQ(family->GetRequirementCount(), 1);
     APIDescriptor_t* requirement = family->GetRequirement(0);
     EXPECT_EQ(MaskPointers(TakeLog()), "RequestAPI 'qgl' '*' from 'host' for API <ptr>\n"
