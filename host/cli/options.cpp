@@ -68,6 +68,9 @@ const std::vector<COptionDef>& OptionDefs()
          }},
         {nullptr, "--file-types", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fileTypes, o); }},
         {"-q", "--quiet", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::quiet, o); }},
+        {"-v", "--verbose", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::verbose, o); }},
+        {nullptr, "--keep-loaded", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::keepLoaded, o); }},
+        {nullptr, "--version", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::version, o); }},
     };
     return defs;
 }

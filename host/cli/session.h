@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnose/transcript.h"
 #include "gl/views.h"
 #include "options.h"
 #include "services/hostclient.h"
@@ -38,12 +39,18 @@ public:
 private:
     void SetProjectKeys();
     void AddSearchPaths();
+    bool LoadModules(std::string& error);
+    void KeepModulesMapped();
+    void ExplainFailures(bool resolved);
     void KeepCompletePlugins();
     bool SelectPlugin(std::string& error);
     std::string SearchPathsTried() const;
 
     const CHostOptions& mOptions;
     std::vector<std::string> mSearchPaths;
+    // Module files given with -m, loaded after the folders are scanned.
+    std::vector<std::string> mModuleFiles;
+    CResolutionTranscript mTranscript;
     // Modules hold references to the server but the host owns it: it is
     // destroyed once Shutdown has unloaded them.
     std::optional<CVonexServer> mServer;

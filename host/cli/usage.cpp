@@ -2,6 +2,9 @@
 
 const char* const VEKHOST_USAGE = "usage: vekhost [options] [action]...   (vekhost --help for more)\n";
 
+const char* const VEKHOST_VERSION_TEXT = "vekhost " VEKHOST_VERSION "\n"
+                                         "module interface version 3\n";
+
 const char* const VEKHOST_HELP =
     "usage: vekhost [options] [action]...\n"
     "\n"

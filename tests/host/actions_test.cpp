@@ -147,7 +147,7 @@ TEST(ModulesAction, ListsTheClientsAndThePlugins)
 
 TEST(LogRouting, ModuleSystemLinesGoToStandardErrorAndTheConsoleToStandardOutput)
 {
-    CProcessResult result = RunVekhost({"-m", VYRVIEW_MODULE_DIR, "command", "x"});
+    CProcessResult result = RunVekhost({"-v", "-m", VYRVIEW_MODULE_DIR, "command", "x"});
     EXPECT_EQ("vyrview: Command \"x\"\n", result.out);
     EXPECT_THAT(result.err, testing::HasSubstr(std::string("Vonex Scanning modules path: ") + VYRVIEW_MODULE_DIR + "/\n"));
     EXPECT_THAT(result.err, testing::HasSubstr("RequestAPI 'plugin' 'vyrview' from 'velotrace viewer plugin built "));
