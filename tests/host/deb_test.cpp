@@ -105,6 +105,31 @@ TEST_F(DebPackageTest, RendersTheDemoWithTheInstalledPlugin)
     EXPECT_GT(FindRed(image).count, 100u);
 }
 
+// A plugin writer's build with the unpacked -dev package: the pkg-config
+// file, with its prefix moved into the temporary root, gives a plain
+// compiler command everything it needs, and the unpacked vekhost loads the
+// module it makes.
+TEST_F(DebPackageTest, PkgConfigFileBuildsAPluginThatVekhostLoads)
+{
+    std::string pcDir = Installed("/usr/lib/" DEB_HOST_MULTIARCH "/pkgconfig");
+    struct stat st;
+    if (stat((pcDir + "/vonex.pc").c_str(), &st) != 0)
+        GTEST_SKIP() << "libvonex-dev has no vonex.pc yet: it comes with the SDK's pkg-config file";
+
+    CTempDir work;
+    std::string module = work.File("hello.so");
+    std::string command = "export PKG_CONFIG_PATH=" + pcDir + "\n" CXX_COMPILER
+                          " -std=c++17 -shared -fPIC -o " + module + " " EXAMPLE_SOURCE_DIR "/hello.cpp"
+                          " $(pkg-config --define-variable=prefix=" + Installed("/usr") + " --cflags --libs vonex)";
+    CProcessResult build = RunProcess({"/bin/sh", "-c", command});
+    ASSERT_EQ(0, build.status) << build.err;
+
+    CProcessResult result =
+        RunProcess({Installed("/usr/bin/vekhost"), "-q", "-m", work.Path(), "-p", "hello", "command", "Hello..."});
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("hello: hello from a plugin built with the vonex SDK\n", result.out);
+}
+
 struct CManPageCase
 {
     const char* program;
