@@ -88,5 +88,7 @@ set(CPACK_DEBIAN_SDK_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_SDK_PACKAGE_DEPENDS "libxml2-dev, libglib2.0-dev, pkg-config")
 set(CPACK_DEBIAN_SDK_PACKAGE_RECOMMENDS vekhost)
 file(READ ${VYR_PACKAGING_DIR}/libvonex-dev.description CPACK_DEBIAN_SDK_DESCRIPTION)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${VYR_PACKAGING_DIR}/vekhost.description ${VYR_PACKAGING_DIR}/libvonex-dev.description)
 
 include(CPack)
