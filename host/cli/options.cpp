@@ -120,11 +120,12 @@ bool ParseAction(int argc, char** argv, int& i, CHostOptions& options, std::stri
         error = "unknown action '" + word + "'";
         return false;
     }
-    if (action.kind == ACTION_COMMAND)
+    if (action.kind == ACTION_COMMAND || action.kind == ACTION_ANSWER)
     {
         if (i + 1 >= argc)
         {
-            error = "action 'command' needs the command's text";
+            error = action.kind == ACTION_COMMAND ? "action 'command' needs the command's text"
+                                                  : "action 'answer' needs a file, or 'cancel'";
             return false;
         }
         action.hasArgument = true;

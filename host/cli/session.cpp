@@ -239,6 +239,12 @@ void CHostSession::Dispatch(const char* command)
     Plugin().table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false);
 }
 
+std::vector<std::string> CHostSession::CommandList()
+{
+    CPluginCall call(PluginLabel(Plugin()), "VEKPlug_GetCommandList");
+    return SplitCommandList(Plugin().table->m_pfnVEKPlug_GetCommandList());
+}
+
 void CHostSession::ListModules()
 {
     PFN_VNX_PRINTF_VA sink = mServer->Get_Vnx_Printf();

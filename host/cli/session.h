@@ -32,6 +32,8 @@ public:
 
     const CLoadedPlugin& Plugin() const { return mPlugins[mSelected]; }
     void Dispatch(const char* command);
+    // The selected plugin's command list, split into its items.
+    std::vector<std::string> CommandList();
     // The module server's clients, then the plugins, on standard output.
     void ListModules();
     CEditorViews& Views() { return mViews; }

@@ -1,5 +1,6 @@
 #include "census.h"
 
+#include <string.h>
 #include <strings.h>
 
 #include <glib.h>

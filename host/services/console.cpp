@@ -9,6 +9,9 @@ void HostSysPrintf(const char* format, ...)
     va_start(args, format);
     vprintf(format, args);
     va_end(args);
+    // A plugin that crashes right after printing must not lose the line in
+    // a pipe's buffer.
+    fflush(stdout);
 }
 
 int HostMessageBox(void*, const char* text, const char* caption, unsigned int, const char*)

@@ -6,7 +6,8 @@
 #include <functional>
 #include <string>
 
-// The editor console: standard output, each call's text exactly as formatted.
+// The editor console: standard output, each call's text exactly as formatted
+// and flushed.
 void HostSysPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Prints the caption in brackets and the text on standard output, and

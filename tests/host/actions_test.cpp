@@ -174,7 +174,8 @@ TEST(Help, DocumentsEveryOptionAndAction)
     CProcessResult result = RunVekhost({"--help"});
     EXPECT_EQ(0, result.status);
     for (const char* word : {"--modules", "--config", "--plugin", "--render", "--size", "--camera", "--gl-trace",
-                             "--key", "--file-types", "--quiet", "load FILE", "unload", "info", "about",
+                             "--key", "--file-types", "--quiet", "--verbose", "--keep-loaded", "--version",
+                             "answer FILE", "load FILE", "unload", "info", "about",
                              "command TEXT", "draw", "commands", "modules", "interactive", "exit status",
                              "examples:"})
         EXPECT_THAT(result.out, testing::HasSubstr(word));
