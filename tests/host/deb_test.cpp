@@ -225,7 +225,7 @@ TEST_F(DebCompletionTest, OffersVekhostsOptionsForADash)
     std::vector<std::string> offered = Complete({"vekhost", "-"});
     EXPECT_THAT(offered, testing::IsSupersetOf({"-m", "--modules", "-c", "--config", "-p", "--plugin", "-o", "--render",
                                                 "--size", "--camera", "--gl-trace", "--key", "--file-types", "-q",
-                                                "--quiet", "-h", "--help"}));
+                                                "--quiet", "-v", "--verbose", "--keep-loaded", "--version", "-h", "--help"}));
     EXPECT_THAT(offered, testing::Each(testing::StartsWith("-")));
 }
 
@@ -238,9 +238,13 @@ TEST_P(DebCompletionTest, OffersWhatTheWordBeforeTakes)
 const CCompletionCase COMPLETION_CASES[] = {
     {"FirstWordActionsAndSubcommands",
      {"vekhost", ""},
-     {"about", "command", "commands", "draw", "info", "load", "modules", "new-plugin", "unload", "validate", "view"}},
-    {"LaterWordActions", {"vekhost", "info", ""}, {"about", "command", "commands", "draw", "info", "load", "modules", "unload"}},
-    {"ModulesTakesAFolder", {"vekhost", "-m", ""}, {"maps"}},
+     {"about", "answer", "command", "commands", "draw", "info", "load", "modules", "new-plugin", "unload", "validate",
+      "view"}},
+    {"LaterWordActions",
+     {"vekhost", "info", ""},
+     {"about", "answer", "command", "commands", "draw", "info", "load", "modules", "unload"}},
+    {"ModulesTakesAFolderOrAFile", {"vekhost", "--modules", ""}, {"maps", "run.dat"}},
+    {"AnswerTakesAFile", {"vekhost", "answer", "r"}, {"run.dat"}},
     {"LoadTakesAFile", {"vekhost", "load", ""}, {"maps", "run.dat"}},
     {"RenderTakesAFile", {"vekhost", "--render", "r"}, {"run.dat"}},
     {"ConfigTakesAFile", {"vekhost", "-c", ""}, {"maps", "run.dat"}},
