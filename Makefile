@@ -54,8 +54,9 @@ fuzz:
 # standard error (ctest then finds no log file of its own, which it says for
 # every test: that line is dropped), so a child's report also fails the test
 # that checks its output. Death tests are left out: their children die by
-# design.
-MEMCHECK_EXCLUDE ?= Death
+# design; so are the package tests, whose programs are a plain build of the
+# same sources that the end-to-end tests already run under valgrind.
+MEMCHECK_EXCLUDE ?= Death|^Deb
 MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
 	--trace-children=yes --trace-children-skip=/usr/*,/bin/*,/sbin/*,/lib/*
@@ -87,5 +88,14 @@ demo: build
 	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost -q load $(DEMO_DIR)/demo.vyr_3.dat info --render $(DEMO_DIR)/demo.png
 	@echo "demo: the picture is $(abspath $(DEMO_DIR))/demo.png"
 
+# The Debian packages vekhost and libvonex-dev, in $(BUILD)/deb: built in a
+# configure of their own (build-deb, for /usr, with Debian's flags), then
+# checked by lintian, whose errors fail the target.
+.PHONY: deb
+deb:
+	scripts/install-deps deb
+	JOBS=$(JOBS) packaging/build-debs $(CURDIR) build-deb $(BUILD)/deb
+	lintian --fail-on error $(BUILD)/deb/*.deb
+
 clean:
-	rm -rf $(BUILD) build-asan $(BUILD32) $(BUILD_FUZZ)
+	rm -rf $(BUILD) build-asan $(BUILD32) $(BUILD_FUZZ) build-deb

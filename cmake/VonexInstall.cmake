@@ -16,14 +16,14 @@ set(VONEX_INSTALL_DATADIR ${CMAKE_INSTALL_DATAROOTDIR}/vonex)
 set(VONEX_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/vonex)
 
 if(TARGET vekhost)
-    install(TARGETS vekhost EXPORT vonexTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS vekhost EXPORT vonexTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 endif()
-install(TARGETS vyrgen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-vonex_install_module(vyrview)
+install(TARGETS vyrgen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+vonex_install_module(vyrview COMPONENT runtime)
 
 target_include_directories(vonex INTERFACE $<INSTALL_INTERFACE:${VONEX_INSTALL_INCLUDEDIR}>)
-install(TARGETS vonex EXPORT vonexTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(EXPORT vonexTargets NAMESPACE vonex:: DESTINATION ${VONEX_INSTALL_CMAKEDIR})
+install(TARGETS vonex EXPORT vonexTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT sdk)
+install(EXPORT vonexTargets NAMESPACE vonex:: DESTINATION ${VONEX_INSTALL_CMAKEDIR} COMPONENT sdk)
 install(FILES
     ${PROJECT_SOURCE_DIR}/include/igl.h
     ${PROJECT_SOURCE_DIR}/include/iplugin.h
@@ -34,7 +34,7 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/libs/vonex.h
     ${PROJECT_SOURCE_DIR}/libs/vonex_plugin.h
     ${PROJECT_BINARY_DIR}/libs/vonex_version.h
-    DESTINATION ${VONEX_INSTALL_INCLUDEDIR})
+    DESTINATION ${VONEX_INSTALL_INCLUDEDIR} COMPONENT sdk)
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/vonexConfig.cmake.in
     ${PROJECT_BINARY_DIR}/vonexConfig.cmake
@@ -48,7 +48,7 @@ install(FILES
     ${PROJECT_BINARY_DIR}/vonexConfigVersion.cmake
     ${CMAKE_CURRENT_LIST_DIR}/VonexModule.cmake
     ${CMAKE_CURRENT_LIST_DIR}/vonex-module.map
-    DESTINATION ${VONEX_INSTALL_CMAKEDIR})
+    DESTINATION ${VONEX_INSTALL_CMAKEDIR} COMPONENT sdk)
 
 # The pkg-config file finds its prefix from its own folder, so that the tree
 # can be installed anywhere (cmake --install --prefix) and moved.
@@ -61,11 +61,11 @@ if(VYR_SANITIZE)
     string(APPEND VONEX_PC_LINK_FLAGS " -fsanitize=address,undefined")
 endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vonex.pc.in ${PROJECT_BINARY_DIR}/vonex.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/vonex.pc DESTINATION ${VONEX_INSTALL_PKGCONFIGDIR})
+install(FILES ${PROJECT_BINARY_DIR}/vonex.pc DESTINATION ${VONEX_INSTALL_PKGCONFIGDIR} COMPONENT sdk)
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/plugin-guide.md ${PROJECT_SOURCE_DIR}/docs/module-system.md
-    DESTINATION ${VONEX_INSTALL_DOCDIR})
+    DESTINATION ${VONEX_INSTALL_DOCDIR} COMPONENT sdk)
 list(TRANSFORM VONEX_TEMPLATE_FILES PREPEND ${VONEX_TEMPLATE_DIR}/ OUTPUT_VARIABLE VONEX_TEMPLATE_SOURCES)
-install(FILES ${VONEX_TEMPLATE_SOURCES} DESTINATION ${VONEX_INSTALL_DATADIR}/templates/plugin)
-install(FILES ${PROJECT_SOURCE_DIR}/tests/valgrind.supp DESTINATION ${VONEX_INSTALL_DATADIR} RENAME vonex.supp)
-install(FILES ${PROJECT_SOURCE_DIR}/tests/lsan.supp DESTINATION ${VONEX_INSTALL_DATADIR} RENAME vonex-lsan.supp)
+install(FILES ${VONEX_TEMPLATE_SOURCES} DESTINATION ${VONEX_INSTALL_DATADIR}/templates/plugin COMPONENT sdk)
+install(FILES ${PROJECT_SOURCE_DIR}/tests/valgrind.supp DESTINATION ${VONEX_INSTALL_DATADIR} RENAME vonex.supp COMPONENT sdk)
+install(FILES ${PROJECT_SOURCE_DIR}/tests/lsan.supp DESTINATION ${VONEX_INSTALL_DATADIR} RENAME vonex-lsan.supp COMPONENT sdk)

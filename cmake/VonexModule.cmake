@@ -8,7 +8,7 @@
 # symbol the module forgot to define fails the build, named, rather than the
 # host's dlopen at run time.
 #
-# vonex_install_module(<target> [DESTINATION <folder>])
+# vonex_install_module(<target> [DESTINATION <folder>] [COMPONENT <name>])
 #
 # Installs a module into <folder>, by default lib/vekhost/modules under the
 # install prefix: the folder an installed vekhost searches beside its bin/,
@@ -31,9 +31,13 @@ function(vonex_add_module target)
 endfunction()
 
 function(vonex_install_module target)
-    cmake_parse_arguments(ARG "" "DESTINATION" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "DESTINATION;COMPONENT" "" ${ARGN})
     if(NOT ARG_DESTINATION)
         set(ARG_DESTINATION ${VONEX_MODULES_SUBDIR})
     endif()
-    install(TARGETS ${target} LIBRARY DESTINATION ${ARG_DESTINATION})
+    if(ARG_COMPONENT)
+        install(TARGETS ${target} LIBRARY DESTINATION ${ARG_DESTINATION} COMPONENT ${ARG_COMPONENT})
+    else()
+        install(TARGETS ${target} LIBRARY DESTINATION ${ARG_DESTINATION})
+    endif()
 endfunction()

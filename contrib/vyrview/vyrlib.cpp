@@ -27,11 +27,10 @@ bool count_matches(const vyr_t* vyr, EVyrLayout layout)
     return nodes == (uint32_t)*field_at(vyr, VYR_LAYOUTS[layout].nodecountOffset);
 }
 
-// The message is passed on as the format, as every other message is.
-FILE* give_up(FILE* f, PFN_VYRPRINTF print, const char* message) __attribute__((format(printf, 3, 0)));
+// Reports the failure, closes the file and hands back the caller's result.
 FILE* give_up(FILE* f, PFN_VYRPRINTF print, const char* message)
 {
-    print(message);
+    print("%s", message);
     fclose(f);
     return nullptr;
 }
@@ -172,10 +171,9 @@ bool take_layout(vyr_t* vyr, PFN_VYRPRINTF print)
 }
 
 // Prints the label, then the value or "(undef) " for a field the layout lacks.
-void dump_field(const char* label, const int32_t* value, PFN_VYRPRINTF print) __attribute__((format(printf, 1, 0)));
 void dump_field(const char* label, const int32_t* value, PFN_VYRPRINTF print)
 {
-    print(label);
+    print("%s", label);
     if (value)
         print("%d ", *value);
     else

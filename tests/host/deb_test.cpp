@@ -1,0 +1,262 @@
+// The Debian packages as a user gets them, unpacked into a temporary root:
+// the programs run from there and find the plugin installed beside them,
+// the man pages render, and the completion script offers what the programs
+// take. The packages are built once, by the test DebPackageBuild.
+
+#include <dirent.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "pngread.h"
+#include "vekhost_run.h"
+
+namespace
+{
+
+// The .deb of a package in the build's output folder, or "" when there is
+// none.
+std::string PackageFile(const std::string& package)
+{
+    std::string found;
+    if (DIR* dir = opendir(DEB_DIR))
+    {
+        while (dirent* entry = readdir(dir))
+        {
+            std::string name = entry->d_name;
+            if (name.compare(0, package.size() + 1, package + "_") == 0 && name.size() > 4 &&
+                name.compare(name.size() - 4, 4, ".deb") == 0)
+                found = std::string(DEB_DIR) + "/" + name;
+        }
+        closedir(dir);
+    }
+    return found;
+}
+
+class DebPackageTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        sRoot = new CTempDir();
+        for (const char* package : {"vekhost", "libvonex-dev"})
+        {
+            std::string deb = PackageFile(package);
+            if (deb.empty())
+            {
+                sMissing = std::string("no ") + package + " package in " DEB_DIR
+                           ": the test DebPackageBuild skipped it (it says which packaging tool is missing)";
+                return;
+            }
+            CProcessResult unpack = RunProcess({"/usr/bin/dpkg-deb", "-x", deb, sRoot->Path()});
+            if (unpack.status != 0)
+                sUnpackError += "dpkg-deb -x " + deb + " failed: " + unpack.err;
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete sRoot;
+        sRoot = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!sMissing.empty())
+            GTEST_SKIP() << sMissing;
+        ASSERT_EQ("", sUnpackError);
+    }
+    static std::string Installed(const std::string& path) { return sRoot->Path() + path; }
+
+    static CTempDir* sRoot;
+    static std::string sMissing;
+    static std::string sUnpackError;
+};
+
+CTempDir* DebPackageTest::sRoot = nullptr;
+std::string DebPackageTest::sMissing;
+std::string DebPackageTest::sUnpackError;
+
+TEST_F(DebPackageTest, VekhostReportsTheProjectVersion)
+{
+    CProcessResult result = RunProcess({Installed("/usr/bin/vekhost"), "--version"});
+    ASSERT_EQ(0, result.status) << result.err;
+    ASSERT_FALSE(result.out.empty());
+    EXPECT_EQ("vekhost " PROJECT_VERSION, Lines(result.out)[0]);
+}
+
+// The demo of `make demo`, made and rendered by the unpacked programs with
+// no -m: vekhost must find the plugin in the unpacked usr/lib/vekhost/modules.
+TEST_F(DebPackageTest, RendersTheDemoWithTheInstalledPlugin)
+{
+    CTempDir work;
+    std::string recording = work.File("demo.vyr_3.dat");
+    CProcessResult made = RunProcess({Installed("/usr/bin/vyrgen"), "--shape", "helix", "--nodes", "400", "--turns", "4",
+                                      "--radius", "320", "--height", "384", "--map", "q3dm17", recording});
+    ASSERT_EQ(0, made.status) << made.err;
+
+    std::string picture = work.File("demo.png");
+    CProcessResult result =
+        RunProcess({Installed("/usr/bin/vekhost"), "-q", "load", recording, "--size", "320x240", "-o", picture});
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_THAT(result.out, testing::HasSubstr("mapname='q3dm17'"));
+    CImage image;
+    ASSERT_TRUE(ReadPng(picture, image));
+    EXPECT_GT(FindRed(image).count, 100u);
+}
+
+// A plugin writer's build with the unpacked -dev package: the pkg-config
+// file, with its prefix moved into the temporary root, gives a plain
+// compiler command everything it needs, and the unpacked vekhost loads the
+// module it makes.
+TEST_F(DebPackageTest, PkgConfigFileBuildsAPluginThatVekhostLoads)
+{
+    std::string pcDir = Installed("/usr/lib/" DEB_HOST_MULTIARCH "/pkgconfig");
+    struct stat st;
+    if (stat((pcDir + "/vonex.pc").c_str(), &st) != 0)
+        GTEST_SKIP() << "libvonex-dev has no vonex.pc yet: it comes with the SDK's pkg-config file";
+
+    CTempDir work;
+    std::string module = work.File("hello.so");
+    std::string command = "export PKG_CONFIG_PATH=" + pcDir + "\n" CXX_COMPILER
+                          " -std=c++17 -shared -fPIC -o " + module + " " EXAMPLE_SOURCE_DIR "/hello.cpp"
+                          " $(pkg-config --define-variable=prefix=" + Installed("/usr") + " --cflags --libs vonex)";
+    CProcessResult build = RunProcess({"/bin/sh", "-c", command});
+    ASSERT_EQ(0, build.status) << build.err;
+
+    CProcessResult result =
+        RunProcess({Installed("/usr/bin/vekhost"), "-q", "-m", work.Path(), "-p", "hello", "command", "Hello..."});
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("hello: hello from a plugin built with the vonex SDK\n", result.out);
+}
+
+struct CManPageCase
+{
+    const char* program;
+    // A line of each section the page must have, as man prints it.
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const CManPageCase& c, std::ostream* os)
+{
+    *os << c.program;
+}
+
+class DebManPageTest : public DebPackageTest, public testing::WithParamInterface<CManPageCase>
+{
+};
+
+TEST_P(DebManPageTest, RendersWithItsSections)
+{
+    const CManPageCase& c = GetParam();
+    std::string page = Installed(std::string("/usr/share/man/man1/") + c.program + ".1.gz");
+    // Plain text at a fixed width, groff's warnings on standard error.
+    CProcessResult result =
+        RunProcess({"/usr/bin/env", "-u", "MAN_KEEP_FORMATTING", "MANWIDTH=80", "man", "--warnings", "-l", page});
+    ASSERT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("", result.err);
+    std::vector<std::string> lines = Lines(result.out);
+    for (const std::string& line : c.lines)
+        EXPECT_THAT(lines, testing::Contains(line));
+}
+
+const CManPageCase MAN_PAGE_CASES[] = {
+    {"vekhost",
+     {"NAME", "       vekhost - headless editor host for Vonex plugins", "SYNOPSIS",
+      "       vekhost [options] [action]...", "DESCRIPTION", "OPTIONS", "       -m, --modules DIR", "ACTIONS",
+      "       load FILE | load", "EXIT STATUS", "       0      everything ran", "EXAMPLES", "FILES",
+      "       /usr/lib/vekhost/modules/", "SEE ALSO"}},
+    {"vyrgen",
+     {"NAME", "       vyrgen - write Velotrace recordings of simple shapes", "SYNOPSIS",
+      "       vyrgen [options] OUTPUT", "DESCRIPTION", "OPTIONS", "       --shape line|circle|helix|walk", "EXIT STATUS",
+      "EXAMPLES", "SEE ALSO"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Deb, DebManPageTest, testing::ValuesIn(MAN_PAGE_CASES),
+                         [](const testing::TestParamInfo<CManPageCase>& info) { return info.param.program; });
+
+struct CCompletionCase
+{
+    const char* name;
+    // The command line up to the word being completed, the program first.
+    std::vector<std::string> words;
+    std::vector<std::string> offered;
+};
+
+void PrintTo(const CCompletionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DebCompletionTest : public DebPackageTest, public testing::WithParamInterface<CCompletionCase>
+{
+protected:
+    // What Tab offers after the words, sorted: the installed script for the
+    // program is sourced and the function it registered with `complete` is
+    // called the way bash calls it, in a folder holding the folder maps/
+    // and the file run.dat.
+    static std::vector<std::string> Complete(const std::vector<std::string>& words)
+    {
+        CTempDir work;
+        work.Write("run.dat", "");
+        mkdir(work.File("maps").c_str(), 0755);
+        std::string program = words[0];
+        std::string script = "source " + Installed("/usr/share/bash-completion/completions/" + program) +
+                             "\nCOMP_WORDS=(" + Installed("/usr/bin/" + program);
+        for (size_t i = 1; i < words.size(); i++)
+            script += " '" + words[i] + "'";
+        script += ")\nCOMP_CWORD=" + std::to_string(words.size() - 1) +
+                  "\nset -- $(complete -p " + program + ")\n"
+                  "while [ $# -gt 1 ] && [ \"$1\" != -F ]; do shift; done\n"
+                  "\"$2\"\n"
+                  "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+        CProcessResult result = RunProcess({"/bin/bash", "--norc", "-c", script}, "", work.Path());
+        EXPECT_EQ(0, result.status) << result.err;
+        EXPECT_EQ("", result.err);
+        std::vector<std::string> offered = Lines(result.out);
+        offered.erase(std::remove(offered.begin(), offered.end(), ""), offered.end());
+        std::sort(offered.begin(), offered.end());
+        return offered;
+    }
+};
+
+TEST_F(DebCompletionTest, OffersVekhostsOptionsForADash)
+{
+    std::vector<std::string> offered = Complete({"vekhost", "-"});
+    EXPECT_THAT(offered, testing::IsSupersetOf({"-m", "--modules", "-c", "--config", "-p", "--plugin", "-o", "--render",
+                                                "--size", "--camera", "--gl-trace", "--key", "--file-types", "-q",
+                                                "--quiet", "-v", "--verbose", "--keep-loaded", "--version", "-h", "--help"}));
+    EXPECT_THAT(offered, testing::Each(testing::StartsWith("-")));
+}
+
+TEST_P(DebCompletionTest, OffersWhatTheWordBeforeTakes)
+{
+    const CCompletionCase& c = GetParam();
+    EXPECT_EQ(c.offered, Complete(c.words));
+}
+
+const CCompletionCase COMPLETION_CASES[] = {
+    {"FirstWordActionsAndSubcommands",
+     {"vekhost", ""},
+     {"about", "answer", "command", "commands", "draw", "info", "load", "modules", "new-plugin", "unload", "validate",
+      "view"}},
+    {"LaterWordActions",
+     {"vekhost", "info", ""},
+     {"about", "answer", "command", "commands", "draw", "info", "load", "modules", "unload"}},
+    {"ModulesTakesAFolderOrAFile", {"vekhost", "--modules", ""}, {"maps", "run.dat"}},
+    {"AnswerTakesAFile", {"vekhost", "answer", "r"}, {"run.dat"}},
+    {"LoadTakesAFile", {"vekhost", "load", ""}, {"maps", "run.dat"}},
+    {"RenderTakesAFile", {"vekhost", "--render", "r"}, {"run.dat"}},
+    {"ConfigTakesAFile", {"vekhost", "-c", ""}, {"maps", "run.dat"}},
+    {"SizeTakesNoCompletion", {"vekhost", "--size", ""}, {}},
+    {"LongOptionByPrefix", {"vekhost", "--gl"}, {"--gl-trace"}},
+    {"VyrgenOptionByPrefix", {"vyrgen", "--sh"}, {"--shape"}},
+    {"VyrgenChoices", {"vyrgen", "--layout", "v3"}, {"v3-fixed", "v3-unfixed"}},
+    {"VyrgenNumberTakesNoCompletion", {"vyrgen", "--nodes", ""}, {}},
+    {"VyrgenOutputIsAFile", {"vyrgen", "--shape", "line", "r"}, {"run.dat"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Deb, DebCompletionTest, testing::ValuesIn(COMPLETION_CASES),
+                         [](const testing::TestParamInfo<CCompletionCase>& info) { return info.param.name; });
+
+} // namespace
