@@ -146,6 +146,7 @@ void CHostSession::Dispatch(const char* command)
     vec_t vMin[3] = {0, 0, 0};
     vec_t vMax[3] = {0, 0, 0};
     Plugin().table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false);
+    mViews.SceneChanged();
 }
 
 void CHostSession::ListModules()

@@ -7,10 +7,12 @@
 
 CGLTrace g_GLTrace;
 
-void CGLTrace::RecordVertex(float x, float y, float z)
+bool CGLTrace::RecordVertex(float x, float y, float z)
 {
-    if (mpExtent)
-        mpExtent->Add(x, y, z);
+    if (!mpExtent)
+        return false;
+    mpExtent->Add(x, y, z);
+    return true;
 }
 
 CTraceLine::CTraceLine(const char* name, const char* kinds) : mpKinds(kinds), mLine(name)

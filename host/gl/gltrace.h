@@ -15,7 +15,10 @@ public:
     bool IsPrinting() const { return mbPrinting && !mpExtent; }
     // Starts (with what to gather into) or ends (null) a measuring pass.
     void SetMeasuring(CSceneExtent* pExtent) { mpExtent = pExtent; }
-    void RecordVertex(float x, float y, float z);
+    // True when a measuring pass took the vertex: it is then not drawn, as
+    // nothing of that pass is seen and the vertex stage is a long scene's
+    // whole cost.
+    bool RecordVertex(float x, float y, float z);
 
 private:
     bool mbPrinting = false;
