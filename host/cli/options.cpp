@@ -68,6 +68,8 @@ const std::vector<COptionDef>& OptionDefs()
          }},
         {nullptr, "--file-types", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fileTypes, o); }},
         {"-q", "--quiet", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::quiet, o); }},
+        {nullptr, "--watch", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::watch, o); }},
+        {nullptr, "--fps", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fps, o); }},
     };
     return defs;
 }

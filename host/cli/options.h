@@ -24,6 +24,9 @@ struct CHostOptions
     std::map<std::string, std::string> keys;
     bool fileTypes = false;
     bool quiet = false;
+    // vekhost view: load the file again when it changes; the frame time.
+    bool watch = false;
+    bool fps = false;
     std::vector<CHostAction> actions;
 };
 
