@@ -87,5 +87,13 @@ demo: build
 	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost -q load $(DEMO_DIR)/demo.vyr_3.dat info --render $(DEMO_DIR)/demo.png
 	@echo "demo: the picture is $(abspath $(DEMO_DIR))/demo.png"
 
+# The demo recording in the view window (a desktop's display is needed).
+.PHONY: view
+view: build
+	mkdir -p $(DEMO_DIR)
+	$(BUILD)/vyrgen --shape helix --nodes 400 --turns 4 --radius 320 --height 384 --map q3dm17 \
+		$(DEMO_DIR)/demo.vyr_3.dat
+	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost view -q --watch load $(DEMO_DIR)/demo.vyr_3.dat
+
 clean:
 	rm -rf $(BUILD) build-asan $(BUILD32) $(BUILD_FUZZ)
