@@ -7,14 +7,6 @@
 
 CGLTrace g_GLTrace;
 
-bool CGLTrace::RecordVertex(float x, float y, float z)
-{
-    if (!mpExtent)
-        return false;
-    mpExtent->Add(x, y, z);
-    return true;
-}
-
 CTraceLine::CTraceLine(const char* name, const char* kinds) : mpKinds(kinds), mLine(name)
 {
     mLine += '(';

@@ -20,8 +20,9 @@ struct CSceneExtent
 
     CBounds bounds;
     int directionCount = 0;
-    float directions[MAX_DIRECTIONS][3];
-    float reach[MAX_DIRECTIONS];
+    // Unused directions stay zero, so that Add may run over all of them.
+    float directions[MAX_DIRECTIONS][3] = {};
+    float reach[MAX_DIRECTIONS] = {};
 
     void AddDirection(const float d[3]);
     void Add(float x, float y, float z);
