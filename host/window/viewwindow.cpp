@@ -105,6 +105,7 @@ private:
     std::string mConsoleLine;
     std::string mConsolePartial;
     std::string mDispatching;
+    std::string mSwallowText;
     double mFrameMs = 0;
     bool mbFrameDirty = true;
     bool mbOverlayDirty = true;
@@ -160,7 +161,6 @@ bool CViewWindow::Open(std::string& error)
         return false;
     }
     mpPresenter = new CFramePresenter(mpRenderer);
-    SDL_StopTextInput();
     g_FileDialog.SetAsker(Ask);
     SetFile(LoadedByActions(mOptions));
     return mViews.Ready(error);
@@ -284,9 +284,6 @@ bool CViewWindow::AskInWindow(const char* title, const char* types, std::string&
     mMenu.Close();
     std::string start = mFile.empty() ? "" : FolderOf(mFile);
     mPrompt.Begin(title, types, start);
-    SDL_StartTextInput();
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_TEXTINPUT);
     bool answered = false, done = false;
     while (!done)
     {
@@ -299,7 +296,13 @@ bool CViewWindow::AskInWindow(const char* title, const char* types, std::string&
             if (done)
                 ;
             else if (event.type == SDL_TEXTINPUT)
-                mPrompt.Insert(event.text.text);
+            {
+                // The text of the number key that picked the command is no
+                // part of the answer.
+                if (mSwallowText.empty() || mSwallowText != event.text.text)
+                    mPrompt.Insert(event.text.text);
+                mSwallowText.clear();
+            }
             else if (event.type == SDL_DROPFILE)
             {
                 chosen = event.drop.file;
@@ -319,11 +322,12 @@ bool CViewWindow::AskInWindow(const char* title, const char* types, std::string&
                 chosen = mPrompt.Text();
                 answered = done = true;
             }
+            if (event.type == SDL_KEYDOWN)
+                mSwallowText.clear();
             if (event.type == SDL_DROPFILE)
                 SDL_free(event.drop.file);
         } while (SDL_PollEvent(&event));
     }
-    SDL_StopTextInput();
     mbPrompting = false;
     mbOverlayDirty = true;
     if (answered && mDispatching == "LOAD...")
@@ -357,7 +361,11 @@ void CViewWindow::HandleMenuKey(SDL_Keycode key)
     if (key >= SDLK_1 && key <= SDLK_9)
     {
         if (const std::string* command = mMenu.PickNumber(key - SDLK_0))
+        {
+            mSwallowText = std::string(1, (char)key);
             RunCommand(*command, nullptr);
+            mSwallowText.clear();
+        }
     }
     else if (key == SDLK_ESCAPE || key == SDLK_m)
         mMenu.Close();

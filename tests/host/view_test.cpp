@@ -262,7 +262,7 @@ TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
     EXPECT_GT(FindRed(saved).count, 500u);
 
     Keys({"q"});
-    EXPECT_EQ(0, vekhost.Wait());
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
     // Shutdown unloaded the plugin.
     EXPECT_NE(std::string::npos, vekhost.Err().find("dlclose 'velotrace viewer plugin")) << vekhost.Err();
 }
@@ -291,7 +291,7 @@ TEST_F(ViewTest, TopViewIsARingAndTabShowsFourPanes)
     }
 
     Keys({"Escape"});
-    EXPECT_EQ(0, vekhost.Wait());
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
 }
 
 TEST_F(ViewTest, MenuRunsCommandsAndAsksForAFile)
@@ -325,7 +325,7 @@ TEST_F(ViewTest, MenuRunsCommandsAndAsksForAFile)
     EXPECT_EQ("vekhost view - vyrview - other.vyr_3.dat", s_pServer->Title(mWindow));
 
     Keys({"q"});
-    EXPECT_EQ(0, vekhost.Wait());
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
 }
 
 TEST_F(ViewTest, LoadsADroppedFileAndFollowsItWhenRewritten)
@@ -347,7 +347,7 @@ TEST_F(ViewTest, LoadsADroppedFileAndFollowsItWhenRewritten)
     WaitForChange(shown);
 
     Keys({"q"});
-    EXPECT_EQ(0, vekhost.Wait());
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
 }
 
 } // namespace
