@@ -3,22 +3,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include "monotonic.h"
 #include "process.h"
-
-namespace
-{
-
-long NowMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
-} // namespace
 
 CBackgroundProcess::CBackgroundProcess(const std::vector<std::string>& argv)
 {
