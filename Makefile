@@ -78,15 +78,21 @@ soak: build
 	$(BUILD)/bench/soak_server
 
 # The demo: vyrgen writes a sample recording, vekhost loads it, prints its
-# header and renders the 3D view to a picture.
+# header and renders the 3D view to a picture; `make view` opens the same
+# recording in the view window (a desktop's display is needed).
 DEMO_DIR ?= $(BUILD)/demo
-.PHONY: demo
-demo: build
+DEMO_RECORDING = $(DEMO_DIR)/demo.vyr_3.dat
+.PHONY: demo demo-recording view
+demo-recording: build
 	mkdir -p $(DEMO_DIR)
-	$(BUILD)/vyrgen --shape helix --nodes 400 --turns 4 --radius 320 --height 384 --map ashfen \
-		$(DEMO_DIR)/demo.vyr_3.dat
-	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost -q load $(DEMO_DIR)/demo.vyr_3.dat info --render $(DEMO_DIR)/demo.png
+	$(BUILD)/vyrgen --shape helix --nodes 400 --turns 4 --radius 320 --height 384 --map ashfen $(DEMO_RECORDING)
+
+demo: demo-recording
+	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost -q load $(DEMO_RECORDING) info --render $(DEMO_DIR)/demo.png
 	@echo "demo: the picture is $(abspath $(DEMO_DIR))/demo.png"
+
+view: demo-recording
+	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost view -q --watch load $(DEMO_RECORDING)
 
 # The Debian packages vekhost and libvonex-dev, in $(BUILD)/deb: built in a
 # configure of their own (build-deb, for /usr, with Debian's flags), then

@@ -13,6 +13,7 @@
 #include "interactive/interactive.h"
 #include "newplugin/newplugin.h"
 #include "services/terminaltext.h"
+#include "window/viewwindow.h"
 
 namespace
 {
@@ -55,14 +56,17 @@ bool RunActions(CHostSession& session, const CHostOptions& options, std::string&
     return true;
 }
 
-// Starts the session, runs the actions and renders; the module server is
-// shut down before a failure is reported, so the reason is the last line.
-int Run(const CHostOptions& options)
+// Starts the session, runs the actions and renders, or has the view window
+// run them; the module server is shut down before a failure is reported, so
+// the reason is the last line.
+int Run(const CHostOptions& options, bool view)
 {
     CHostSession session(options);
     std::string error;
-    bool ok = session.Start(error) && RunActions(session, options, error) &&
-              (options.renderFile.empty() || session.Views().Render(options.renderFile, error));
+    bool ok = session.Start(error) &&
+              (view ? RunViewWindow(session, options, error)
+                    : RunActions(session, options, error) &&
+                          (options.renderFile.empty() || session.Views().Render(options.renderFile, error)));
     session.Stop();
     return ok ? 0 : Fail(1, error);
 }
@@ -74,6 +78,13 @@ int main(int argc, char** argv)
     std::set_new_handler(OutOfMemory);
     if (argc >= 2 && strcmp(argv[1], "new-plugin") == 0)
         return RunNewPlugin(std::vector<std::string>(argv + 2, argv + argc));
+    // "vekhost view ...": the options and actions follow the subcommand.
+    bool view = argc > 1 && strcmp(argv[1], "view") == 0;
+    if (view)
+    {
+        argc--;
+        argv++;
+    }
     CHostOptions options;
     std::string error;
     bool parsed = ParseOptions(argc, argv, options, error);
@@ -87,9 +98,14 @@ int main(int argc, char** argv)
         fputs(VEKHOST_VERSION_TEXT, stdout);
         return 0;
     }
-    if (!parsed || !HasWork(options, error))
+    if (!parsed || !(view || HasWork(options, error)))
     {
         fprintf(stderr, "vekhost: %s\n%s", error.c_str(), VEKHOST_USAGE);
+        return 2;
+    }
+    if (!view && (options.watch || options.fps))
+    {
+        fprintf(stderr, "vekhost: options '--watch' and '--fps' are for 'vekhost view'\n%s", VEKHOST_USAGE);
         return 2;
     }
     InstallCrashReport("vekhost");
@@ -97,5 +113,7 @@ int main(int argc, char** argv)
         return Fail(2, error);
     if (!options.configFile.empty() && !CheckConfigFile(options.configFile, error))
         return Fail(1, error);
-    return Run(options);
+    if (view && !HasDisplay())
+        return Fail(1, NO_DISPLAY_MESSAGE);
+    return Run(options, view);
 }

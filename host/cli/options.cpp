@@ -85,6 +85,8 @@ const std::vector<COptionDef>& OptionDefs()
         {"-v", "--verbose", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::verbose, o); }},
         {nullptr, "--keep-loaded", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::keepLoaded, o); }},
         {nullptr, "--version", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::version, o); }},
+        {nullptr, "--watch", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::watch, o); }},
+        {nullptr, "--fps", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fps, o); }},
     };
     return defs;
 }

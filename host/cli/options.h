@@ -27,6 +27,9 @@ struct CHostOptions
     bool verbose = false;
     bool keepLoaded = false;
     bool version = false;
+    // vekhost view: load the file again when it changes; the frame time.
+    bool watch = false;
+    bool fps = false;
     std::vector<CHostAction> actions;
 };
 

@@ -257,6 +257,7 @@ void CHostSession::Dispatch(const char* command)
     vec_t vMax[3] = {0, 0, 0};
     CPluginCall call(PluginLabel(Plugin()), std::string("command '") + command + "'");
     Plugin().table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false);
+    mViews.SceneChanged();
 }
 
 std::vector<std::string> CHostSession::CommandList()

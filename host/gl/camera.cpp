@@ -146,6 +146,75 @@ CViewCamera PlaceCamera(const CCameraPose& pose, const CBounds& bounds)
     return WithDepthRange(pose, bounds);
 }
 
+void COrbitCamera::Set(const CCameraPose& given, const CBounds& bounds)
+{
+    pose = given;
+    float center[3], radius, f[3];
+    SceneSphere(bounds, center, radius);
+    Forward(pose, f);
+    float d[3] = {center[0] - pose.origin[0], center[1] - pose.origin[1], center[2] - pose.origin[2]};
+    distance = std::max(Dot(d, f), radius);
+}
+
+void COrbitCamera::Orbit(float yaw, float pitch)
+{
+    float f[3], pivot[3];
+    Forward(pose, f);
+    for (int i = 0; i < 3; i++)
+        pivot[i] = pose.origin[i] + f[i] * distance;
+    pose.yaw = fmodf(pose.yaw + yaw, 360.0f);
+    pose.pitch = std::max(-89.0f, std::min(89.0f, pose.pitch + pitch));
+    Forward(pose, f);
+    for (int i = 0; i < 3; i++)
+        pose.origin[i] = pivot[i] - f[i] * distance;
+}
+
+void COrbitCamera::Pan(float right, float up)
+{
+    float f[3], side[3], upward[3];
+    Basis(pose, f, side, upward);
+    float height = 2 * distance * tanf(Radians(FOVY) / 2);
+    for (int i = 0; i < 3; i++)
+        pose.origin[i] -= (side[i] * right + upward[i] * up) * height;
+}
+
+void COrbitCamera::Zoom(float factor, float right, float up)
+{
+    // The pointer's point at the pivot's depth keeps its place on screen
+    // when the camera moves straight towards it.
+    float f[3], side[3], upward[3];
+    Basis(pose, f, side, upward);
+    float height = 2 * distance * tanf(Radians(FOVY) / 2);
+    for (int i = 0; i < 3; i++)
+    {
+        float towards = f[i] * distance + (side[i] * right + upward[i] * up) * height;
+        pose.origin[i] += towards * (1 - factor);
+    }
+    distance *= factor;
+}
+
+void CPlaneCamera::Frame(const CBounds& bounds, const int axes[3])
+{
+    float center3[3], radius;
+    SceneSphere(bounds, center3, radius);
+    center[0] = center3[axes[0]];
+    center[1] = center3[axes[1]];
+    halfHeight = radius * 1.1f;
+}
+
+void CPlaneCamera::Pan(float right, float up)
+{
+    center[0] -= right * 2 * halfHeight;
+    center[1] -= up * 2 * halfHeight;
+}
+
+void CPlaneCamera::Zoom(float factor, float right, float up)
+{
+    center[0] += right * 2 * halfHeight * (1 - factor);
+    center[1] += up * 2 * halfHeight * (1 - factor);
+    halfHeight *= factor;
+}
+
 void ApplyCamera(const CViewCamera& camera, float aspect)
 {
     glMatrixMode(GL_PROJECTION);

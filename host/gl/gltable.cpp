@@ -11,14 +11,14 @@ namespace
 
 void HostVertex3f(float x, float y, float z)
 {
-    g_GLTrace.RecordVertex(x, y, z);
-    glVertex3f(x, y, z);
+    if (!g_GLTrace.RecordVertex(x, y, z))
+        glVertex3f(x, y, z);
 }
 
 void HostVertex3fv(const float* v)
 {
-    g_GLTrace.RecordVertex(v[0], v[1], v[2]);
-    glVertex3fv(v);
+    if (!g_GLTrace.RecordVertex(v[0], v[1], v[2]))
+        glVertex3fv(v);
 }
 
 } // namespace

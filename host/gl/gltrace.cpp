@@ -7,12 +7,6 @@
 
 CGLTrace g_GLTrace;
 
-void CGLTrace::RecordVertex(float x, float y, float z)
-{
-    if (mpExtent)
-        mpExtent->Add(x, y, z);
-}
-
 CTraceLine::CTraceLine(const char* name, const char* kinds) : mpKinds(kinds), mLine(name)
 {
     mLine += '(';

@@ -3,7 +3,7 @@
 
 #include <string>
 
-struct CSceneExtent;
+#include "scene.h"
 
 // What the GL table does with a plugin's calls besides running them: print
 // them (--gl-trace), and gather the vertices (the camera's measuring pass,
@@ -15,7 +15,16 @@ public:
     bool IsPrinting() const { return mbPrinting && !mpExtent; }
     // Starts (with what to gather into) or ends (null) a measuring pass.
     void SetMeasuring(CSceneExtent* pExtent) { mpExtent = pExtent; }
-    void RecordVertex(float x, float y, float z);
+    // True when a measuring pass took the vertex: it is then not drawn, as
+    // nothing of that pass is seen and the vertex stage is a long scene's
+    // whole cost.
+    bool RecordVertex(float x, float y, float z)
+    {
+        if (!mpExtent)
+            return false;
+        mpExtent->Add(x, y, z);
+        return true;
+    }
 
 private:
     bool mbPrinting = false;

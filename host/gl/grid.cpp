@@ -11,12 +11,17 @@ namespace
 
 const int LINES_ACROSS = 32;
 
-void GridLine(int index, float a0, float a1, float b, bool alongX, float z)
+void GridColor(int index)
 {
     if (index % 8 == 0)
         glColor3f(0.50f, 0.50f, 0.52f);
     else
         glColor3f(0.34f, 0.34f, 0.36f);
+}
+
+void GridLine(int index, float a0, float a1, float b, bool alongX, float z)
+{
+    GridColor(index);
     if (alongX)
     {
         glVertex3f(a0, b, z);
@@ -50,4 +55,35 @@ void DrawGroundGrid(const CBounds& bounds)
     for (int i = first[0]; i <= last[0]; i++)
         GridLine(i, first[1] * spacing, last[1] * spacing, i * spacing, false, z);
     glEnd();
+}
+
+float DrawPlaneGrid(const float mins[2], const float maxs[2], int height, float minPixels)
+{
+    float perPixel = (maxs[1] - mins[1]) / (height > 0 ? height : 1);
+    float spacing = exp2f(ceilf(log2f(perPixel * minPixels)));
+    int first[2], last[2];
+    for (int i = 0; i < 2; i++)
+    {
+        // Far from the origin line numbers leave int's range: no grid there.
+        if (!(spacing > 0) || !(fabsf(mins[i] / spacing) < 1e9f) || !(fabsf(maxs[i] / spacing) < 1e9f))
+            return 0;
+        first[i] = (int)ceilf(mins[i] / spacing);
+        last[i] = (int)floorf(maxs[i] / spacing);
+    }
+    // The plane's own coordinates: the view's modelview is the identity here.
+    glBegin(GL_LINES);
+    for (int i = first[0]; i <= last[0]; i++)
+    {
+        GridColor(i);
+        glVertex2f(i * spacing, mins[1]);
+        glVertex2f(i * spacing, maxs[1]);
+    }
+    for (int j = first[1]; j <= last[1]; j++)
+    {
+        GridColor(j);
+        glVertex2f(mins[0], j * spacing);
+        glVertex2f(maxs[0], j * spacing);
+    }
+    glEnd();
+    return spacing;
 }

@@ -21,7 +21,7 @@ void CBounds::Add(float x, float y, float z)
     empty = false;
 }
 
-CSceneExtent::~CSceneExtent()
+void CSceneExtent::ReportSkipped() const
 {
     static bool reported = false;
     if (skipped == 0 || reported)
@@ -50,13 +50,24 @@ void CSceneExtent::Add(float x, float y, float z)
         skipped++;
         return;
     }
-    bool first = bounds.empty;
-    bounds.Add(x, y, z);
-    for (int i = 0; i < directionCount; i++)
+    // Runs once per vertex of a measuring pass: after the first vertex, one
+    // branch-free pass over the box and the reaches.
+    if (bounds.empty)
     {
-        const float* d = directions[i];
-        float r = x * d[0] + y * d[1] + z * d[2];
-        if (first || r > reach[i])
-            reach[i] = r;
+        bounds.Add(x, y, z);
+        for (int i = 0; i < MAX_DIRECTIONS; i++)
+            reach[i] = x * directions[i][0] + y * directions[i][1] + z * directions[i][2];
+        return;
+    }
+    const float p[3] = {x, y, z};
+    for (int i = 0; i < 3; i++)
+    {
+        bounds.mins[i] = p[i] < bounds.mins[i] ? p[i] : bounds.mins[i];
+        bounds.maxs[i] = p[i] > bounds.maxs[i] ? p[i] : bounds.maxs[i];
+    }
+    for (int i = 0; i < MAX_DIRECTIONS; i++)
+    {
+        float r = x * directions[i][0] + y * directions[i][1] + z * directions[i][2];
+        reach[i] = r > reach[i] ? r : reach[i];
     }
 }

@@ -31,16 +31,14 @@ struct CSceneExtent
 
     CBounds bounds;
     int directionCount = 0;
-    float directions[MAX_DIRECTIONS][3];
-    float reach[MAX_DIRECTIONS];
+    // Unused directions stay zero, so that Add may run over all of them.
+    float directions[MAX_DIRECTIONS][3] = {};
+    float reach[MAX_DIRECTIONS] = {};
     long skipped = 0;
 
-    CSceneExtent() = default;
-    CSceneExtent(const CSceneExtent&) = default;
-    CSceneExtent& operator=(const CSceneExtent&) = default;
-    // A measuring pass ends with its extent: the first one of the run that
-    // left vertices out says how many, on standard error.
-    ~CSceneExtent();
+    // After a measuring pass: the first extent of the run that left
+    // vertices out says how many, on standard error.
+    void ReportSkipped() const;
 
     void AddDirection(const float d[3]);
     void Add(float x, float y, float z);

@@ -5,12 +5,27 @@
 
 #include "terminaltext.h"
 
+namespace
+{
+
+PFN_CONSOLE_TAP g_consoleTap;
+
+} // namespace
+
+void SetConsoleTap(PFN_CONSOLE_TAP tap)
+{
+    g_consoleTap = tap;
+}
+
 void HostSysPrintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    PrintTerminalText(stdout, format, args);
+    std::string text = FormatText(format, args);
     va_end(args);
+    PutTerminalText(stdout, text);
+    if (g_consoleTap)
+        g_consoleTap(text.c_str());
     // A plugin that crashes right after printing must not lose the line in
     // a pipe's buffer.
     fflush(stdout);
@@ -21,6 +36,8 @@ int HostMessageBox(void*, const char* text, const char* caption, unsigned int, c
     const char* body = text ? text : "";
     size_t length = strlen(body);
     PrintfTerminalText(stdout, "[%s]\n%s%s", caption ? caption : "", body, length && body[length - 1] == '\n' ? "" : "\n");
+    if (g_consoleTap)
+        g_consoleTap((std::string("[") + (caption ? caption : "") + "] " + body + "\n").c_str());
     return 1;
 }
 
@@ -89,16 +106,9 @@ void CModuleLog::WriteLine(const std::string& line, bool ended)
 
 void ModuleLogSink(const char* format, va_list args)
 {
-    va_list measure;
-    va_copy(measure, args);
-    int length = vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    if (length <= 0)
-        return;
-    std::string text(length + 1, '\0');
-    vsnprintf(&text[0], text.size(), format, args);
-    text.resize(length);
-    g_ModuleLog.Write(text);
+    std::string text = FormatText(format, args);
+    if (!text.empty())
+        g_ModuleLog.Write(text);
 }
 
 void StdoutLogSink(const char* format, va_list args)

@@ -10,6 +10,11 @@
 // and flushed.
 void HostSysPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Also hands each console text, as printed, to tap (the window's status
+// line); null: none.
+typedef void (*PFN_CONSOLE_TAP)(const char* text);
+void SetConsoleTap(PFN_CONSOLE_TAP tap);
+
 // Prints the caption in brackets and the text on standard output, and
 // answers as if OK (1) was pressed.
 int HostMessageBox(void* parent, const char* text, const char* caption, unsigned int type, const char* extra);

@@ -32,6 +32,8 @@ const char* CFileDialog::Open(const char* title, const char* key)
         ok = true;
         mbHasAnswer = false;
     }
+    else if (mpAsker)
+        ok = mpAsker(title ? title : "Open file", g_FileTypes.Describe(key).c_str(), chosen) && !chosen.empty();
     if (!ok)
         return nullptr;
     // The plugin opens what the dialog returns: a FIFO would block it and a

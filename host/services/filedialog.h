@@ -10,12 +10,17 @@ class CFileDialog
 {
 public:
     void SetInteractive(bool on) { mbInteractive = on; }
+    // A dialog with no answer given asks through asker (the window's
+    // prompt): true with the chosen path, false when cancelled. Null: none.
+    typedef bool (*PFN_ASK)(const char* title, const char* types, std::string& chosen);
+    void SetAsker(PFN_ASK asker) { mpAsker = asker; }
     // The next dialog chooses path, or is cancelled when path is null.
     void Answer(const char* path);
     const char* Open(const char* title, const char* key);
 
 private:
     bool mbInteractive = false;
+    PFN_ASK mpAsker = nullptr;
     bool mbHasAnswer = false;
     std::string mAnswer;
     // The last chosen path, kept for the plugin until the next dialog.

@@ -50,24 +50,32 @@ std::string EscapeForTerminal(const std::string& text)
     return shown;
 }
 
-void PrintTerminalText(FILE* stream, const char* format, va_list args)
+std::string FormatText(const char* format, va_list args)
 {
-    if (!IsTerminal(stream))
-    {
-        vfprintf(stream, format, args);
-        return;
-    }
     va_list again;
     va_copy(again, args);
     int length = vsnprintf(nullptr, 0, format, again);
     va_end(again);
-    if (length < 0)
-        return;
+    if (length <= 0)
+        return std::string();
     std::string text((size_t)length + 1, '\0');
     vsnprintf(&text[0], text.size(), format, args);
     text.resize((size_t)length);
-    std::string shown = EscapeForTerminal(text);
+    return text;
+}
+
+void PutTerminalText(FILE* stream, const std::string& text)
+{
+    const std::string& shown = IsTerminal(stream) ? EscapeForTerminal(text) : text;
     fwrite(shown.data(), 1, shown.size(), stream);
+}
+
+void PrintTerminalText(FILE* stream, const char* format, va_list args)
+{
+    if (IsTerminal(stream))
+        PutTerminalText(stream, FormatText(format, args));
+    else
+        vfprintf(stream, format, args);
 }
 
 void PrintfTerminalText(FILE* stream, const char* format, ...)

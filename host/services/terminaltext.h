@@ -12,7 +12,11 @@
 // in UTF-8, so that a map name cannot recolour the terminal or retitle its
 // window; anywhere else the text goes out byte for byte.
 void PrintTerminalText(FILE* stream, const char* format, va_list args);
+void PutTerminalText(FILE* stream, const std::string& text);
 void PrintfTerminalText(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The text a printf-style format and its arguments make.
+std::string FormatText(const char* format, va_list args);
 
 // The escaped form of text as a terminal is shown it.
 std::string EscapeForTerminal(const std::string& text);

@@ -5,22 +5,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
+#include "monotonic.h"
 #include "process.h"
-
-namespace
-{
-
-long NowMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
-} // namespace
 
 CPtyProcess::CPtyProcess(const std::vector<std::string>& argv)
 {

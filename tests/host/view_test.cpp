@@ -1,0 +1,353 @@
+// vekhost view under an X server of the test's own: each test is one
+// session driven with xdotool (keys, pointer) and read back from the
+// window's pixels, the console on standard output and vekhost's own lines
+// on standard error. The tests skip when Xvfb or xdotool is missing.
+
+#include <math.h>
+#include <stdlib.h>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "bgprocess.h"
+#include "pngwrite.h"
+#include "vekhost_run.h"
+#include "xserver.h"
+
+namespace
+{
+
+const int WIDTH = 640;
+const int HEIGHT = 480;
+// The status line's rows at the bottom, and the view's label at the top:
+// text, not the views.
+const int STATUS_ROWS = 16;
+const int LABEL_ROWS = 14;
+const char* const HELIX_MODULE_DIR = HELIX_DIR;
+
+std::vector<vyrposition_t> HelixPoints(int count, float radius, float height, float turns)
+{
+    std::vector<vyrposition_t> points;
+    for (int i = 0; i < count; i++)
+    {
+        float t = (float)i / (count - 1);
+        float angle = t * turns * 2 * (float)M_PI;
+        points.push_back({radius * cosf(angle), radius * sinf(angle), height * t});
+    }
+    return points;
+}
+
+// The red pixels of a part of a picture, without the status line's and the
+// label's rows.
+struct CRedPixels
+{
+    std::vector<std::pair<int, int>> at;
+    double cx = 0, cy = 0;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+};
+
+CRedPixels RedIn(const CImage& image, int x0, int y0, int w, int h)
+{
+    CRedPixels red;
+    for (int y = y0 + LABEL_ROWS; y < y0 + h - STATUS_ROWS; y++)
+        for (int x = x0; x < x0 + w; x++)
+            if (image.IsRed(x, y))
+                red.at.push_back({x - x0, y - y0});
+    red.minX = red.minY = 1 << 30;
+    red.maxX = red.maxY = -1;
+    for (auto& p : red.at)
+    {
+        red.cx += p.first;
+        red.cy += p.second;
+        red.minX = std::min(red.minX, p.first);
+        red.maxX = std::max(red.maxX, p.first);
+        red.minY = std::min(red.minY, p.second);
+        red.maxY = std::max(red.maxY, p.second);
+    }
+    if (!red.at.empty())
+    {
+        red.cx /= red.at.size();
+        red.cy /= red.at.size();
+    }
+    return red;
+}
+
+// Red pixels on a ring around the centre of the view, none inside it.
+void ExpectRing(const CImage& image, int x0, int y0, int w, int h)
+{
+    CRedPixels red = RedIn(image, x0, y0, w, h);
+    ASSERT_GT(red.at.size(), 100u);
+    double radius = (red.maxX - red.minX) / 2.0;
+    EXPECT_GT(radius, h / 8.0);
+    EXPECT_NEAR(red.cx, w / 2.0, w / 20.0);
+    EXPECT_NEAR(red.cy, h / 2.0, h / 20.0);
+    size_t offRing = 0;
+    for (auto& p : red.at)
+    {
+        double d = hypot(p.first - red.cx, p.second - red.cy);
+        if (d < radius * 0.85 || d > radius * 1.15)
+            offRing++;
+    }
+    EXPECT_LT(offRing, red.at.size() / 50) << "red pixels away from the ring";
+}
+
+bool Xdotool(const std::vector<std::string>& args)
+{
+    static const std::string xdotool = FindProgram("xdotool");
+    std::vector<std::string> argv = {xdotool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv).status == 0;
+}
+
+class ViewTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (FindProgram("xdotool").empty())
+        {
+            s_skip = "xdotool is not installed (scripts/install-deps installs it)";
+            return;
+        }
+        s_pServer = new CXServer;
+        if (!s_pServer->Start(s_skip))
+            return;
+        setenv("DISPLAY", s_pServer->Name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pServer;
+        s_pServer = nullptr;
+        unsetenv("DISPLAY");
+    }
+    void SetUp() override
+    {
+        if (!s_skip.empty())
+            GTEST_SKIP() << "no X server for the window tests: " << s_skip;
+    }
+
+    // Starts vekhost view and waits for its window.
+    CBackgroundProcess& Start(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {VEKHOST_PATH, "view", "-v", "--size", "640x480"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        mpVekhost.reset(new CBackgroundProcess(argv));
+        mWindow = s_pServer->WaitForWindow("vekhost view");
+        if (mWindow)
+        {
+            std::string id = std::to_string(mWindow);
+            Xdotool({"windowfocus", "--sync", id});
+            Xdotool({"mousemove", "--window", id, "320", "240"});
+        }
+        return *mpVekhost;
+    }
+
+    // Captures the window until the picture satisfies done (or differs from
+    // before, when given), or a few seconds have passed.
+    template <typename F>
+    CImage WaitForPicture(F done)
+    {
+        CImage image;
+        for (int i = 0; i < 200; i++)
+        {
+            if (s_pServer->Capture(mWindow, image) && done(image))
+                break;
+            usleep(50000);
+        }
+        return image;
+    }
+    // The picture once it differs from before and has stopped changing.
+    CImage WaitForChange(const CImage& before)
+    {
+        CImage last = WaitForPicture([&](const CImage& now) { return now.rgb != before.rgb; });
+        for (;;)
+        {
+            usleep(150000);
+            CImage now;
+            if (!s_pServer->Capture(mWindow, now) || now.rgb == last.rgb)
+                return last;
+            last = now;
+        }
+    }
+    CImage WaitForRed()
+    {
+        return WaitForPicture([](const CImage& now) { return !RedIn(now, 0, 0, WIDTH, HEIGHT).at.empty(); });
+    }
+
+    void Keys(const std::vector<std::string>& keys)
+    {
+        std::vector<std::string> args = {"key", "--delay", "50"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        ASSERT_TRUE(Xdotool(args));
+    }
+    std::string Id() const { return std::to_string(mWindow); }
+
+    static CXServer* s_pServer;
+    static std::string s_skip;
+    std::unique_ptr<CBackgroundProcess> mpVekhost;
+    XWindowId mWindow = 0;
+    CTempDir mDir;
+};
+
+CXServer* ViewTest::s_pServer = nullptr;
+std::string ViewTest::s_skip;
+
+TEST(ViewNoDisplayTest, SaysToRenderToAFile)
+{
+    const char* display = getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    CProcessResult result = RunVekhost({"view", "-q", "-m", VYRVIEW_MODULE_DIR});
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ("vekhost: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); use -o "
+              "FILE.png to render to a file\n",
+              result.err);
+}
+
+TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
+{
+    std::string recording = WriteRecording(mDir, "helix.vyr_3.dat", VYR_V3_FIXED, HelixPoints(400, 320, 384, 4));
+    std::string reference = mDir.File("reference.png");
+    ASSERT_EQ(0, RunVyrview({"--size", "640x480", "load", recording, "-o", reference}).status);
+    CImage rendered;
+    ASSERT_TRUE(ReadPng(reference, rendered));
+
+    CBackgroundProcess& vekhost = Start({"-m", VYRVIEW_MODULE_DIR, "load", recording});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    EXPECT_EQ("vekhost view - vyrview - helix.vyr_3.dat", s_pServer->Title(mWindow));
+
+    // The window's 3D view is the picture -o renders: the same camera.
+    CImage framed = WaitForRed();
+    CRedPixels red = RedIn(framed, 0, 0, WIDTH, HEIGHT);
+    ASSERT_GT(red.at.size(), 500u);
+    size_t matching = 0;
+    for (auto& p : red.at)
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++)
+                if (rendered.IsRed(std::min(WIDTH - 1, std::max(0, p.first + dx)),
+                                   std::min(HEIGHT - 1, std::max(0, p.second + dy))))
+                {
+                    matching++;
+                    dx = dy = 2;
+                }
+    EXPECT_GT(matching, red.at.size() * 95 / 100);
+
+    // Dragging down turns the camera about the scene's centre to look from
+    // higher: the helix stays in the middle of the view (a pan would move it
+    // by the drag, a fifth of the height) but its turns are seen anew.
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), "320", "200", "mousedown", "1", "mousemove", "--window", Id(),
+                         "320", "260", "mousemove", "--window", Id(), "320", "300", "mouseup", "1"}));
+    CImage orbited = WaitForChange(framed);
+    CRedPixels turned = RedIn(orbited, 0, 0, WIDTH, HEIGHT);
+    ASSERT_GT(turned.at.size(), 500u);
+    EXPECT_NEAR((turned.minX + turned.maxX) / 2.0, (red.minX + red.maxX) / 2.0, WIDTH / 20.0);
+    EXPECT_NEAR((turned.minY + turned.maxY) / 2.0, (red.minY + red.maxY) / 2.0, HEIGHT / 10.0);
+    size_t kept = 0;
+    for (auto& p : turned.at)
+        kept += framed.IsRed(p.first, p.second);
+    EXPECT_LT(kept, turned.at.size() / 3) << "the picture hardly changed";
+
+    Keys({"s"});
+    std::string picture = mDir.File("helix-3d-1.png");
+    ASSERT_TRUE(vekhost.WaitForError("vekhost: wrote the view to '" + picture + "'\n")) << vekhost.Err();
+    CImage saved;
+    ASSERT_TRUE(ReadPng(picture, saved));
+    EXPECT_EQ(WIDTH, saved.width);
+    EXPECT_GT(FindRed(saved).count, 500u);
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+    // Shutdown unloaded the plugin.
+    EXPECT_NE(std::string::npos, vekhost.Err().find("dlclose 'velotrace viewer plugin")) << vekhost.Err();
+}
+
+TEST_F(ViewTest, TopViewIsARingAndTabShowsFourPanes)
+{
+    CBackgroundProcess& vekhost = Start({"-q", "-m", HELIX_MODULE_DIR});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    CImage perspective = WaitForRed();
+
+    Keys({"2"});
+    CImage top = WaitForChange(perspective);
+    ExpectRing(top, 0, 0, WIDTH, HEIGHT);
+
+    Keys({"Tab"});
+    CImage quarters = WaitForChange(top);
+    int w = WIDTH / 2, h = HEIGHT / 2;
+    for (int pane = 0; pane < 4; pane++)
+        EXPECT_GT(RedIn(quarters, (pane % 2) * w, (pane / 2) * h, w, h).at.size(), 50u) << "pane " << pane;
+    // The top view is the top-right quarter.
+    ExpectRing(quarters, w, 0, w, h);
+    // make view-picture keeps this screenshot for the README.
+    if (const char* keep = getenv("VEKHOST_VIEW_PICTURE"))
+    {
+        EXPECT_TRUE(WritePngImage(keep, quarters));
+    }
+
+    Keys({"Escape"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
+TEST_F(ViewTest, MenuRunsCommandsAndAsksForAFile)
+{
+    std::string recording = WriteRecording(mDir, "helix.vyr_3.dat", VYR_V3_FIXED, HelixPoints(100, 320, 384, 2));
+    std::string other = WriteRecording(mDir, "other.vyr_3.dat", VYR_V3_FIXED, HelixPoints(50, 100, 100, 1));
+    CBackgroundProcess& vekhost = Start({"-q", "-m", VYRVIEW_MODULE_DIR, "load", recording});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    WaitForRed();
+
+    // M, then a number: About..., the first command.
+    Keys({"m", "1"});
+    EXPECT_TRUE(vekhost.WaitForOutput("[About]\n")) << vekhost.Out();
+
+    // A right click opens the menu where it is; a click on a row runs it:
+    // the third row is Configure..., under the separator.
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), "100", "100", "click", "3"}));
+    usleep(300000);
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), "120", "132", "click", "1"}));
+    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: vyr info\n")) << vekhost.Out();
+
+    // LOAD... asks in the window, starting in the loaded file's folder; Tab
+    // completes the name.
+    Keys({"m", "4"});
+    usleep(300000);
+    ASSERT_TRUE(Xdotool({"type", "--delay", "50", "ot"}));
+    Keys({"Tab", "Return"});
+    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + other + "\n")) << vekhost.Out();
+    for (int i = 0; i < 100 && s_pServer->Title(mWindow) != "vekhost view - vyrview - other.vyr_3.dat"; i++)
+        usleep(50000);
+    EXPECT_EQ("vekhost view - vyrview - other.vyr_3.dat", s_pServer->Title(mWindow));
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
+TEST_F(ViewTest, LoadsADroppedFileAndFollowsItWhenRewritten)
+{
+    std::string first = WriteRecording(mDir, "first.vyr_3.dat", VYR_V3_FIXED, HelixPoints(100, 320, 384, 2));
+    std::string dropped = WriteRecording(mDir, "dropped.vyr_3.dat", VYR_V3_FIXED, HelixPoints(60, 200, 100, 1));
+    CBackgroundProcess& vekhost = Start({"-q", "--watch", "-m", VYRVIEW_MODULE_DIR, "load", first});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    CImage before = WaitForRed();
+
+    ASSERT_TRUE(s_pServer->DropFile(mWindow, dropped));
+    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + dropped + "\n")) << vekhost.Out();
+    EXPECT_TRUE(vekhost.WaitForOutput("nodecount=60 \n")) << vekhost.Out();
+    CImage shown = WaitForChange(before);
+
+    WriteRecording(mDir, "dropped.vyr_3.dat", VYR_V3_FIXED, HelixPoints(80, 320, 50, 3));
+    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + dropped + "\n")) << vekhost.Out();
+    EXPECT_TRUE(vekhost.WaitForOutput("nodecount=80 \n")) << vekhost.Out();
+    WaitForChange(shown);
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
+} // namespace
