@@ -4,6 +4,7 @@
 #include "cli/actions.h"
 #include "cli/options.h"
 #include "cli/session.h"
+#include "diagnose/crashreport.h"
 #include "gl/pngwriter.h"
 #include "interactive/interactive.h"
 
@@ -55,6 +56,12 @@ int main(int argc, char** argv)
         fputs(VEKHOST_HELP, stdout);
         return 0;
     }
+    if (options.version)
+    {
+        fputs(VEKHOST_VERSION_TEXT, stdout);
+        return 0;
+    }
+    InstallCrashReport("vekhost");
     if (!options.renderFile.empty() && !CanWriteFile(options.renderFile, error))
         return Fail(2, error);
     return Run(options);

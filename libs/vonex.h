@@ -196,6 +196,13 @@ public:
     bool GetNextConfig(char** api_name, char** minor);
     bool GetConfigForAPI(const char* api, char** minor);
 
+    // Read-only views of the server's state for diagnostics (vonex/server_queries.cpp):
+    // they log nothing and change nothing. Pointers stay valid until the
+    // server next loads, resolves, unloads or shuts down.
+    std::vector<const char*> GetSearchPaths() const;           // in scan order
+    std::vector<const CVonexClientSlot*> GetClientSlots() const; // front (newest) first
+    std::vector<APIDescriptor_t*> GetPendingAPIs() const;      // the stack, newest first
+
 private:
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;
     typedef std::list<APIDescriptor_t*>::iterator StackIterator;

@@ -19,7 +19,16 @@ const CActionName ACTION_NAMES[] = {
     {"load", ACTION_LOAD},         {"unload", ACTION_UNLOAD},     {"info", ACTION_INFO},
     {"about", ACTION_ABOUT},       {"command", ACTION_COMMAND},   {"draw", ACTION_DRAW},
     {"commands", ACTION_COMMANDS}, {"modules", ACTION_MODULES},
+    {"answer", ACTION_ANSWER},
 };
+
+bool HasItem(const std::vector<std::string>& items, const std::string& item)
+{
+    for (const std::string& each : items)
+        if (each == item)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -39,6 +48,11 @@ bool RunAction(CHostSession& session, const CHostAction& action, std::string& er
     switch (action.kind)
     {
     case ACTION_LOAD:
+        if (!HasItem(session.CommandList(), "LOAD..."))
+        {
+            error = "plugin '" + session.Plugin().name + "' has no \"LOAD...\" command (try 'commands')";
+            return false;
+        }
         g_FileDialog.Answer(action.hasArgument ? action.argument.c_str() : nullptr);
         session.Dispatch("LOAD...");
         g_FileDialog.Answer(nullptr);
@@ -58,11 +72,14 @@ bool RunAction(CHostSession& session, const CHostAction& action, std::string& er
     case ACTION_DRAW:
         return session.Views().Redraw(error);
     case ACTION_COMMANDS:
-        for (const std::string& item : SplitCommandList(session.Plugin().table->m_pfnVEKPlug_GetCommandList()))
+        for (const std::string& item : session.CommandList())
             printf("%s\n", item.c_str());
         return true;
     case ACTION_MODULES:
         session.ListModules();
+        return true;
+    case ACTION_ANSWER:
+        g_FileDialog.Answer(action.argument == "cancel" ? nullptr : action.argument.c_str());
         return true;
     }
     return false;

@@ -12,11 +12,12 @@ enum EHostAction
     ACTION_COMMAND,
     ACTION_DRAW,
     ACTION_COMMANDS,
-    ACTION_MODULES
+    ACTION_MODULES,
+    ACTION_ANSWER
 };
 
 // One action of the command line; load carries its file (none: the dialog is
-// cancelled), command its text.
+// cancelled), command its text, answer the next dialog's file or "cancel".
 struct CHostAction
 {
     EHostAction kind;

@@ -1,6 +1,7 @@
 #include "modulepath.h"
 
 #include <limits.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,19 @@ bool IsFolder(const std::string& path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsModuleFileArgument(const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+        return !S_ISDIR(st.st_mode);
+    return path.size() > 3 && strcasecmp(path.c_str() + path.size() - 3, ".so") == 0;
+}
+
+std::string AsModuleFile(const std::string& path)
+{
+    return path.find('/') == std::string::npos ? "./" + path : path;
 }
 
 std::string AsSearchPath(const std::string& folder)

@@ -68,6 +68,9 @@ const std::vector<COptionDef>& OptionDefs()
          }},
         {nullptr, "--file-types", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fileTypes, o); }},
         {"-q", "--quiet", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::quiet, o); }},
+        {"-v", "--verbose", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::verbose, o); }},
+        {nullptr, "--keep-loaded", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::keepLoaded, o); }},
+        {nullptr, "--version", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::version, o); }},
     };
     return defs;
 }
@@ -117,11 +120,12 @@ bool ParseAction(int argc, char** argv, int& i, CHostOptions& options, std::stri
         error = "unknown action '" + word + "'";
         return false;
     }
-    if (action.kind == ACTION_COMMAND)
+    if (action.kind == ACTION_COMMAND || action.kind == ACTION_ANSWER)
     {
         if (i + 1 >= argc)
         {
-            error = "action 'command' needs the command's text";
+            error = action.kind == ACTION_COMMAND ? "action 'command' needs the command's text"
+                                                  : "action 'answer' needs a file, or 'cancel'";
             return false;
         }
         action.hasArgument = true;

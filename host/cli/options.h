@@ -24,6 +24,9 @@ struct CHostOptions
     std::map<std::string, std::string> keys;
     bool fileTypes = false;
     bool quiet = false;
+    bool verbose = false;
+    bool keepLoaded = false;
+    bool version = false;
     std::vector<CHostAction> actions;
 };
 
@@ -37,6 +40,9 @@ bool ParseCamera(const std::string& text, CCameraPose& pose);
 
 // The one-line usage shown after a usage error.
 extern const char* const VEKHOST_USAGE;
+
+// What --version prints: vekhost's version and the module interface version.
+extern const char* const VEKHOST_VERSION_TEXT;
 
 // The whole of --help.
 extern const char* const VEKHOST_HELP;

@@ -1,9 +1,15 @@
 #include "session.h"
 
+#include <dlfcn.h>
 #include <limits.h>
 #include <stdio.h>
 #include <unistd.h>
 
+#include "diagnose/census.h"
+#include "diagnose/crashreport.h"
+#include "diagnose/loadfailure.h"
+#include "diagnose/pluginentries.h"
+#include "diagnose/resolution.h"
 #include "gl/gltable.h"
 #include "gl/gltrace.h"
 #include "modulepath.h"
@@ -20,9 +26,23 @@ namespace
 int g_hostApp;
 int g_mainWidget;
 
-bool IsComplete(const _VEKPluginTable& t)
+void PrintExplanations(const std::vector<std::string>& lines)
 {
-    return t.m_pfnVEKPlug_Init && t.m_pfnVEKPlug_GetName && t.m_pfnVEKPlug_GetCommandList && t.m_pfnVEKPlug_Dispatch;
+    for (const std::string& line : lines)
+        fprintf(stderr, "vekhost: %s\n", line.c_str());
+}
+
+bool IsLoaded(const CModuleCensus& census, const std::string& file)
+{
+    for (const CDeclaredModule& module : census.modules)
+        if (module.file == file)
+            return true;
+    return false;
+}
+
+std::string PluginLabel(const CLoadedPlugin& plugin)
+{
+    return "plugin '" + plugin.name + "'";
 }
 
 } // namespace
@@ -51,8 +71,13 @@ void CHostSession::AddSearchPaths()
 {
     if (mOptions.modulePaths.empty())
         mSearchPaths.push_back(DefaultModulePath());
-    for (const std::string& folder : mOptions.modulePaths)
-        mSearchPaths.push_back(AsSearchPath(folder));
+    for (const std::string& path : mOptions.modulePaths)
+    {
+        if (IsModuleFileArgument(path))
+            mModuleFiles.push_back(AsModuleFile(path));
+        else
+            mSearchPaths.push_back(AsSearchPath(path));
+    }
     // The server scans the path added first last, and files the modules it
     // loads last at the front, where resolution finds them first: so the
     // first folder's plugins come first.
@@ -65,24 +90,73 @@ std::string CHostSession::SearchPathsTried() const
     std::string text;
     for (const std::string& path : mSearchPaths)
         text += (text.empty() ? "" : ", ") + path + (IsFolder(path) ? "" : " (no such folder)");
+    for (const std::string& file : mModuleFiles)
+        text += (text.empty() ? "" : ", ") + file + (access(file.c_str(), F_OK) == 0 ? "" : " (no such file)");
     return text;
+}
+
+bool CHostSession::LoadModules(std::string& error)
+{
+    AddSearchPaths();
+    mbStarted = true;
+    g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
+    g_ModuleLog.SetListener([this](const std::string& line) {
+        mTranscript.Observe(line);
+        NoteModuleStep(line);
+    });
+    CPluginCall call("the module server", "loading the modules");
+    const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
+    if (!mServer->Initialize(config, ModuleLogSink))
+    {
+        error = "cannot read the module configuration file '" + mOptions.configFile +
+                "' (missing, or not well-formed XML)";
+        return false;
+    }
+    // Loaded after the folders' modules, each file's client stands before
+    // theirs, where resolution looks first; the files are taken last to
+    // first so that the first one given comes first.
+    for (auto file = mModuleFiles.rbegin(); file != mModuleFiles.rend(); ++file)
+    {
+        Str soname;
+        soname = file->c_str();
+        mServer->EnumerateInterfaces(soname);
+    }
+    if (mOptions.keepLoaded)
+        KeepModulesMapped();
+    return true;
+}
+
+void CHostSession::KeepModulesMapped()
+{
+    // A second reference that makes the loader keep the module mapped when
+    // the server closes it, so that leak and error reports at exit can
+    // still name the module's functions.
+    for (const CVonexClientSlot* slot : mServer->GetClientSlots())
+        if (slot->mpDLL)
+            dlopen(slot->mFileName.GetBuffer(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 bool CHostSession::Start(std::string& error)
 {
     SetProjectKeys();
     g_GLTrace.SetPrinting(mOptions.glTrace);
-    AddSearchPaths();
-    mbStarted = true;
-    const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
-    if (!mServer->Initialize(config, mOptions.quiet ? QuietLogSink : StderrLogSink))
-    {
-        error = "cannot read the module configuration file '" + mOptions.configFile +
-                "' (missing, or not well-formed XML)";
+    if (!LoadModules(error))
         return false;
-    }
     mServer->EnumerateBuiltinModule(&mClient);
-    bool resolved = mServer->Resolve(&mClient);
+    CModuleCensus census = TakeCensus(*mServer);
+    std::vector<std::string> unloaded = census.unloadedFiles;
+    for (const std::string& file : mModuleFiles)
+        if (!IsLoaded(census, file) && access(file.c_str(), F_OK) == 0)
+            unloaded.push_back(file);
+    for (const std::string& file : unloaded)
+        PrintExplanations(ExplainLoadFailure(file));
+    bool resolved;
+    {
+        CPluginCall call("the module server", "the resolution");
+        resolved = mServer->Resolve(&mClient);
+    }
+    PrintExplanations(ExplainResolution(*mServer, census, mTranscript,
+                                        {mOptions.pluginName, mModuleFiles, {PLUGIN_MAJOR}}));
     KeepCompletePlugins();
     if (mPlugins.empty())
     {
@@ -94,8 +168,14 @@ bool CHostSession::Start(std::string& error)
     for (const std::string& path : mSearchPaths)
         if (!IsFolder(path))
             fprintf(stderr, "vekhost: warning: no such module folder: %s\n", path.c_str());
+    for (const std::string& file : mModuleFiles)
+        if (access(file.c_str(), F_OK) != 0)
+            fprintf(stderr, "vekhost: warning: no such module file: %s\n", file.c_str());
     for (const CLoadedPlugin& plugin : mPlugins)
+    {
+        CPluginCall call(PluginLabel(plugin), "VEKPlug_Init");
         plugin.table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget);
+    }
     if (mOptions.fileTypes)
         for (const CFileTypeRegistry::CEntry& entry : g_FileTypes.Entries())
             printf("%s: %s (%s)\n", entry.key.c_str(), entry.name.c_str(), entry.pattern.c_str());
@@ -106,10 +186,15 @@ void CHostSession::KeepCompletePlugins()
 {
     for (const CLoadedPlugin& plugin : mClient.Plugins().FilledPlugins())
     {
-        if (IsComplete(*plugin.table))
+        std::string nullEntries = ExplainNullPluginEntries(plugin.name, *plugin.table);
+        if (nullEntries.empty())
+        {
             mPlugins.push_back(plugin);
-        else
-            fprintf(stderr, "vekhost: plugin '%s' left entries of its table empty; skipped\n", plugin.name.c_str());
+            NameModuleOf(reinterpret_cast<const void*>(plugin.table->m_pfnVEKPlug_Dispatch), PluginLabel(plugin));
+            continue;
+        }
+        fprintf(stderr, "vekhost: plugin '%s' left entries of its table empty; skipped\n", plugin.name.c_str());
+        PrintExplanations({nullEntries});
     }
 }
 
@@ -137,15 +222,27 @@ void CHostSession::Stop()
         return;
     mbStarted = false;
     g_ViewHooks.DropAll();
-    mServer->Shutdown();
-    mServer.reset();
+    {
+        CPluginCall call("the module server", "the shutdown");
+        mServer->Shutdown();
+        mServer.reset();
+    }
+    g_ModuleLog.Flush();
+    g_ModuleLog.SetListener(nullptr);
 }
 
 void CHostSession::Dispatch(const char* command)
 {
     vec_t vMin[3] = {0, 0, 0};
     vec_t vMax[3] = {0, 0, 0};
+    CPluginCall call(PluginLabel(Plugin()), std::string("command '") + command + "'");
     Plugin().table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false);
+}
+
+std::vector<std::string> CHostSession::CommandList()
+{
+    CPluginCall call(PluginLabel(Plugin()), "VEKPlug_GetCommandList");
+    return SplitCommandList(Plugin().table->m_pfnVEKPlug_GetCommandList());
 }
 
 void CHostSession::ListModules()

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnose/transcript.h"
 #include "gl/views.h"
 #include "options.h"
 #include "services/hostclient.h"
@@ -31,6 +32,8 @@ public:
 
     const CLoadedPlugin& Plugin() const { return mPlugins[mSelected]; }
     void Dispatch(const char* command);
+    // The selected plugin's command list, split into its items.
+    std::vector<std::string> CommandList();
     // The module server's clients, then the plugins, on standard output.
     void ListModules();
     CEditorViews& Views() { return mViews; }
@@ -38,12 +41,18 @@ public:
 private:
     void SetProjectKeys();
     void AddSearchPaths();
+    bool LoadModules(std::string& error);
+    void KeepModulesMapped();
+    void ExplainFailures(bool resolved);
     void KeepCompletePlugins();
     bool SelectPlugin(std::string& error);
     std::string SearchPathsTried() const;
 
     const CHostOptions& mOptions;
     std::vector<std::string> mSearchPaths;
+    // Module files given with -m, loaded after the folders are scanned.
+    std::vector<std::string> mModuleFiles;
+    CResolutionTranscript mTranscript;
     // Modules hold references to the server but the host owns it: it is
     // destroyed once Shutdown has unloaded them.
     std::optional<CVonexServer> mServer;

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "diagnose/crashreport.h"
 #include "gltrace.h"
 #include "grid.h"
 #include "pngwriter.h"
@@ -35,7 +36,10 @@ void LoadIdentities()
 
 void Draw3DWindows()
 {
-    g_ViewHooks.windows3D.ForEach([](IGL3DWindow* pWindow) { pWindow->Draw3D(); });
+    g_ViewHooks.windows3D.ForEach([](IGL3DWindow* pWindow) {
+        CPluginCall call(VirtualTableOf(pWindow), "Draw3D");
+        pWindow->Draw3D();
+    });
 }
 
 } // namespace
@@ -64,7 +68,10 @@ void CEditorViews::Draw2DView(int view, const float center[3], float radius)
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(m);
     VIEWTYPE vt = (VIEWTYPE)view;
-    g_ViewHooks.windows2D.ForEach([vt](IGL2DWindow* pWindow) { pWindow->Draw2D(vt); });
+    g_ViewHooks.windows2D.ForEach([vt](IGL2DWindow* pWindow) {
+        CPluginCall call(VirtualTableOf(pWindow), "Draw2D");
+        pWindow->Draw2D(vt);
+    });
 }
 
 void CEditorViews::Draw3DView(const CSceneExtent& scene)

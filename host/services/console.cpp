@@ -9,6 +9,9 @@ void HostSysPrintf(const char* format, ...)
     va_start(args, format);
     vprintf(format, args);
     va_end(args);
+    // A plugin that crashes right after printing must not lose the line in
+    // a pipe's buffer.
+    fflush(stdout);
 }
 
 int HostMessageBox(void*, const char* text, const char* caption, unsigned int, const char*)
@@ -19,13 +22,81 @@ int HostMessageBox(void*, const char* text, const char* caption, unsigned int, c
     return 1;
 }
 
-void StderrLogSink(const char* format, va_list args)
+CModuleLog g_ModuleLog;
+
+namespace
 {
-    vfprintf(stderr, format, args);
+
+bool StartsWith(const std::string& line, const char* opening)
+{
+    return line.compare(0, strlen(opening), opening) == 0;
 }
 
-void QuietLogSink(const char*, va_list)
+bool EndsWith(const std::string& line, const char* ending)
 {
+    size_t length = strlen(ending);
+    return line.size() >= length && line.compare(line.size() - length, length, ending) == 0;
+}
+
+// The module system's refusals, and the loader failures it reports without
+// an "ERROR: " in front.
+bool IsFailure(const std::string& line)
+{
+    return StartsWith(line, "ERROR: ") || (StartsWith(line, "dlopen '") && EndsWith(line, "' failed")) ||
+           (StartsWith(line, "dlsym '") && line.find("' failed on shared object '") != std::string::npos) ||
+           (StartsWith(line, "Enumerate interfaces on '") && EndsWith(line, "' returned NULL, unloading.")) ||
+           EndsWith(line, "' invalid/not found");
+}
+
+// "  dlerror: ...", "  the module and the server are incompatible", and the
+// stack dump after "failed to resolve".
+bool IsContinuation(const std::string& line)
+{
+    return StartsWith(line, "  ") || StartsWith(line, "interface ");
+}
+
+} // namespace
+
+void CModuleLog::Write(const std::string& text)
+{
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    {
+        WriteLine(mPending + text.substr(start, end - start), true);
+        mPending.clear();
+    }
+    mPending += text.substr(start);
+}
+
+void CModuleLog::Flush()
+{
+    if (!mPending.empty())
+        WriteLine(mPending, false);
+    mPending.clear();
+}
+
+void CModuleLog::WriteLine(const std::string& line, bool ended)
+{
+    if (!IsContinuation(line))
+        mbLastWasFailure = IsFailure(line);
+    if (mLevel == LOG_ALL || (mLevel == LOG_ERRORS && mbLastWasFailure))
+        fprintf(stderr, "%s%s", line.c_str(), ended ? "\n" : "");
+    if (mListener)
+        mListener(line);
+}
+
+void ModuleLogSink(const char* format, va_list args)
+{
+    va_list measure;
+    va_copy(measure, args);
+    int length = vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length <= 0)
+        return;
+    std::string text(length + 1, '\0');
+    vsnprintf(&text[0], text.size(), format, args);
+    text.resize(length);
+    g_ModuleLog.Write(text);
 }
 
 void StdoutLogSink(const char* format, va_list args)

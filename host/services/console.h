@@ -3,18 +3,54 @@
 
 #include <stdarg.h>
 
+#include <functional>
 #include <string>
 
-// The editor console: standard output, each call's text exactly as formatted.
+// The editor console: standard output, each call's text exactly as formatted
+// and flushed.
 void HostSysPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Prints the caption in brackets and the text on standard output, and
 // answers as if OK (1) was pressed.
 int HostMessageBox(void* parent, const char* text, const char* caption, unsigned int type, const char* extra);
 
-// The module system's log sinks: standard error, or nothing (-q).
-void StderrLogSink(const char* format, va_list args);
-void QuietLogSink(const char* format, va_list args);
+// How much of the module system's log vekhost shows on standard error: none
+// (-q), the failures (the default) or every line (-v).
+enum ELogLevel
+{
+    LOG_NONE,
+    LOG_ERRORS,
+    LOG_ALL
+};
+
+// The module system's log as vekhost shows it. Each message is formatted
+// once and cut into lines; a line goes to standard error, exactly as the
+// module system wrote it, when the level lets it through, and to the
+// listener whatever the level. A failure is a line beginning "ERROR: " or
+// one of the loader's failure reports; an indented line, or a stack-dump
+// line, goes with the line before it.
+class CModuleLog
+{
+public:
+    void SetLevel(ELogLevel level) { mLevel = level; }
+    void SetListener(std::function<void(const std::string& line)> listener) { mListener = std::move(listener); }
+    void Write(const std::string& text);
+    // Ends an unfinished last line.
+    void Flush();
+
+private:
+    void WriteLine(const std::string& line, bool ended);
+
+    ELogLevel mLevel = LOG_ALL;
+    bool mbLastWasFailure = false;
+    std::string mPending;
+    std::function<void(const std::string& line)> mListener;
+};
+
+extern CModuleLog g_ModuleLog;
+
+// The module system's log sink: into g_ModuleLog.
+void ModuleLogSink(const char* format, va_list args);
 // Standard output, for listings the user asked for.
 void StdoutLogSink(const char* format, va_list args);
 

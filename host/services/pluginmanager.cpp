@@ -2,7 +2,7 @@
 
 CPluginMatchManager::CPluginMatchManager()
 {
-    SetMatchAPI("plugin", "*");
+    SetMatchAPI(PLUGIN_MAJOR, "*");
 }
 
 CPluginMatchManager::~CPluginMatchManager()

@@ -7,6 +7,9 @@
 #include "iplugin.h"
 #include "vonex.h"
 
+// The major name of the API every plugin provides.
+const char PLUGIN_MAJOR[] = "plugin";
+
 // A plugin the host can drive: the minor name of the "plugin" API it
 // provides, and the entry table it filled.
 struct CLoadedPlugin

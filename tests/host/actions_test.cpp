@@ -147,7 +147,7 @@ TEST(ModulesAction, ListsTheClientsAndThePlugins)
 
 TEST(LogRouting, ModuleSystemLinesGoToStandardErrorAndTheConsoleToStandardOutput)
 {
-    CProcessResult result = RunVekhost({"-m", VYRVIEW_MODULE_DIR, "command", "x"});
+    CProcessResult result = RunVekhost({"-v", "-m", VYRVIEW_MODULE_DIR, "command", "x"});
     EXPECT_EQ("vyrview: Command \"x\"\n", result.out);
     EXPECT_THAT(result.err, testing::HasSubstr(std::string("Vonex Scanning modules path: ") + VYRVIEW_MODULE_DIR + "/\n"));
     EXPECT_THAT(result.err, testing::HasSubstr("RequestAPI 'plugin' 'vyrview' from 'velotrace viewer plugin built "));
@@ -174,7 +174,8 @@ TEST(Help, DocumentsEveryOptionAndAction)
     CProcessResult result = RunVekhost({"--help"});
     EXPECT_EQ(0, result.status);
     for (const char* word : {"--modules", "--config", "--plugin", "--render", "--size", "--camera", "--gl-trace",
-                             "--key", "--file-types", "--quiet", "load FILE", "unload", "info", "about",
+                             "--key", "--file-types", "--quiet", "--verbose", "--keep-loaded", "--version",
+                             "answer FILE", "load FILE", "unload", "info", "about",
                              "command TEXT", "draw", "commands", "modules", "interactive", "exit status",
                              "examples:"})
         EXPECT_THAT(result.out, testing::HasSubstr(word));

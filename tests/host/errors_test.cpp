@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "vekhost_run.h"
+#include "vekplugin.h"
 
 namespace
 {
+
+const int BRONTEL_TABLE_SIZE = sizeof(_VEKFuncTable_1);
 
 const std::string USAGE = "usage: vekhost [options] [action]...   (vekhost --help for more)\n";
 
@@ -123,7 +126,7 @@ TEST(ModuleFolder, ThatIsMissingBesideAGoodOneIsReportedAsAWarning)
 TEST(ModuleFolder, WhosePluginCannotBeResolvedLoadsNoPlugin)
 {
     std::string mismatch = std::string(FIXTURE_MODULE_DIR) + "/mismatch";
-    CProcessResult result = RunVekhost({"-m", mismatch, "info"});
+    CProcessResult result = RunVekhost({"-v", "-m", mismatch, "info"});
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("vekhost: no plugin could be loaded or resolved; search paths tried: " + mismatch + "/",
               LastLine(result.err));
@@ -138,7 +141,11 @@ TEST(ModuleFolder, WithAPluginThatCannotBeResolvedBesideAGoodOneWarnsAndGoesOn)
         RunVekhost({"-q", "-m", VYRVIEW_MODULE_DIR, "-m", std::string(FIXTURE_MODULE_DIR) + "/mismatch", "command", "x"});
     EXPECT_EQ(0, result.status);
     EXPECT_EQ("vyrview: Command \"x\"\n", result.out);
-    EXPECT_EQ("vekhost: warning: not every module requirement could be resolved\n", result.err);
+    EXPECT_EQ("vekhost: module '" + std::string(FIXTURE_MODULE_DIR) +
+                  "/mismatch/mismatch.so' requires 'brontel' of 4 bytes; this host's 'brontel' table is " +
+                  std::to_string(BRONTEL_TABLE_SIZE) + " bytes: rebuild against the installed headers\n"
+                  "vekhost: warning: not every module requirement could be resolved\n",
+              result.err);
 }
 
 TEST(ModuleFolder, WhosePluginLeavesItsEntryTableEmptyLoadsNoPlugin)
@@ -147,6 +154,8 @@ TEST(ModuleFolder, WhosePluginLeavesItsEntryTableEmptyLoadsNoPlugin)
     CProcessResult result = RunVekhost({"-q", "-m", blank, "info"});
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("vekhost: plugin 'blank' left entries of its table empty; skipped\n"
+              "vekhost: plugin 'blank' left m_pfnVEKPlug_Init, m_pfnVEKPlug_GetName, m_pfnVEKPlug_GetCommandList "
+              "and m_pfnVEKPlug_Dispatch null: its RequestAPI for 'plugin' must set all four entries\n"
               "vekhost: no plugin could be loaded or resolved; search paths tried: " +
                   blank + "/\n",
               result.err);

@@ -1,0 +1,18 @@
+#ifndef VEKHOST_LOADFAILURE_H
+#define VEKHOST_LOADFAILURE_H
+
+#include <string>
+#include <vector>
+
+// Why the module server could not take a module file: an undefined symbol
+// (demangled), a missing library, a missing or unexported entry function
+// (and how to export it), or an entry function that returned no client. The
+// file is opened again with the dynamic loader to find out, so its static
+// constructors run once more.
+std::vector<std::string> ExplainLoadFailure(const std::string& modulePath);
+
+// A C++ symbol name as written in source, or the name itself when it is not
+// a mangled one.
+std::string Demangle(const std::string& symbol);
+
+#endif

@@ -1,0 +1,19 @@
+#include "vonex.h"
+
+std::vector<const char*> CVonexServer::GetSearchPaths() const
+{
+    return std::vector<const char*>(mSearchPaths.begin(), mSearchPaths.end());
+}
+
+std::vector<const CVonexClientSlot*> CVonexServer::GetClientSlots() const
+{
+    std::vector<const CVonexClientSlot*> slots;
+    for (const CVonexClientSlot& slot : mClients)
+        slots.push_back(&slot);
+    return slots;
+}
+
+std::vector<APIDescriptor_t*> CVonexServer::GetPendingAPIs() const
+{
+    return std::vector<APIDescriptor_t*>(mStack.begin(), mStack.end());
+}
