@@ -1,4 +1,5 @@
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "cli/actions.h"
@@ -7,6 +8,7 @@
 #include "diagnose/crashreport.h"
 #include "gl/pngwriter.h"
 #include "interactive/interactive.h"
+#include "validate/validate.h"
 
 namespace
 {
@@ -44,6 +46,8 @@ int Run(const CHostOptions& options)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && strcmp(argv[1], "validate") == 0)
+        return RunValidate(argc - 1, argv + 1);
     CHostOptions options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error))

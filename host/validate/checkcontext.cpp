@@ -73,3 +73,10 @@ std::string OneLine(const std::string& text)
         line.pop_back();
     return line;
 }
+
+std::string CCheckContext::AsGiven(std::string text) const
+{
+    for (size_t at = 0; (at = text.find(mFiles.linkPath, at)) != std::string::npos; at += mFiles.modulePath.size())
+        text.replace(at, mFiles.linkPath.size(), mFiles.modulePath);
+    return text;
+}

@@ -13,7 +13,10 @@ class CStdoutCapture;
 // for the file dialog to answer with.
 struct CModuleFiles
 {
+    // The module as the user named it, for messages, and the link to it in
+    // the private folder, which is what is opened.
     std::string modulePath;
+    std::string linkPath;
     std::string moduleFolder;
     // The folder of the recording and the garbage, the project's base path.
     std::string dataFolder;
@@ -33,6 +36,8 @@ public:
     // What this process wrote on standard output since the check began.
     void SetOutput(const CStdoutCapture* pOutput) { mpOutput = pOutput; }
     std::string OutputText() const;
+    // text with the private link named by the module's own path.
+    std::string AsGiven(std::string text) const;
 
     void Step(const std::string& step);
     const std::string& CurrentStep() const { return mStep; }

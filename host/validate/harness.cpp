@@ -65,6 +65,12 @@ CPluginHarness::~CPluginHarness()
 
 bool CPluginHarness::Start(std::string& error)
 {
+    Load();
+    return Resolve(error);
+}
+
+void CPluginHarness::Load()
+{
     g_HostActivity.Reset();
     g_GLCheck.Reset();
     g_ViewProxies.Clear();
@@ -78,6 +84,10 @@ bool CPluginHarness::Start(std::string& error)
     mCheck.Step("loading the module (dlopen and Vonex_EnumerateInterfaces)");
     mServer->Initialize(nullptr, CaptureLogSink);
     mServer->EnumerateBuiltinModule(&*mClient);
+}
+
+bool CPluginHarness::Resolve(std::string& error)
+{
     mCheck.Step("resolving the host's requirements (RequestAPI)");
     mbResolved = mServer->Resolve(&*mClient);
     std::vector<CLoadedPlugin> plugins = mClient->Plugins().FilledPlugins();

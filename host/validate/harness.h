@@ -29,8 +29,12 @@ public:
     explicit CPluginHarness(CCheckContext& check);
     ~CPluginHarness();
 
-    // Loads the module and resolves the host's client; false with the reason
-    // when no plugin table was filled.
+    // Loads the module (its entry function declares its APIs) beside the
+    // host's client.
+    void Load();
+    // Resolves the host's client; false with the reason when no plugin table
+    // was filled.
+    bool Resolve(std::string& error);
     bool Start(std::string& error);
     bool Resolved() const { return mbResolved; }
     CVonexServer& Server() { return *mServer; }

@@ -21,6 +21,20 @@ size_t HeapInUse()
 #endif
 }
 
+size_t HeapCost(size_t size)
+{
+#ifdef VALIDATE_ASAN
+    return size;
+#else
+    // malloc's statistics count whole chunks: the usable bytes and the size
+    // word before them.
+    void* p = malloc(size);
+    size_t cost = malloc_usable_size(p) + sizeof(size_t);
+    free(p);
+    return cost;
+#endif
+}
+
 std::map<int, std::string> OpenFiles()
 {
     std::map<int, std::string> files;
