@@ -51,9 +51,20 @@ void CGLCheck::Reset()
     mDraws = 0;
 }
 
-void CGLCheck::Note(std::vector<std::string>& problems, const std::string& what)
+void CGLCheck::Note(std::vector<std::string>& window, const std::string& what)
 {
-    std::string problem = mLabel + (mSituation.empty() ? "" : " " + mSituation) + ": " + what;
+    if (std::find(window.begin(), window.end(), what) == window.end())
+        window.push_back(what);
+}
+
+void CGLCheck::Report(std::vector<std::string>& problems, std::vector<std::string>& window)
+{
+    if (window.empty())
+        return;
+    std::string problem = mLabel + (mSituation.empty() ? "" : " " + mSituation) + ":";
+    for (size_t i = 0; i < window.size(); i++)
+        problem += (i == 0 ? " " : "; ") + window[i];
+    window.clear();
     if (std::find(problems.begin(), problems.end(), problem) == problems.end())
         problems.push_back(problem);
 }
@@ -78,7 +89,7 @@ void CGLCheck::OnCall(EQglKind kind, const char* name, unsigned int argument)
     if (!mbInWindow)
         return;
     if (mbInBegin && kind != QGL_VERTEX && kind != QGL_END)
-        Note(mBalance, kind == QGL_BEGIN ? "called glBegin inside glBegin (glEnd first)"
+        Note(mWindowBalance, kind == QGL_BEGIN ? "called glBegin inside glBegin (glEnd first)"
                                          : std::string("called ") + name + " between glBegin and glEnd");
     switch (kind)
     {
@@ -87,7 +98,7 @@ void CGLCheck::OnCall(EQglKind kind, const char* name, unsigned int argument)
         break;
     case QGL_END:
         if (!mbInBegin)
-            Note(mBalance, "called glEnd without glBegin");
+            Note(mWindowBalance, "called glEnd without glBegin");
         mbInBegin = false;
         break;
     case QGL_PUSHATTRIB:
@@ -115,24 +126,26 @@ void CGLCheck::EndWindow()
     mbInWindow = false;
     if (mbInBegin)
     {
-        Note(mBalance, "left glBegin open (call glEnd before returning)");
+        Note(mWindowBalance, "left glBegin open (call glEnd before returning)");
         glEnd();
         mbInBegin = false;
     }
     if (mAttribPushes > 0)
-        Note(mBalance, "pushed attributes " + Times(mAttribPushes) + " more than it popped (glPushAttrib without glPopAttrib)");
+        Note(mWindowBalance, "pushed attributes " + Times(mAttribPushes) + " more than it popped (glPushAttrib without glPopAttrib)");
     else if (mAttribPushes < 0)
-        Note(mBalance, "popped attributes " + Times(-mAttribPushes) + " more than it pushed (glPopAttrib without glPushAttrib)");
+        Note(mWindowBalance, "popped attributes " + Times(-mAttribPushes) + " more than it pushed (glPopAttrib without glPushAttrib)");
     for (int i = 0; i < 3; i++)
     {
         std::string matrix = std::string(MATRIX_NAMES[i]) + " matrix ";
         if (mMatrixPushes[i] > 0)
-            Note(mBalance, "pushed the " + matrix + Times(mMatrixPushes[i]) + " more than it popped (glPushMatrix without glPopMatrix)");
+            Note(mWindowBalance, "pushed the " + matrix + Times(mMatrixPushes[i]) + " more than it popped (glPushMatrix without glPopMatrix)");
         else if (mMatrixPushes[i] < 0)
-            Note(mBalance, "popped the " + matrix + Times(-mMatrixPushes[i]) + " more than it pushed (glPopMatrix without glPushMatrix)");
+            Note(mWindowBalance, "popped the " + matrix + Times(-mMatrixPushes[i]) + " more than it pushed (glPopMatrix without glPushMatrix)");
     }
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
-        Note(mErrors, "left the GL error " + ErrorName(error) + " (glGetError after its draw)");
+        Note(mWindowErrors, "left the GL error " + ErrorName(error) + " (glGetError after its draw)");
+    Report(mBalance, mWindowBalance);
+    Report(mErrors, mWindowErrors);
     Restore();
 }
 

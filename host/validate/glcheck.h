@@ -43,7 +43,10 @@ public:
     void Reset();
 
 private:
-    void Note(std::vector<std::string>& problems, const std::string& what);
+    // Notes a problem of the window being drawn; each window's problems of
+    // a kind are reported together, once for the whole run.
+    void Note(std::vector<std::string>& window, const std::string& what);
+    void Report(std::vector<std::string>& problems, std::vector<std::string>& window);
     void Restore();
 
     std::string mSituation;
@@ -58,6 +61,8 @@ private:
     int mDraws = 0;
     std::vector<std::string> mBalance;
     std::vector<std::string> mErrors;
+    std::vector<std::string> mWindowBalance;
+    std::vector<std::string> mWindowErrors;
 };
 
 extern CGLCheck g_GLCheck;

@@ -63,8 +63,7 @@ public:
             return false;
         mbDead = !StillThere();
         if (mbDead)
-            g_ViewProxies.Note(Label() + " (" + Address(mpWindow) +
-                               ") was destroyed while the host still held a reference to it: its reference count "
+            g_ViewProxies.Note(Label() + " was destroyed while the host still held a reference to it: its reference count "
                                "was released more often than taken (an over-release); count the plugin's own "
                                "reference and let only the host's DecRef give back the host's");
         return !mbDead;
