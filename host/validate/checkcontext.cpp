@@ -80,3 +80,11 @@ std::string CCheckContext::AsGiven(std::string text) const
         text.replace(at, mFiles.linkPath.size(), mFiles.modulePath);
     return text;
 }
+
+std::string Joined(const std::vector<std::string>& items, const std::string& separator)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); i++)
+        text += (i == 0 ? "" : separator) + items[i];
+    return text;
+}

@@ -2,6 +2,7 @@
 #define VEKHOST_CHECKCONTEXT_H
 
 #include <string>
+#include <vector>
 
 #include "checkresult.h"
 
@@ -70,5 +71,8 @@ void SetCurrentCheck(CCheckContext* pContext);
 
 // One line of text: line ends become blanks, so a message stays one line.
 std::string OneLine(const std::string& text);
+
+// The items one after the other, separator between each two.
+std::string Joined(const std::vector<std::string>& items, const std::string& separator);
 
 #endif

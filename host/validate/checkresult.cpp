@@ -1,33 +1,19 @@
 #include "checkresult.h"
 
+namespace
+{
+
+const char* const WORDS[4] = {"PASS", "FAIL", "WARN", "SKIP"};
+const char* const NAMES[4] = {"pass", "fail", "warn", "skip"};
+
+} // namespace
+
 const char* StatusWord(ECheckStatus status)
 {
-    switch (status)
-    {
-    case CHECK_PASS:
-        return "PASS";
-    case CHECK_FAIL:
-        return "FAIL";
-    case CHECK_WARN:
-        return "WARN";
-    case CHECK_SKIP:
-        return "SKIP";
-    }
-    return "FAIL";
+    return WORDS[status];
 }
 
 const char* StatusName(ECheckStatus status)
 {
-    switch (status)
-    {
-    case CHECK_PASS:
-        return "pass";
-    case CHECK_FAIL:
-        return "fail";
-    case CHECK_WARN:
-        return "warn";
-    case CHECK_SKIP:
-        return "skip";
-    }
-    return "fail";
+    return NAMES[status];
 }

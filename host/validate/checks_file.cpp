@@ -19,14 +19,6 @@ namespace
 
 const char* const REFUSED_VERSIONS[] = {"2", "", "3.0", "30"};
 
-std::string Joined(const std::vector<std::string>& items, const std::string& separator)
-{
-    std::string text;
-    for (size_t i = 0; i < items.size(); i++)
-        text += (i == 0 ? "" : separator) + items[i];
-    return text;
-}
-
 bool OpenModule(CCheckContext& check, CDirectModule& module)
 {
     check.Step("dlopen");

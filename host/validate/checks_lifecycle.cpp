@@ -23,14 +23,6 @@ const long LEAK_TOLERANCE = 64;
 // descriptors of the APIs it served, by design of the module system.
 const char KEPT_DESCRIPTOR[] = "has non-zero ref count for interface";
 
-std::string Joined(const std::vector<std::string>& items, const std::string& separator)
-{
-    std::string text;
-    for (size_t i = 0; i < items.size(); i++)
-        text += (i == 0 ? "" : separator) + items[i];
-    return text;
-}
-
 // One whole round: load, init, every command (each followed by a redraw when
 // drawing), unload; false (the check failed) when the plugin did not start.
 // kept counts the descriptors the module system kept.

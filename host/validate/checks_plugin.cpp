@@ -15,14 +15,6 @@ namespace
 
 const char UNKNOWN_COMMAND[] = "vekhost validate: no such command";
 
-std::string Joined(const std::vector<std::string>& items, const std::string& separator)
-{
-    std::string text;
-    for (size_t i = 0; i < items.size(); i++)
-        text += (i == 0 ? "" : separator) + items[i];
-    return text;
-}
-
 std::string Quoted(const std::string& text)
 {
     return "'" + text + "'";

@@ -8,14 +8,6 @@
 namespace
 {
 
-std::string Joined(const std::vector<std::string>& items, const std::string& separator)
-{
-    std::string text;
-    for (size_t i = 0; i < items.size(); i++)
-        text += (i == 0 ? "" : separator) + items[i];
-    return text;
-}
-
 // The first problem, and how many more there were.
 std::string FirstOf(const std::vector<std::string>& problems)
 {
@@ -45,6 +37,20 @@ std::string Draws()
     return std::to_string(draws) + (draws == 1 ? " window draw" : " window draws");
 }
 
+// Draws everything and reports one kind of the GL check's problems.
+void CheckDrawing(CCheckContext& check, const std::vector<std::string>& (CGLCheck::*problems)() const,
+                  const std::string& passed)
+{
+    CPluginHarness harness(check);
+    if (!DrawEverything(check, harness))
+        return;
+    const std::vector<std::string>& found = (g_GLCheck.*problems)();
+    if (found.empty())
+        check.Pass(Draws() + passed);
+    else
+        check.Fail(FirstOf(found));
+}
+
 } // namespace
 
 void CheckViewReferences(CCheckContext& check)
@@ -65,24 +71,11 @@ void CheckViewReferences(CCheckContext& check)
 
 void CheckGLBalance(CCheckContext& check)
 {
-    CPluginHarness harness(check);
-    if (!DrawEverything(check, harness))
-        return;
-    const std::vector<std::string>& problems = g_GLCheck.BalanceProblems();
-    if (problems.empty())
-        check.Pass(Draws() + ", each balanced: glBegin with glEnd, pushes with pops, only vertex data in between");
-    else
-        check.Fail(FirstOf(problems));
+    CheckDrawing(check, &CGLCheck::BalanceProblems,
+                 ", each balanced: glBegin with glEnd, pushes with pops, only vertex data in between");
 }
 
 void CheckGLErrors(CCheckContext& check)
 {
-    CPluginHarness harness(check);
-    if (!DrawEverything(check, harness))
-        return;
-    const std::vector<std::string>& problems = g_GLCheck.ErrorProblems();
-    if (problems.empty())
-        check.Pass(Draws() + ", no GL error after any");
-    else
-        check.Fail(FirstOf(problems));
+    CheckDrawing(check, &CGLCheck::ErrorProblems, ", no GL error after any");
 }

@@ -36,15 +36,4 @@ private:
     bool mbSinkAsked = false;
 };
 
-// The client the entry function returns for the version "3", with the log
-// lines and the standard output it wrote meanwhile; the server it was given
-// lives as long as this.
-struct CEnumeration
-{
-    CWatchedServer server;
-    CVonexClient* pClient = nullptr;
-    std::string log;
-    std::string output;
-};
-
 #endif

@@ -8,7 +8,8 @@
 
 #include "sanitizer.h"
 #ifdef VALIDATE_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count; GCC ships no header for it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 size_t HeapInUse()

@@ -106,10 +106,13 @@ private:
 namespace
 {
 
-class C2DProxy final : public IGL2DWindow, public CWindowProxy
+// A proxy for one kind of window: the host's references go through to the
+// window while it exists.
+template <typename TWindow>
+class CProxyOf : public TWindow, public CWindowProxy
 {
 public:
-    C2DProxy(IGL2DWindow* pWindow, int number) : CWindowProxy(pWindow, false, number), mpReal(pWindow) {}
+    CProxyOf(TWindow* pWindow, bool is3D, int number) : CWindowProxy(pWindow, is3D, number), mpReal(pWindow) {}
 
     void IncRef() override
     {
@@ -123,48 +126,44 @@ public:
             mpReal->DecRef();
         CountDecRef();
     }
-    void Draw2D(VIEWTYPE vt) override
+
+protected:
+    // Runs draw on the window under the GL check, unless the window is gone.
+    template <typename F>
+    void Draw(const std::string& call, F draw)
     {
-        std::string call = std::string("Draw2D(") + (vt >= YZ && vt <= XY ? VIEW_NAMES[vt] : "?") + ")";
         if (!Prepare(call))
             return;
         g_GLCheck.BeginWindow(call + " of " + Label());
-        mpReal->Draw2D(vt);
+        draw(mpReal);
         g_GLCheck.EndWindow();
     }
 
 private:
-    IGL2DWindow* mpReal;
+    TWindow* mpReal;
 };
 
-class C3DProxy final : public IGL3DWindow, public CWindowProxy
+class C2DProxy final : public CProxyOf<IGL2DWindow>
 {
 public:
-    C3DProxy(IGL3DWindow* pWindow, int number) : CWindowProxy(pWindow, true, number), mpReal(pWindow) {}
+    C2DProxy(IGL2DWindow* pWindow, int number) : CProxyOf(pWindow, false, number) {}
 
-    void IncRef() override
+    void Draw2D(VIEWTYPE vt) override
     {
-        if (Prepare("IncRef"))
-            mpReal->IncRef();
-        CountIncRef();
+        std::string call = std::string("Draw2D(") + (vt >= YZ && vt <= XY ? VIEW_NAMES[vt] : "?") + ")";
+        Draw(call, [vt](IGL2DWindow* pWindow) { pWindow->Draw2D(vt); });
     }
-    void DecRef() override
-    {
-        if (Prepare("the host's DecRef"))
-            mpReal->DecRef();
-        CountDecRef();
-    }
+};
+
+class C3DProxy final : public CProxyOf<IGL3DWindow>
+{
+public:
+    C3DProxy(IGL3DWindow* pWindow, int number) : CProxyOf(pWindow, true, number) {}
+
     void Draw3D() override
     {
-        if (!Prepare("Draw3D"))
-            return;
-        g_GLCheck.BeginWindow("Draw3D of " + Label());
-        mpReal->Draw3D();
-        g_GLCheck.EndWindow();
+        Draw("Draw3D", [](IGL3DWindow* pWindow) { pWindow->Draw3D(); });
     }
-
-private:
-    IGL3DWindow* mpReal;
 };
 
 } // namespace
@@ -188,52 +187,52 @@ CWindowProxy* CViewProxies::FindHooked(const void* pWindow, bool is3D)
     return nullptr;
 }
 
-void CViewProxies::Hook(IGL2DWindow* pWindow)
+template <typename TProxy, typename TWindow>
+void CViewProxies::HookProxy(TWindow* pWindow, bool is3D, void (*hostHook)(TWindow*))
 {
+    const char* kind = is3D ? "3D" : "2D";
     if (!pWindow)
     {
-        Note("HookGL2DWindow was called with a null window");
+        Note(std::string("HookGL") + kind + "Window was called with a null window");
         return;
     }
-    C2DProxy* pProxy = new C2DProxy(pWindow, ++mCounts[0]);
+    TProxy* pProxy = new TProxy(pWindow, ++mCounts[is3D]);
     mProxies.push_back(pProxy);
-    HostHookGL2DWindow(pProxy);
+    hostHook(pProxy);
+}
+
+template <typename TProxy, typename TWindow>
+void CViewProxies::UnhookProxy(TWindow* pWindow, bool is3D, void (*hostUnhook)(TWindow*))
+{
+    CWindowProxy* pProxy = FindHooked(pWindow, is3D);
+    if (!pProxy)
+    {
+        Note(std::string("UnHookGL") + (is3D ? "3D" : "2D") + "Window was called with a window that is not hooked (" +
+             Address(pWindow) + ")");
+        return;
+    }
+    pProxy->SetHooked(false);
+    hostUnhook(static_cast<TProxy*>(pProxy));
+}
+
+void CViewProxies::Hook(IGL2DWindow* pWindow)
+{
+    HookProxy<C2DProxy>(pWindow, false, HostHookGL2DWindow);
 }
 
 void CViewProxies::Hook(IGL3DWindow* pWindow)
 {
-    if (!pWindow)
-    {
-        Note("HookGL3DWindow was called with a null window");
-        return;
-    }
-    C3DProxy* pProxy = new C3DProxy(pWindow, ++mCounts[1]);
-    mProxies.push_back(pProxy);
-    HostHookGL3DWindow(pProxy);
+    HookProxy<C3DProxy>(pWindow, true, HostHookGL3DWindow);
 }
 
 void CViewProxies::Unhook(IGL2DWindow* pWindow)
 {
-    CWindowProxy* pProxy = FindHooked(pWindow, false);
-    if (!pProxy)
-    {
-        Note("UnHookGL2DWindow was called with a window that is not hooked (" + Address(pWindow) + ")");
-        return;
-    }
-    pProxy->SetHooked(false);
-    HostUnHookGL2DWindow(static_cast<C2DProxy*>(pProxy));
+    UnhookProxy<C2DProxy>(pWindow, false, HostUnHookGL2DWindow);
 }
 
 void CViewProxies::Unhook(IGL3DWindow* pWindow)
 {
-    CWindowProxy* pProxy = FindHooked(pWindow, true);
-    if (!pProxy)
-    {
-        Note("UnHookGL3DWindow was called with a window that is not hooked (" + Address(pWindow) + ")");
-        return;
-    }
-    pProxy->SetHooked(false);
-    HostUnHookGL3DWindow(static_cast<C3DProxy*>(pProxy));
+    UnhookProxy<C3DProxy>(pWindow, true, HostUnHookGL3DWindow);
 }
 
 void CViewProxies::Dropped()
@@ -276,14 +275,6 @@ std::string CViewProxies::Hooked() const
     for (size_t i = 0; i < mProxies.size(); i++)
         text += (i == 0 ? "" : i + 1 == mProxies.size() ? " and " : ", ") + mProxies[i]->Label();
     return text.empty() ? "no window" : text;
-}
-
-bool CViewProxies::Balanced() const
-{
-    for (CWindowProxy* pProxy : mProxies)
-        if (pProxy->IncRefs() != pProxy->DecRefs())
-            return false;
-    return true;
 }
 
 void ValidatorHookGL2DWindow(IGL2DWindow* pWindow)

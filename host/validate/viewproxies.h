@@ -36,14 +36,17 @@ public:
     std::vector<std::string> Problems() const;
     // "2D window 1 and 3D window 1", or "no window".
     std::string Hooked() const;
-    // Whether every host reference taken has been given back.
-    bool Balanced() const;
 
 private:
     friend class CWindowProxy;
     void Note(const std::string& problem);
     CWindowProxy* FindHooked(const void* pWindow, bool is3D);
-    void HookProxy(CWindowProxy* pProxy);
+    // Hooks a new proxy for the window into the host's views, or unhooks
+    // the one hooked for it.
+    template <typename TProxy, typename TWindow>
+    void HookProxy(TWindow* pWindow, bool is3D, void (*hostHook)(TWindow*));
+    template <typename TProxy, typename TWindow>
+    void UnhookProxy(TWindow* pWindow, bool is3D, void (*hostUnhook)(TWindow*));
 
     std::vector<CWindowProxy*> mProxies;
     std::vector<std::string> mProblems;
