@@ -15,8 +15,10 @@ namespace
 // size), then the rounds measured.
 const int WARMUP_ROUNDS = 4;
 const int MEASURED_ROUNDS = 16;
-// Growth per round below this is noise of the loader and the C library.
-const long LEAK_TOLERANCE = 64;
+// Growth per round below this is the dynamic loader's and the C library's
+// own: malloc's statistics move by some bytes from round to round, and
+// under AddressSanitizer the loader keeps about 130 bytes a round.
+const long LEAK_TOLERANCE = 256;
 // A client's Shutdown leaves a provided descriptor allocated while its count
 // says requirements still point at it, and says so in this line; the
 // server's Shutdown never counts them down, so every round keeps the
