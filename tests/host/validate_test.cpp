@@ -73,6 +73,8 @@ struct CDefect
     const char* check;
     // {module} stands for the module's path.
     const char* message;
+    // A warning fails nothing: the run ends with status 0.
+    const char* status = "FAIL";
 };
 
 void PrintTo(const CDefect& d, std::ostream* os)
@@ -120,6 +122,12 @@ const CDefect DEFECTS[] = {
      "module '{module}' uses 'defect_missing_helper(int)' (_Z21defect_missing_helperi), which neither it nor the "
      "host defines: define it or link what defines it (vonex_add_module links with --no-undefined, so the build "
      "reports it)"},
+    {"stray_unhook", "views.references", "UnHookGL3DWindow was called with a window that is not hooked (0x?)"},
+    {"unprovided_entry", "host.entries",
+     "called m_pfnHostEntry12 (entry 12 of the brontel table) in command 'Greet...', which vekhost does not provide "
+     "(the call returned 0): a plugin that vekhost runs uses only the console, message box, file dialog, file-type "
+     "registry and project keys",
+     "WARN"},
 };
 
 std::string Expected(const CDefect& defect)
@@ -151,11 +159,11 @@ protected:
     }
 };
 
-TEST_P(ValidateDefectTest, FailsTheCheckMeantForItAndNoOther)
+TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
 {
     const CDefect& defect = GetParam();
     CProcessResult result = RunValidate({"--timeout", "1", Fixture(defect.fixture)});
-    EXPECT_EQ(1, result.status) << result.err;
+    EXPECT_EQ(std::string(defect.status) == "FAIL" ? 1 : 0, result.status) << result.err;
     std::vector<CLine> lines = CheckLines(result.out);
     EXPECT_EQ(CheckCount(), lines.size()) << result.out;
     bool found = false;
@@ -167,7 +175,7 @@ TEST_P(ValidateDefectTest, FailsTheCheckMeantForItAndNoOther)
             continue;
         }
         found = true;
-        EXPECT_EQ("FAIL", line.status);
+        EXPECT_EQ(defect.status, line.status);
         if (std::string(defect.fixture) == "leak")
             EXPECT_THAT(line.message, testing::MatchesRegex("the heap grew by [0-9]+ bytes per round over 16 rounds "
                                                             "of load, init, every command and unload: free what "

@@ -109,7 +109,17 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
     memset(s_pLast, 1, 2048);
 #endif
     if (strcmp(command, "Greet...") == 0)
+    {
         g_FuncTable.m_pfnSysPrintf("defect: hello\n");
+#ifdef DEFECT_UNPROVIDED_ENTRY
+        // One of the host's services that vekhost leaves out.
+        g_FuncTable.m_pfnHostEntry12();
+#endif
+#ifdef DEFECT_STRAY_UNHOOK
+        static CDefectWindow s_never;
+        g_QglTable.m_pfnUnHookGL3DWindow(&s_never);
+#endif
+    }
     else if (strcmp(command, "Open...") == 0)
     {
         const char* file = g_FuncTable.m_pfnFileDialog(nullptr, 1, "Open", nullptr, "defect");
