@@ -55,8 +55,12 @@ fuzz:
 # every test: that line is dropped), so a child's report also fails the test
 # that checks its output. Death tests are left out: their children die by
 # design; so are the package tests, whose programs are a plain build of the
-# same sources that the end-to-end tests already run under valgrind.
-MEMCHECK_EXCLUDE ?= Death|^Deb
+# same sources that the end-to-end tests already run under valgrind, and the
+# validator's defective modules and its report tests, whose modules crash,
+# hang, leak and touch freed memory on purpose, in checks whose time limits
+# valgrind's pace would overrun (the good plugins' validation and its usage
+# errors do run).
+MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport
 MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
 	--trace-children=yes --trace-children-skip=/usr/*,/bin/*,/sbin/*,/lib/*
@@ -76,6 +80,16 @@ memcheck: build
 soak: build
 	$(BUILD)/bench/soak_load
 	$(BUILD)/bench/soak_server
+
+# vekhost validate on the project's plugin and on the SDK's example plugin
+# (built beside the validator's test modules): every check must pass, and
+# none may warn.
+VALIDATE_MODULES = $(BUILD)/modules/vyrview.so $(BUILD)/tests/modules/validate/hello.so
+.PHONY: validate
+validate: build
+	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost validate $(VALIDATE_MODULES) >$(BUILD)/validate.txt; \
+		status=$$?; cat $(BUILD)/validate.txt; \
+		[ $$status -eq 0 ] && ! grep -q '^WARN' $(BUILD)/validate.txt
 
 # The demo: vyrgen writes a sample recording, vekhost loads it, prints its
 # header and renders the 3D view to a picture; `make view` opens the same

@@ -13,6 +13,7 @@
 #include "interactive/interactive.h"
 #include "newplugin/newplugin.h"
 #include "services/terminaltext.h"
+#include "validate/validate.h"
 #include "window/viewwindow.h"
 
 namespace
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
     std::set_new_handler(OutOfMemory);
     if (argc >= 2 && strcmp(argv[1], "new-plugin") == 0)
         return RunNewPlugin(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && strcmp(argv[1], "validate") == 0)
+        return RunValidate(argc - 1, argv + 1);
     // "vekhost view ...": the options and actions follow the subcommand.
     bool view = argc > 1 && strcmp(argv[1], "view") == 0;
     if (view)

@@ -14,6 +14,8 @@
 namespace
 {
 
+PFN_UNPROVIDEDENTRYHOOK g_pfnUnprovidedEntryHook = nullptr;
+
 const size_t FIRST_ENTRY = offsetof(_VEKFuncTable_1, m_pfnHostEntry01);
 
 constexpr size_t EntryOffset(int position)
@@ -33,6 +35,11 @@ static_assert(EntryOffset(99) == sizeof(_VEKFuncTable_1), "98 entries");
 template <int Position>
 intptr_t UnusedHostEntry()
 {
+    if (g_pfnUnprovidedEntryHook)
+    {
+        g_pfnUnprovidedEntryHook(Position);
+        return 0;
+    }
     fprintf(stderr, "vekhost: a plugin called host entry %d, which vekhost does not provide\n", Position);
     return 0;
 }
@@ -57,4 +64,9 @@ void BuildFuncTable(_VEKFuncTable_1& t)
     t.m_pfnSysPrintf = HostSysPrintf;
     t.m_pfnGetFileTypeRegistry = HostGetFileTypeRegistry;
     t.m_pfnReadProjectKey = HostReadProjectKey;
+}
+
+void SetUnprovidedEntryHook(PFN_UNPROVIDEDENTRYHOOK hook)
+{
+    g_pfnUnprovidedEntryHook = hook;
 }

@@ -8,4 +8,9 @@
 // standard error and returns zero.
 void BuildFuncTable(_VEKFuncTable_1& t);
 
+// When set, an entry that vekhost does not provide calls this with its
+// position instead of printing, so that the validator can report it.
+typedef void (*PFN_UNPROVIDEDENTRYHOOK)(int position);
+void SetUnprovidedEntryHook(PFN_UNPROVIDEDENTRYHOOK hook);
+
 #endif

@@ -1,0 +1,90 @@
+#include "checkcontext.h"
+
+#include <unistd.h>
+
+#include "stdoutcapture.h"
+
+namespace
+{
+
+CCheckContext* g_pCurrentCheck = nullptr;
+
+} // namespace
+
+CCheckContext::CCheckContext(const CModuleFiles& files, int reportFd) : mFiles(files), mReportFd(reportFd)
+{
+}
+
+std::string CCheckContext::OutputText() const
+{
+    return mpOutput ? mpOutput->Text() : std::string();
+}
+
+void CCheckContext::Step(const std::string& step)
+{
+    mStep = OneLine(step);
+    Send('S', mStep);
+}
+
+void CCheckContext::Verdict(ECheckStatus status, const std::string& message)
+{
+    if (mbHasVerdict)
+        return;
+    mbHasVerdict = true;
+    mStatus = status;
+    mMessage = OneLine(message);
+    Send((char)('0' + status), mMessage);
+}
+
+void CCheckContext::Send(char kind, const std::string& text)
+{
+    if (mReportFd < 0)
+        return;
+    std::string line = kind + text + '\n';
+    const char* p = line.data();
+    size_t left = line.size();
+    while (left > 0)
+    {
+        ssize_t n = write(mReportFd, p, left);
+        if (n <= 0)
+            return;
+        p += n;
+        left -= (size_t)n;
+    }
+}
+
+CCheckContext* CurrentCheck()
+{
+    return g_pCurrentCheck;
+}
+
+void SetCurrentCheck(CCheckContext* pContext)
+{
+    g_pCurrentCheck = pContext;
+}
+
+std::string OneLine(const std::string& text)
+{
+    std::string line = text;
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
+}
+
+std::string CCheckContext::AsGiven(std::string text) const
+{
+    for (size_t at = 0; (at = text.find(mFiles.linkPath, at)) != std::string::npos; at += mFiles.modulePath.size())
+        text.replace(at, mFiles.linkPath.size(), mFiles.modulePath);
+    return text;
+}
+
+std::string Joined(const std::vector<std::string>& items, const std::string& separator)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); i++)
+        text += (i == 0 ? "" : separator) + items[i];
+    return text;
+}

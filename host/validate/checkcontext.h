@@ -1,0 +1,78 @@
+#ifndef VEKHOST_CHECKCONTEXT_H
+#define VEKHOST_CHECKCONTEXT_H
+
+#include <string>
+#include <vector>
+
+#include "checkresult.h"
+
+class CStdoutCapture;
+
+// The files one module's checks work on, made once per module by the
+// validator: a private folder holding only a link to the module, which the
+// module server scans, and beside it a valid recording and a file of garbage
+// for the file dialog to answer with.
+struct CModuleFiles
+{
+    // The module as the user named it, for messages, and the link to it in
+    // the private folder, which is what is opened.
+    std::string modulePath;
+    std::string linkPath;
+    std::string moduleFolder;
+    // The folder of the recording and the garbage, the project's base path.
+    std::string dataFolder;
+    std::string recording;
+    std::string garbage;
+};
+
+// What a running check reports: the step it is in (so that a crash or a hang
+// can be placed) and its verdict. In a child process both go to the parent
+// through a pipe as they happen; in process they are only kept.
+class CCheckContext
+{
+public:
+    CCheckContext(const CModuleFiles& files, int reportFd);
+
+    const CModuleFiles& Files() const { return mFiles; }
+    // What this process wrote on standard output since the check began.
+    void SetOutput(const CStdoutCapture* pOutput) { mpOutput = pOutput; }
+    std::string OutputText() const;
+    // text with the private link named by the module's own path.
+    std::string AsGiven(std::string text) const;
+
+    void Step(const std::string& step);
+    const std::string& CurrentStep() const { return mStep; }
+
+    // The first verdict counts; a check may go on (to clean up) after it.
+    void Pass(const std::string& message) { Verdict(CHECK_PASS, message); }
+    void Warn(const std::string& message) { Verdict(CHECK_WARN, message); }
+    void Fail(const std::string& message) { Verdict(CHECK_FAIL, message); }
+    bool HasVerdict() const { return mbHasVerdict; }
+    ECheckStatus Status() const { return mStatus; }
+    const std::string& Message() const { return mMessage; }
+
+private:
+    void Verdict(ECheckStatus status, const std::string& message);
+    void Send(char kind, const std::string& text);
+
+    const CModuleFiles& mFiles;
+    int mReportFd;
+    const CStdoutCapture* mpOutput = nullptr;
+    std::string mStep;
+    bool mbHasVerdict = false;
+    ECheckStatus mStatus = CHECK_FAIL;
+    std::string mMessage;
+};
+
+// The check running in this process, for the host entries that report into
+// it (view hooks, GL calls); null between checks.
+CCheckContext* CurrentCheck();
+void SetCurrentCheck(CCheckContext* pContext);
+
+// One line of text: line ends become blanks, so a message stays one line.
+std::string OneLine(const std::string& text);
+
+// The items one after the other, separator between each two.
+std::string Joined(const std::vector<std::string>& items, const std::string& separator);
+
+#endif

@@ -1,0 +1,31 @@
+#include "checkdef.h"
+#include "checks.h"
+
+const std::vector<CCheckDef>& CheckDefs()
+{
+    static const std::vector<CCheckDef> defs = {
+        {"load.symbols", "the file loads with every symbol bound", {}, CheckSymbols},
+        {"load.entry", "it exports the entry function Vonex_EnumerateInterfaces", {"load.symbols"}, CheckEntry},
+        {"load.exports", "it exports only the module system's names", {"load.symbols"}, CheckExports},
+        {"entry.version", "the entry function refuses versions other than \"3\"", {"load.entry"}, CheckVersion},
+        {"entry.accept", "the entry function accepts \"3\" with a named, described client", {"load.entry"}, CheckAccept},
+        {"entry.sink", "the module adopts the host's log sink", {"entry.accept"}, CheckSink},
+        {"apis.declared", "the declared APIs are well-formed, of this host's table sizes", {"entry.accept"}, CheckDeclarations},
+        {"resolve.host", "every requirement resolves against vekhost", {"apis.declared"}, CheckResolution},
+        {"plugin.table", "all four plugin-table entries are set", {"resolve.host"}, CheckPluginTable},
+        {"plugin.init", "VEKPlug_Init returns", {"plugin.table"}, CheckInit},
+        {"plugin.name", "VEKPlug_GetName gives a name", {"plugin.init"}, CheckName},
+        {"plugin.commands", "the command list is well-formed", {"plugin.init"}, CheckCommandList},
+        {"commands.dispatch", "every command runs, its file dialog cancelled or answered", {"plugin.commands"}, CheckDispatch},
+        {"commands.unknown", "an unknown command and the empty text do nothing harmful", {"plugin.init"}, CheckUnknownCommands},
+        {"host.entries", "it calls only the host entries vekhost provides", {"commands.dispatch"}, CheckHostEntries},
+        {"views.references", "hooked windows live while hooked; references come in pairs", {"commands.dispatch"}, CheckViewReferences},
+        {"gl.balance", "each window's drawing is balanced (begin/end, push/pop)", {"views.references"}, CheckGLBalance},
+        {"gl.errors", "each window's drawing leaves no GL error", {"gl.balance"}, CheckGLErrors},
+        {"module.shutdown", "shutdown and unload run clean", {"views.references"}, CheckShutdown},
+        {"module.files", "the module leaves no file open", {"module.shutdown"}, CheckFiles},
+        {"module.rounds", "repeated rounds grow neither the heap nor the open files", {"module.shutdown"}, CheckRounds},
+        {"output.stdout", "nothing on standard output outside the host's console", {"entry.sink", "module.shutdown"}, CheckOutput},
+    };
+    return defs;
+}

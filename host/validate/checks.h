@@ -1,0 +1,44 @@
+#ifndef VEKHOST_CHECKS_H
+#define VEKHOST_CHECKS_H
+
+class CCheckContext;
+class CPluginHarness;
+
+// The bodies of the checks, grouped by what they look at; CheckDefs() names
+// and orders them.
+
+// The file and its entry function, called directly.
+void CheckSymbols(CCheckContext& check);
+void CheckEntry(CCheckContext& check);
+void CheckExports(CCheckContext& check);
+void CheckVersion(CCheckContext& check);
+void CheckAccept(CCheckContext& check);
+void CheckSink(CCheckContext& check);
+void CheckDeclarations(CCheckContext& check);
+
+// The plugin as vekhost resolves and drives it.
+void CheckResolution(CCheckContext& check);
+void CheckPluginTable(CCheckContext& check);
+void CheckInit(CCheckContext& check);
+void CheckName(CCheckContext& check);
+void CheckCommandList(CCheckContext& check);
+void CheckDispatch(CCheckContext& check);
+void CheckUnknownCommands(CCheckContext& check);
+void CheckHostEntries(CCheckContext& check);
+
+// The views.
+void CheckViewReferences(CCheckContext& check);
+void CheckGLBalance(CCheckContext& check);
+void CheckGLErrors(CCheckContext& check);
+
+// Shutdown, resources and output.
+void CheckShutdown(CCheckContext& check);
+void CheckFiles(CCheckContext& check);
+void CheckRounds(CCheckContext& check);
+void CheckOutput(CCheckContext& check);
+
+// Starts the harness and initialises the plugin, for the checks that need a
+// working plugin; false (the check failed) when it could not.
+bool StartPlugin(CCheckContext& check, CPluginHarness& harness);
+
+#endif

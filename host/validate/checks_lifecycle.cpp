@@ -1,0 +1,170 @@
+// The checks of the plugin's shutdown, of what it leaves behind and of what
+// it writes on standard output.
+#include <dlfcn.h>
+
+#include "checkcontext.h"
+#include "checks.h"
+#include "harness.h"
+#include "resources.h"
+#include "viewproxies.h"
+
+namespace
+{
+
+// Rounds run before the heap is measured (caches fill, buffers reach their
+// size), then the rounds measured.
+const int WARMUP_ROUNDS = 4;
+const int MEASURED_ROUNDS = 16;
+// Growth per round below this is the dynamic loader's and the C library's
+// own: malloc's statistics move by some bytes from round to round, and
+// under AddressSanitizer the loader keeps about 130 bytes a round.
+const long LEAK_TOLERANCE = 256;
+// A client's Shutdown leaves a provided descriptor allocated while its count
+// says requirements still point at it, and says so in this line; the
+// server's Shutdown never counts them down, so every round keeps the
+// descriptors of the APIs it served, by design of the module system.
+const char KEPT_DESCRIPTOR[] = "has non-zero ref count for interface";
+
+// One whole round: load, init, every command (each followed by a redraw when
+// drawing), unload; false (the check failed) when the plugin did not start.
+// kept counts the descriptors the module system kept.
+bool RunRound(CCheckContext& check, bool drawing, long& kept)
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return false;
+    std::string error;
+    harness.DispatchAll([&](const std::string& situation) {
+        if (drawing)
+            harness.Redraw(situation, error);
+    });
+    harness.Stop();
+    for (size_t at = 0; (at = CapturedLog().find(KEPT_DESCRIPTOR, at)) != std::string::npos; at++)
+        kept++;
+    return true;
+}
+
+// What one descriptor costs the heap, as the module system allocates it.
+long DescriptorBytes()
+{
+    return (long)HeapCost(sizeof(APIDescriptor_t));
+}
+
+std::vector<std::string> NewFiles(const std::map<int, std::string>& before, const std::map<int, std::string>& after)
+{
+    std::vector<std::string> opened;
+    for (const auto& file : after)
+    {
+        auto old = before.find(file.first);
+        if (old == before.end() || old->second != file.second)
+            opened.push_back(file.second + " (fd " + std::to_string(file.first) + ")");
+    }
+    return opened;
+}
+
+// What the module wrote on standard output outside the console's ranges.
+std::string OutsideConsole(const std::string& output)
+{
+    std::string outside;
+    off_t at = 0;
+    for (const auto& range : g_HostActivity.consoleRanges)
+    {
+        if (range.first > at)
+            outside += output.substr((size_t)at, (size_t)(range.first - at));
+        at = std::max(at, range.second);
+    }
+    if ((size_t)at < output.size())
+        outside += output.substr((size_t)at);
+    return outside;
+}
+
+} // namespace
+
+void CheckShutdown(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return;
+    harness.DispatchAll([](const std::string&) {});
+    harness.Stop();
+    check.Step("looking for the module after its unload");
+    std::vector<std::string> problems = g_ViewProxies.Problems();
+    if (!problems.empty())
+    {
+        check.Fail("during the shutdown: " + Joined(problems, "; "));
+        return;
+    }
+    if (void* handle = dlopen(check.Files().linkPath.c_str(), RTLD_NOW | RTLD_NOLOAD))
+    {
+        dlclose(handle);
+        check.Warn("the module stays loaded after the server closed it, so it cannot be reloaded fresh: it is "
+                   "marked not to be unloaded (-z nodelete, or unique symbols of inline or template statics "
+                   "exported: build it with vonex_add_module), or it opened itself");
+        return;
+    }
+    check.Pass("the server shut the module down and unloaded it");
+}
+
+void CheckFiles(CCheckContext& check)
+{
+    std::map<int, std::string> before = OpenFiles();
+    long kept = 0;
+    if (!RunRound(check, false, kept))
+        return;
+    check.Step("looking at the open files");
+    std::vector<std::string> opened = NewFiles(before, OpenFiles());
+    if (opened.empty())
+        check.Pass("no file left open");
+    else
+        check.Fail("left " + std::to_string(opened.size()) + (opened.size() == 1 ? " file" : " files") +
+                   " open after its unload: " + Joined(opened, ", ") + "; close each file it opens, on every path");
+}
+
+void CheckRounds(CCheckContext& check)
+{
+    size_t heap = 0;
+    size_t files = 0;
+    long kept = 0;
+    for (int round = 1; round <= WARMUP_ROUNDS + MEASURED_ROUNDS; round++)
+    {
+        if (round == WARMUP_ROUNDS + 1)
+        {
+            heap = HeapInUse();
+            files = OpenFiles().size();
+            kept = 0;
+        }
+        if (!RunRound(check, true, kept))
+            return;
+    }
+    check.Step("measuring the heap and the open files");
+    long grown = (long)HeapInUse() - (long)heap - kept * DescriptorBytes();
+    long opened = (long)OpenFiles().size() - (long)files;
+    std::string rounds = std::to_string(MEASURED_ROUNDS) + " rounds of load, init, every command and unload";
+    if (opened > 0)
+        check.Fail("the open files grew by " + std::to_string(opened) + " over " + rounds +
+                   ": close each file it opens");
+    else if (grown > LEAK_TOLERANCE * MEASURED_ROUNDS)
+        check.Fail("the heap grew by " + std::to_string(grown / MEASURED_ROUNDS) + " bytes per round over " + rounds +
+                   ": free what each command allocates, or release it at unload");
+    else
+        check.Pass("neither the heap nor the open files grew over " + rounds);
+}
+
+void CheckOutput(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return;
+    std::string error;
+    harness.Redraw("after VEKPlug_Init", error);
+    harness.DispatchAll([&](const std::string& situation) { harness.Redraw(situation, error); });
+    harness.Stop();
+    check.Step("reading standard output");
+    std::string outside = OutsideConsole(check.OutputText());
+    if (outside.empty())
+        check.Pass("everything it printed went through the host's console");
+    else
+        check.Fail("wrote on standard output outside the host's console (\"" + outside.substr(0, outside.find('\n')) +
+                   "\"): print through the console, g_FuncTable.m_pfnSysPrintf, and leave the module system's lines "
+                   "to the adopted log sink");
+}

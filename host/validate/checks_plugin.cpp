@@ -1,0 +1,197 @@
+// The checks of the plugin as vekhost resolves, initialises and drives it.
+#include <algorithm>
+#include <sstream>
+
+#include "checkcontext.h"
+#include "checks.h"
+#include "diagnose/census.h"
+#include "diagnose/pluginentries.h"
+#include "diagnose/resolution.h"
+#include "diagnose/transcript.h"
+#include "harness.h"
+
+namespace
+{
+
+const char UNKNOWN_COMMAND[] = "vekhost validate: no such command";
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+// Why a resolution left something undone, as the host explains it.
+std::string ExplainStart(CCheckContext& check, CPluginHarness& harness, const CModuleCensus& census,
+                         const std::string& error)
+{
+    CResolutionTranscript transcript;
+    std::istringstream log(CapturedLog());
+    for (std::string line; std::getline(log, line);)
+        transcript.Observe(line);
+    std::vector<std::string> lines = ExplainResolution(harness.Server(), census, transcript, {"", {}, {PLUGIN_MAJOR}, {}});
+    if (lines.empty())
+        lines.push_back(error);
+    return check.AsGiven(Joined(lines, "; "));
+}
+
+std::vector<std::string> CommandListProblems(const std::vector<std::string>& items)
+{
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < items.size(); i++)
+    {
+        const std::string& item = items[i];
+        std::string where = "item " + std::to_string(i + 1);
+        if (item.empty())
+            problems.push_back(where + " is empty (two ';' in a row, or one at an end)");
+        else if (IsSeparator(item) && (i == 0 || i + 1 == items.size()))
+            problems.push_back(where + " is a separator '-' at an end of the list, where it separates nothing");
+        else if (IsSeparator(item) && IsSeparator(items[i - 1]))
+            problems.push_back(where + " is a second separator '-' in a row");
+        else if (!IsSeparator(item) && std::count(items.begin(), items.begin() + i, item) == 1)
+            problems.push_back("the command " + Quoted(item) + " is listed twice");
+    }
+    return problems;
+}
+
+} // namespace
+
+bool StartPlugin(CCheckContext& check, CPluginHarness& harness)
+{
+    std::string error;
+    if (!harness.Start(error))
+    {
+        check.Fail("the plugin did not resolve: " + error);
+        return false;
+    }
+    if (!NullPluginEntries(*harness.Plugin().table).empty())
+    {
+        check.Fail(ExplainNullPluginEntries(harness.Plugin().name, *harness.Plugin().table));
+        return false;
+    }
+    harness.Init();
+    return true;
+}
+
+void CheckResolution(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    harness.Load();
+    // Taken before the resolution, which unloads what it cannot use.
+    CModuleCensus census = TakeCensus(harness.Server());
+    std::string error;
+    bool resolved = harness.Resolve(error);
+    if (resolved && harness.Resolved())
+        check.Pass("resolved against vekhost: plugin '" + harness.Plugin().name + "' handed over its table");
+    else
+        check.Fail(ExplainStart(check, harness, census, resolved ? "not every requirement was resolved" : error));
+}
+
+void CheckPluginTable(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    std::string error;
+    if (!harness.Start(error))
+    {
+        check.Fail("the plugin did not resolve: " + error);
+        return;
+    }
+    std::string nullEntries = ExplainNullPluginEntries(harness.Plugin().name, *harness.Plugin().table);
+    if (nullEntries.empty())
+        check.Pass("VEKPlug_Init, VEKPlug_GetName, VEKPlug_GetCommandList and VEKPlug_Dispatch are set");
+    else
+        check.Fail(nullEntries);
+}
+
+void CheckInit(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    if (StartPlugin(check, harness))
+        check.Pass("VEKPlug_Init returned");
+}
+
+void CheckName(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return;
+    check.Step("VEKPlug_GetName");
+    const char* name = harness.Plugin().table->m_pfnVEKPlug_GetName();
+    if (!name)
+        check.Fail("VEKPlug_GetName returned NULL: return the plugin's name, a text that lives as long as the module");
+    else if (!*name)
+        check.Fail("VEKPlug_GetName returned an empty text: return the plugin's name, shown in the host's menu");
+    else
+        check.Pass("VEKPlug_GetName gives " + Quoted(name));
+}
+
+void CheckCommandList(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return;
+    check.Step("VEKPlug_GetCommandList");
+    const char* list = harness.Plugin().table->m_pfnVEKPlug_GetCommandList();
+    if (!list)
+    {
+        check.Fail("VEKPlug_GetCommandList returned NULL: return the commands separated by ';' (\"\" for none)");
+        return;
+    }
+    std::vector<std::string> problems = CommandListProblems(SplitCommandList(list));
+    if (problems.empty())
+        check.Pass(std::string("\"") + list + "\"");
+    else
+        check.Fail(Joined(problems, "; ") + " in \"" + list + "\"");
+}
+
+void CheckDispatch(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return;
+    std::vector<std::string> withDialog;
+    harness.DispatchAll([&](const std::string& situation) {
+        if (situation.find("(with a recording chosen)") != std::string::npos)
+            withDialog.push_back(situation);
+    });
+    std::vector<std::string> commands = harness.Commands();
+    std::vector<std::string> quoted;
+    for (const std::string& command : commands)
+        quoted.push_back(Quoted(command));
+    std::string message = std::to_string(commands.size()) + (commands.size() == 1 ? " command" : " commands") +
+                          " dispatched" + (commands.empty() ? "" : ": " + Joined(quoted, ", "));
+    if (!withDialog.empty())
+        message += "; those that opened the file dialog also with a recording and with a file of garbage chosen";
+    check.Pass(message);
+}
+
+void CheckUnknownCommands(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return;
+    harness.Dispatch(UNKNOWN_COMMAND, nullptr, std::string("the unknown command '") + UNKNOWN_COMMAND + "'");
+    harness.Dispatch("", nullptr, "the empty command ''");
+    check.Pass("an unknown command and the empty text were dispatched");
+}
+
+void CheckHostEntries(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return;
+    harness.DispatchAll([](const std::string&) {});
+    std::vector<std::string> calls;
+    for (const auto& call : g_HostActivity.unprovided)
+    {
+        char name[32];
+        snprintf(name, sizeof name, "m_pfnHostEntry%02d", call.first);
+        calls.push_back(std::string(name) + " (entry " + std::to_string(call.first) + " of the brontel table) in " +
+                        call.second);
+    }
+    if (calls.empty())
+        check.Pass("calls only the console, message box, file dialog, file types and project keys");
+    else
+        check.Warn("called " + Joined(calls, ", ") +
+                   ", which vekhost does not provide (the call returned 0): a plugin that vekhost runs uses only the "
+                   "console, message box, file dialog, file-type registry and project keys");
+}

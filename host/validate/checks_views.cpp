@@ -1,0 +1,81 @@
+// The checks of the plugin's view hooks and of what its windows draw.
+#include "checkcontext.h"
+#include "checks.h"
+#include "glcheck.h"
+#include "harness.h"
+#include "viewproxies.h"
+
+namespace
+{
+
+// The first problem, and how many more there were.
+std::string FirstOf(const std::vector<std::string>& problems)
+{
+    std::string text = problems.front();
+    if (problems.size() > 1)
+        text += " (and " + std::to_string(problems.size() - 1) + " more)";
+    return text;
+}
+
+// Initialises the plugin and redraws every view after the initialisation
+// and after each command; false (the check failed) when it could not.
+bool DrawEverything(CCheckContext& check, CPluginHarness& harness)
+{
+    if (!StartPlugin(check, harness))
+        return false;
+    std::string error;
+    bool drawn = harness.Redraw("after VEKPlug_Init", error);
+    harness.DispatchAll([&](const std::string& situation) { drawn = drawn && harness.Redraw(situation, error); });
+    if (!drawn)
+        check.Fail("cannot draw the views: " + error);
+    return drawn;
+}
+
+std::string Draws()
+{
+    int draws = g_GLCheck.WindowDraws();
+    return std::to_string(draws) + (draws == 1 ? " window draw" : " window draws");
+}
+
+// Draws everything and reports one kind of the GL check's problems.
+void CheckDrawing(CCheckContext& check, const std::vector<std::string>& (CGLCheck::*problems)() const,
+                  const std::string& passed)
+{
+    CPluginHarness harness(check);
+    if (!DrawEverything(check, harness))
+        return;
+    const std::vector<std::string>& found = (g_GLCheck.*problems)();
+    if (found.empty())
+        check.Pass(Draws() + passed);
+    else
+        check.Fail(FirstOf(found));
+}
+
+} // namespace
+
+void CheckViewReferences(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return;
+    g_ViewProxies.CheckAlive();
+    harness.DispatchAll([](const std::string&) { g_ViewProxies.CheckAlive(); });
+    harness.DropHooks();
+    std::vector<std::string> problems = g_ViewProxies.Problems();
+    if (problems.empty())
+        check.Pass(g_ViewProxies.Hooked() + " hooked; the host's references (IncRef at the hook) all given back "
+                                             "(DecRef at the unhook or the drop)");
+    else
+        check.Fail(Joined(problems, "; "));
+}
+
+void CheckGLBalance(CCheckContext& check)
+{
+    CheckDrawing(check, &CGLCheck::BalanceProblems,
+                 ", each balanced: glBegin with glEnd, pushes with pops, only vertex data in between");
+}
+
+void CheckGLErrors(CCheckContext& check)
+{
+    CheckDrawing(check, &CGLCheck::ErrorProblems, ", no GL error after any");
+}

@@ -1,0 +1,166 @@
+#include "glcheck.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "gl/glenums.h"
+
+CGLCheck g_GLCheck;
+
+namespace
+{
+
+const GLenum DEPTH_QUERIES[4] = {GL_ATTRIB_STACK_DEPTH, GL_MODELVIEW_STACK_DEPTH, GL_PROJECTION_STACK_DEPTH,
+                                 GL_TEXTURE_STACK_DEPTH};
+const GLenum MATRIX_MODES[3] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE};
+const char* const MATRIX_NAMES[3] = {"modelview", "projection", "texture"};
+
+int MatrixIndex(int mode)
+{
+    for (int i = 0; i < 3; i++)
+        if ((int)MATRIX_MODES[i] == mode)
+            return i;
+    return 0;
+}
+
+int GetInteger(GLenum name)
+{
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+std::string Times(int n)
+{
+    return n == 1 ? "once" : std::to_string(n) + " times";
+}
+
+std::string ErrorName(GLenum error)
+{
+    const char* name = GLEnumName(error);
+    return name ? name : std::to_string(error);
+}
+
+} // namespace
+
+void CGLCheck::Reset()
+{
+    mBalance.clear();
+    mErrors.clear();
+    mDraws = 0;
+}
+
+void CGLCheck::Note(std::vector<std::string>& window, const std::string& what)
+{
+    if (std::find(window.begin(), window.end(), what) == window.end())
+        window.push_back(what);
+}
+
+void CGLCheck::Report(std::vector<std::string>& problems, std::vector<std::string>& window)
+{
+    if (window.empty())
+        return;
+    std::string problem = mLabel + (mSituation.empty() ? "" : " " + mSituation) + ":";
+    for (size_t i = 0; i < window.size(); i++)
+        problem += (i == 0 ? " " : "; ") + window[i];
+    window.clear();
+    if (std::find(problems.begin(), problems.end(), problem) == problems.end())
+        problems.push_back(problem);
+}
+
+void CGLCheck::BeginWindow(const std::string& label)
+{
+    while (glGetError() != GL_NO_ERROR)
+        ;
+    mLabel = label;
+    mbInWindow = true;
+    mbInBegin = false;
+    mAttribPushes = 0;
+    std::fill(mMatrixPushes, mMatrixPushes + 3, 0);
+    for (int i = 0; i < 4; i++)
+        mStartDepths[i] = GetInteger(DEPTH_QUERIES[i]);
+    mStartMode = mMode = GetInteger(GL_MATRIX_MODE);
+    mDraws++;
+}
+
+void CGLCheck::OnCall(EQglKind kind, const char* name, unsigned int argument)
+{
+    if (!mbInWindow)
+        return;
+    if (mbInBegin && kind != QGL_VERTEX && kind != QGL_END)
+        Note(mWindowBalance, kind == QGL_BEGIN ? "called glBegin inside glBegin (glEnd first)"
+                                         : std::string("called ") + name + " between glBegin and glEnd");
+    switch (kind)
+    {
+    case QGL_BEGIN:
+        mbInBegin = true;
+        break;
+    case QGL_END:
+        if (!mbInBegin)
+            Note(mWindowBalance, "called glEnd without glBegin");
+        mbInBegin = false;
+        break;
+    case QGL_PUSHATTRIB:
+        mAttribPushes++;
+        break;
+    case QGL_POPATTRIB:
+        mAttribPushes--;
+        break;
+    case QGL_MATRIXMODE:
+        mMode = (int)argument;
+        break;
+    case QGL_PUSHMATRIX:
+        mMatrixPushes[MatrixIndex(mMode)]++;
+        break;
+    case QGL_POPMATRIX:
+        mMatrixPushes[MatrixIndex(mMode)]--;
+        break;
+    default:
+        break;
+    }
+}
+
+void CGLCheck::EndWindow()
+{
+    mbInWindow = false;
+    if (mbInBegin)
+    {
+        Note(mWindowBalance, "left glBegin open (call glEnd before returning)");
+        glEnd();
+        mbInBegin = false;
+    }
+    if (mAttribPushes > 0)
+        Note(mWindowBalance, "pushed attributes " + Times(mAttribPushes) + " more than it popped (glPushAttrib without glPopAttrib)");
+    else if (mAttribPushes < 0)
+        Note(mWindowBalance, "popped attributes " + Times(-mAttribPushes) + " more than it pushed (glPopAttrib without glPushAttrib)");
+    for (int i = 0; i < 3; i++)
+    {
+        std::string matrix = std::string(MATRIX_NAMES[i]) + " matrix ";
+        if (mMatrixPushes[i] > 0)
+            Note(mWindowBalance, "pushed the " + matrix + Times(mMatrixPushes[i]) + " more than it popped (glPushMatrix without glPopMatrix)");
+        else if (mMatrixPushes[i] < 0)
+            Note(mWindowBalance, "popped the " + matrix + Times(-mMatrixPushes[i]) + " more than it pushed (glPopMatrix without glPushMatrix)");
+    }
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
+        Note(mWindowErrors, "left the GL error " + ErrorName(error) + " (glGetError after its draw)");
+    Report(mBalance, mWindowBalance);
+    Report(mErrors, mWindowErrors);
+    Restore();
+}
+
+// Pops what the window left pushed, so that the host's state is as it was.
+void CGLCheck::Restore()
+{
+    while (GetInteger(GL_ATTRIB_STACK_DEPTH) > mStartDepths[0])
+        glPopAttrib();
+    for (int i = 0; i < 3; i++)
+    {
+        glMatrixMode(MATRIX_MODES[i]);
+        while (GetInteger(DEPTH_QUERIES[i + 1]) > mStartDepths[i + 1])
+            glPopMatrix();
+    }
+    glMatrixMode(mStartMode);
+    while (glGetError() != GL_NO_ERROR)
+        ;
+}

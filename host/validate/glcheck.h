@@ -1,0 +1,75 @@
+#ifndef VEKHOST_GLCHECK_H
+#define VEKHOST_GLCHECK_H
+
+#include <string>
+#include <vector>
+
+#include "igl.h"
+
+// How the checking layer treats a GL entry.
+enum EQglKind
+{
+    QGL_OTHER,
+    // May stand between glBegin and glEnd: vertices, colours, normals,
+    // texture coordinates and display lists.
+    QGL_VERTEX,
+    QGL_BEGIN,
+    QGL_END,
+    QGL_PUSHATTRIB,
+    QGL_POPATTRIB,
+    QGL_MATRIXMODE,
+    QGL_PUSHMATRIX,
+    QGL_POPMATRIX
+};
+
+// Watches what each hooked window draws: glBegin and glEnd in pairs, nothing
+// but vertex data between them, attribute and matrix pushes popped, and no
+// GL error left behind. A window that leaves the state unbalanced is set
+// right after its problem is noted, so that the next one is judged on its
+// own.
+class CGLCheck
+{
+public:
+    // Where the redraws stand, e.g. "after command 'LOAD...'".
+    void SetSituation(const std::string& situation) { mSituation = situation; }
+    void BeginWindow(const std::string& label);
+    void EndWindow();
+    void OnCall(EQglKind kind, const char* name, unsigned int argument);
+
+    // Each problem once, as "<window and situation>: <what it did>".
+    const std::vector<std::string>& BalanceProblems() const { return mBalance; }
+    const std::vector<std::string>& ErrorProblems() const { return mErrors; }
+    int WindowDraws() const { return mDraws; }
+    void Reset();
+
+private:
+    // Notes a problem of the window being drawn; each window's problems of
+    // a kind are reported together, once for the whole run.
+    void Note(std::vector<std::string>& window, const std::string& what);
+    void Report(std::vector<std::string>& problems, std::vector<std::string>& window);
+    void Restore();
+
+    std::string mSituation;
+    std::string mLabel;
+    bool mbInWindow = false;
+    bool mbInBegin = false;
+    int mAttribPushes = 0;
+    int mMatrixPushes[3] = {0, 0, 0};
+    int mStartDepths[4] = {0, 0, 0, 0};
+    int mStartMode = 0;
+    int mMode = 0;
+    int mDraws = 0;
+    std::vector<std::string> mBalance;
+    std::vector<std::string> mErrors;
+    std::vector<std::string> mWindowBalance;
+    std::vector<std::string> mWindowErrors;
+};
+
+extern CGLCheck g_GLCheck;
+
+// The GL table the validator hands to plugins: each GL entry tells the
+// checking layer, then runs the host's own; the hook entries put the
+// validator's window proxies in the host's views.
+_VEKQglTable CheckedQglTable(const _VEKQglTable& host);
+
+#endif

@@ -1,0 +1,70 @@
+#ifndef VEKHOST_HARNESS_H
+#define VEKHOST_HARNESS_H
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/pluginmanager.h"
+#include "validatorclient.h"
+#include "vonex.h"
+
+class CCheckContext;
+
+// The module system's log lines of this process, kept for the checks that
+// read them; the log sink the validator installs.
+const std::string& CapturedLog();
+void ClearCapturedLog();
+void CaptureLogSink(const char* format, va_list args);
+
+// One run of a module the way vekhost runs it, in steps a check can take one
+// at a time: a module server scanning the module's private folder with the
+// validator's host client, the plugin it resolved, its commands, redraws of
+// the editor's views, and the shutdown. Each step names itself to the check
+// first.
+class CPluginHarness
+{
+public:
+    explicit CPluginHarness(CCheckContext& check);
+    ~CPluginHarness();
+
+    // Loads the module (its entry function declares its APIs) beside the
+    // host's client.
+    void Load();
+    // Resolves the host's client; false with the reason when no plugin table
+    // was filled.
+    bool Resolve(std::string& error);
+    bool Start(std::string& error);
+    bool Resolved() const { return mbResolved; }
+    CVonexServer& Server() { return *mServer; }
+    const CLoadedPlugin& Plugin() const { return mPlugin; }
+
+    void Init();
+    // The command list's items that are commands (no separators, no empty
+    // ones).
+    std::vector<std::string> Commands() const;
+    // Dispatches every command with the file dialog cancelled, and each that
+    // opened it again with the recording and with the garbage chosen;
+    // after(situation) runs after each, e.g. with "after command 'LOAD...'".
+    void DispatchAll(const std::function<void(const std::string&)>& after);
+    void Dispatch(const std::string& command, const char* answer, const std::string& step);
+    // One redraw of every view; false with the reason when GL cannot run.
+    bool Redraw(const std::string& situation, std::string& error);
+    // The host gives back its view hooks, as before an unload.
+    void DropHooks();
+    // Drops the hooks, shuts the module server down and unloads the module.
+    void Stop();
+
+private:
+    CCheckContext& mCheck;
+    std::optional<CValidatorHostClient> mClient;
+    std::optional<CVonexServer> mServer;
+    std::string mSearchPath;
+    CLoadedPlugin mPlugin = {"", nullptr};
+    bool mbResolved = false;
+    bool mbStarted = false;
+    bool mbHooksDropped = false;
+};
+
+#endif

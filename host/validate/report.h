@@ -1,0 +1,28 @@
+#ifndef VEKHOST_REPORT_H
+#define VEKHOST_REPORT_H
+
+#include <string>
+#include <vector>
+
+#include "checkresult.h"
+
+// One module's section of the report.
+struct CModuleReport
+{
+    std::string module;
+    std::vector<CCheckResult> checks;
+};
+
+// "PASS  load.symbols        dlopen bound every symbol", with a line end.
+std::string ReportLine(const CCheckResult& result);
+// "N passed, N failed, N warned, N skipped", with a line end.
+std::string ClosingLine(const std::vector<CCheckResult>& results);
+
+// {"modules": [{"module": PATH, "checks": [{"name": ..., "status": ...,
+// "message": ..., "seconds": ...}]}]}, with a line end.
+std::string ReportJson(const std::vector<CModuleReport>& modules);
+
+// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
+std::string JsonString(const std::string& text);
+
+#endif

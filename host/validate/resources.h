@@ -1,0 +1,18 @@
+#ifndef VEKHOST_RESOURCES_H
+#define VEKHOST_RESOURCES_H
+
+#include <stddef.h>
+
+#include <map>
+#include <string>
+
+// Bytes of heap this process has in use (the sanitizer's count when it
+// runs under AddressSanitizer, whose allocator malloc's statistics miss).
+size_t HeapInUse();
+// What one block of size bytes adds to HeapInUse.
+size_t HeapCost(size_t size);
+
+// The open file descriptors of this process and what each one is.
+std::map<int, std::string> OpenFiles();
+
+#endif

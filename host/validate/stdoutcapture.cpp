@@ -1,0 +1,59 @@
+#include "stdoutcapture.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace
+{
+
+int OpenTemporary()
+{
+    const char* dir = getenv("TMPDIR");
+    std::string name = std::string(dir && *dir ? dir : "/tmp") + "/vekhost-validate-out-XXXXXX";
+    int fd = mkstemp(&name[0]);
+    if (fd >= 0)
+        unlink(name.c_str());
+    return fd;
+}
+
+} // namespace
+
+CStdoutCapture::~CStdoutCapture()
+{
+    if (mFile < 0)
+        return;
+    fflush(stdout);
+    dup2(mSaved, STDOUT_FILENO);
+    close(mSaved);
+    close(mFile);
+}
+
+bool CStdoutCapture::Start()
+{
+    fflush(stdout);
+    mFile = OpenTemporary();
+    if (mFile < 0)
+        return false;
+    mSaved = dup(STDOUT_FILENO);
+    dup2(mFile, STDOUT_FILENO);
+    return true;
+}
+
+std::string CStdoutCapture::Text() const
+{
+    fflush(stdout);
+    std::string text;
+    if (mFile < 0)
+        return text;
+    char buffer[4096];
+    off_t at = 0;
+    ssize_t n;
+    while ((n = pread(mFile, buffer, sizeof buffer, at)) > 0)
+    {
+        text.append(buffer, (size_t)n);
+        at += n;
+    }
+    return text;
+}

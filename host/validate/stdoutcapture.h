@@ -1,0 +1,27 @@
+#ifndef VEKHOST_STDOUTCAPTURE_H
+#define VEKHOST_STDOUTCAPTURE_H
+
+#include <string>
+
+// Standard output sent to an unnamed temporary file while a check runs, so
+// that a module's output never mixes with the report, and so that what a
+// module writes outside the host's console can be told apart (the console
+// notes the file positions it wrote between).
+class CStdoutCapture
+{
+public:
+    CStdoutCapture() = default;
+    CStdoutCapture(const CStdoutCapture&) = delete;
+    CStdoutCapture& operator=(const CStdoutCapture&) = delete;
+    ~CStdoutCapture();
+
+    bool Start();
+    // Everything written so far.
+    std::string Text() const;
+
+private:
+    int mFile = -1;
+    int mSaved = -1;
+};
+
+#endif

@@ -1,0 +1,112 @@
+#include "validatorclient.h"
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "checkcontext.h"
+#include "gl/gltable.h"
+#include "glcheck.h"
+#include "services/hosttable.h"
+
+CHostActivity g_HostActivity;
+
+void CHostActivity::Reset()
+{
+    consoleRanges.clear();
+    dialogsOpened = 0;
+    unprovided.clear();
+}
+
+namespace
+{
+
+// The host's own entries, which the wrapped ones run.
+_VEKFuncTable_1 g_HostEntries;
+
+off_t OutputPosition()
+{
+    fflush(stdout);
+    return lseek(STDOUT_FILENO, 0, SEEK_CUR);
+}
+
+void NoteConsole(off_t start)
+{
+    off_t end = OutputPosition();
+    if (start >= 0 && end > start)
+        g_HostActivity.consoleRanges.push_back({start, end});
+}
+
+void ConsolePrintf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    char small[1024];
+    va_list copy;
+    va_copy(copy, args);
+    int length = vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    std::string text;
+    if (length >= (int)sizeof small)
+    {
+        text.resize((size_t)length + 1);
+        vsnprintf(&text[0], text.size(), format, args);
+        text.resize((size_t)length);
+    }
+    else if (length > 0)
+        text = small;
+    va_end(args);
+    off_t start = OutputPosition();
+    g_HostEntries.m_pfnSysPrintf("%s", text.c_str());
+    NoteConsole(start);
+}
+
+int ConsoleMessageBox(void* parent, const char* text, const char* caption, unsigned int type, const char* extra)
+{
+    off_t start = OutputPosition();
+    int answer = g_HostEntries.m_pfnMessageBox(parent, text, caption, type, extra);
+    NoteConsole(start);
+    return answer;
+}
+
+const char* WatchedFileDialog(void* parent, int flag, const char* title, const char* path, const char* key)
+{
+    g_HostActivity.dialogsOpened++;
+    return g_HostEntries.m_pfnFileDialog(parent, flag, title, path, key);
+}
+
+void NoteUnprovided(int position)
+{
+    for (const auto& seen : g_HostActivity.unprovided)
+        if (seen.first == position)
+            return;
+    g_HostActivity.unprovided.push_back({position, CurrentCheck() ? CurrentCheck()->CurrentStep() : ""});
+}
+
+} // namespace
+
+CValidatorHostClient::CValidatorHostClient() : CVekHostClient(CheckedQglTable(HostQglTable()))
+{
+    SetUnprovidedEntryHook(NoteUnprovided);
+}
+
+CValidatorHostClient::~CValidatorHostClient()
+{
+    SetUnprovidedEntryHook(nullptr);
+}
+
+bool CValidatorHostClient::RequestAPI(APIDescriptor_t* pAPI)
+{
+    if (!CVekHostClient::RequestAPI(pAPI))
+        return false;
+    if (strcmp(pAPI->major_name, "brontel") == 0)
+    {
+        _VEKFuncTable_1* pTable = static_cast<_VEKFuncTable_1*>(pAPI->mpTable);
+        g_HostEntries = *pTable;
+        pTable->m_pfnSysPrintf = ConsolePrintf;
+        pTable->m_pfnMessageBox = ConsoleMessageBox;
+        pTable->m_pfnFileDialog = WatchedFileDialog;
+    }
+    return true;
+}

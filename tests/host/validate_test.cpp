@@ -1,0 +1,462 @@
+// vekhost validate: each defective module fails the check meant for it and
+// no other; the project's own plugins pass everything; the report, its JSON
+// and the options.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "igl.h"
+#include "iplugin.h"
+#include "vekhost_run.h"
+
+namespace
+{
+
+std::string Fixture(const std::string& name)
+{
+    return std::string(VALIDATE_FIXTURE_DIR) + "/" + name + ".so";
+}
+
+std::string Vyrview()
+{
+    return std::string(VYRVIEW_MODULE_DIR) + "/vyrview.so";
+}
+
+CProcessResult RunValidate(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {"validate"};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunVekhost(all);
+}
+
+// One line of the text report.
+struct CLine
+{
+    std::string status;
+    std::string name;
+    std::string message;
+};
+
+// The check lines of a report ("PASS  name  message"); other lines (the
+// module's heading, the closing count) are left out.
+std::vector<CLine> CheckLines(const std::string& out)
+{
+    static const std::regex LINE("^(PASS|FAIL|WARN|SKIP)  (\\S+) +(.*)$");
+    std::vector<CLine> lines;
+    for (const std::string& text : Lines(out))
+    {
+        std::smatch m;
+        if (std::regex_match(text, m, LINE))
+            lines.push_back({m[1], m[2], m[3]});
+    }
+    return lines;
+}
+
+size_t CheckCount()
+{
+    return Lines(RunValidate({"--list"}).out).size();
+}
+
+std::string WithoutAddresses(const std::string& text)
+{
+    return std::regex_replace(text, std::regex("0x[0-9a-f]+"), "0x?");
+}
+
+struct CDefect
+{
+    const char* fixture;
+    const char* check;
+    // {module} stands for the module's path.
+    const char* message;
+    // A warning fails nothing: the run ends with status 0.
+    const char* status = "FAIL";
+};
+
+void PrintTo(const CDefect& d, std::ostream* os)
+{
+    *os << d.fixture;
+}
+
+const std::string SIZE_QGL = std::to_string(sizeof(_VEKQglTable));
+const std::string SHORT_QGL = std::to_string(sizeof(_VEKQglTable) - 4 * sizeof(void*));
+
+const CDefect DEFECTS[] = {
+    {"null_name", "plugin.name",
+     "VEKPlug_GetName returned NULL: return the plugin's name, a text that lives as long as the module"},
+    {"null_entry", "plugin.table",
+     "plugin 'defect' left m_pfnVEKPlug_Dispatch null: its RequestAPI for 'plugin' must set all four entries"},
+    {"crash_command", "commands.dispatch", "crashed with SIGSEGV in command 'Crash...'"},
+    {"hang", "commands.dispatch", "timed out after 1 s in command 'Hang...'"},
+    {"exit_init", "plugin.init", "called exit(3) in VEKPlug_Init"},
+    {"unbalanced_begin", "gl.balance",
+     "Draw3D of 3D window 1 after VEKPlug_Init: called glPopAttrib between glBegin and glEnd; left glBegin open "
+     "(call glEnd before returning) (and 4 more)"},
+    {"unbalanced_push", "gl.balance",
+     "Draw3D of 3D window 1 after VEKPlug_Init: pushed attributes once more than it popped (glPushAttrib without "
+     "glPopAttrib) (and 4 more)"},
+    {"wrong_size", "apis.declared", nullptr},
+    {"sink_not_adopted", "entry.sink",
+     "its module-system lines went to standard output (\"AddAPI: VNX_PROVIDE 0x? 'plugin' 'defect' from 'defect "
+     "plugin 1.0', size " "{plugin size}\"): call Set_Vnx_Printf(pServer->Get_Vnx_Printf()) in "
+     "Vonex_EnumerateInterfaces right after the version check"},
+    {"any_version", "entry.version",
+     "Vonex_EnumerateInterfaces accepted the version '2': compare it with \"3\" (strcmp) and return NULL, declaring "
+     "nothing, when it differs"},
+    {"over_release", "views.references",
+     "3D window 1 was destroyed while the host still held a reference to it: its reference count was released more "
+     "often than taken (an over-release); count the plugin's own reference and let only the host's DecRef give back "
+     "the host's"},
+    {"unknown_crash", "commands.unknown",
+     "crashed with SIGSEGV in the unknown command 'vekhost validate: no such command'"},
+    {"leak", "module.rounds", nullptr},
+    {"no_entry", "load.entry",
+     "module '{module}' does not export Vonex_EnumerateInterfaces: define it as VONEX_EXPORT CVonexClient* "
+     "Vonex_EnumerateInterfaces(const char* version, CVonexServer* pServer) and build the module with "
+     "vonex_add_module, whose export list keeps the module system's names"},
+    {"undefined", "load.symbols",
+     "module '{module}' uses 'defect_missing_helper(int)' (_Z21defect_missing_helperi), which neither it nor the "
+     "host defines: define it or link what defines it (vonex_add_module links with --no-undefined, so the build "
+     "reports it)"},
+    {"stray_unhook", "views.references", "UnHookGL3DWindow was called with a window that is not hooked (0x?)"},
+    {"unprovided_entry", "host.entries",
+     "called m_pfnHostEntry12 (entry 12 of the brontel table) in command 'Greet...', which vekhost does not provide "
+     "(the call returned 0): a plugin that vekhost runs uses only the console, message box, file dialog, file-type "
+     "registry and project keys",
+     "WARN"},
+};
+
+std::string Expected(const CDefect& defect)
+{
+    std::string text;
+    if (std::string(defect.fixture) == "wrong_size")
+        text = "requires qgl of " + SHORT_QGL + " bytes; this host's qgl table is " + SIZE_QGL +
+               " bytes: declare it with sizeof(_VEKQglTable) and rebuild against the installed headers";
+    else
+        text = defect.message;
+    for (const auto& field : {std::make_pair(std::string("{module}"), Fixture(defect.fixture)),
+                              std::make_pair(std::string("{plugin size}"), std::to_string(sizeof(_VEKPluginTable)))})
+        for (size_t at; (at = text.find(field.first)) != std::string::npos;)
+            text.replace(at, field.first.size(), field.second);
+    return text;
+}
+
+class ValidateDefectTest : public testing::TestWithParam<CDefect>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // Under AddressSanitizer a crash is its report and an abort; the
+        // deliberate crashes should end the check's process as they would
+        // anywhere else.
+        const char* options = getenv("ASAN_OPTIONS");
+        std::string all = std::string(options ? options : "") + ":handle_segv=0";
+        setenv("ASAN_OPTIONS", all.c_str(), 1);
+    }
+};
+
+TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
+{
+    const CDefect& defect = GetParam();
+    CProcessResult result = RunValidate({"--timeout", "1", Fixture(defect.fixture)});
+    EXPECT_EQ(std::string(defect.status) == "FAIL" ? 1 : 0, result.status) << result.err;
+    std::vector<CLine> lines = CheckLines(result.out);
+    EXPECT_EQ(CheckCount(), lines.size()) << result.out;
+    bool found = false;
+    for (const CLine& line : lines)
+    {
+        if (line.name != defect.check)
+        {
+            EXPECT_THAT(line.status, testing::AnyOf("PASS", "SKIP")) << line.name << ": " << line.message;
+            continue;
+        }
+        found = true;
+        EXPECT_EQ(defect.status, line.status);
+        if (std::string(defect.fixture) == "leak")
+            EXPECT_THAT(line.message, testing::MatchesRegex("the heap grew by [0-9]+ bytes per round over 16 rounds "
+                                                            "of load, init, every command and unload: free what "
+                                                            "each command allocates, or release it at unload"));
+        else
+            EXPECT_EQ(Expected(defect), WithoutAddresses(line.message));
+    }
+    EXPECT_TRUE(found) << result.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Defects, ValidateDefectTest, testing::ValuesIn(DEFECTS),
+                         [](const testing::TestParamInfo<CDefect>& info) { return std::string(info.param.fixture); });
+
+class ValidateGoodPluginTest : public testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(ValidateGoodPluginTest, PassesEveryCheckWithoutAWarning)
+{
+    CProcessResult result = RunValidate({GetParam() == "vyrview" ? Vyrview() : Fixture(GetParam())});
+    EXPECT_EQ(0, result.status) << result.err;
+    std::vector<CLine> lines = CheckLines(result.out);
+    EXPECT_EQ(CheckCount(), lines.size());
+    for (const CLine& line : lines)
+        EXPECT_EQ("PASS", line.status) << line.name << ": " << line.message;
+    EXPECT_EQ(std::to_string(CheckCount()) + " passed, 0 failed, 0 warned, 0 skipped", Lines(result.out).back());
+}
+
+INSTANTIATE_TEST_SUITE_P(Good, ValidateGoodPluginTest, testing::Values("vyrview", "hello", "sound"));
+
+// A small JSON reader, enough for the report: objects, arrays, strings
+// (with their escapes) and numbers.
+struct CJson
+{
+    std::string text;
+    double number = 0;
+    std::vector<std::pair<std::string, CJson>> members;
+    std::vector<CJson> items;
+
+    const CJson& operator[](const std::string& key) const
+    {
+        for (const auto& member : members)
+            if (member.first == key)
+                return member.second;
+        static const CJson none;
+        return none;
+    }
+};
+
+class CJsonReader
+{
+public:
+    explicit CJsonReader(const std::string& text) : mText(text) {}
+
+    // False when the whole text is not one JSON value.
+    bool Read(CJson& value)
+    {
+        bool ok = Value(value);
+        Blanks();
+        return ok && mAt == mText.size();
+    }
+
+private:
+    void Blanks()
+    {
+        while (mAt < mText.size() && isspace((unsigned char)mText[mAt]))
+            mAt++;
+    }
+    bool Take(char c)
+    {
+        Blanks();
+        if (mAt < mText.size() && mText[mAt] == c)
+        {
+            mAt++;
+            return true;
+        }
+        return false;
+    }
+    bool String(std::string& s)
+    {
+        if (!Take('"'))
+            return false;
+        while (mAt < mText.size() && mText[mAt] != '"')
+        {
+            char c = mText[mAt++];
+            if ((unsigned char)c < 0x20)
+                return false;
+            if (c != '\\')
+            {
+                s += c;
+                continue;
+            }
+            if (mAt >= mText.size())
+                return false;
+            char e = mText[mAt++];
+            if (e == 'u')
+            {
+                if (mAt + 4 > mText.size())
+                    return false;
+                unsigned code = (unsigned)std::stoul(mText.substr(mAt, 4), nullptr, 16);
+                mAt += 4;
+                s += code < 0x80 ? std::string(1, (char)code) : "\xef\xbf\xbd";
+            }
+            else
+                s += e == 'n' ? '\n' : e == 't' ? '\t' : e;
+        }
+        return Take('"');
+    }
+    bool Value(CJson& v)
+    {
+        Blanks();
+        if (mAt >= mText.size())
+            return false;
+        if (mText[mAt] == '"')
+            return String(v.text);
+        if (Take('['))
+        {
+            if (Take(']'))
+                return true;
+            do
+            {
+                v.items.emplace_back();
+                if (!Value(v.items.back()))
+                    return false;
+            } while (Take(','));
+            return Take(']');
+        }
+        if (Take('{'))
+        {
+            if (Take('}'))
+                return true;
+            do
+            {
+                v.members.emplace_back();
+                if (!String(v.members.back().first) || !Take(':') || !Value(v.members.back().second))
+                    return false;
+            } while (Take(','));
+            return Take('}');
+        }
+        size_t used = 0;
+        v.number = std::stod(mText.substr(mAt), &used);
+        mAt += used;
+        return used > 0;
+    }
+
+    const std::string& mText;
+    size_t mAt = 0;
+};
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = (char)toupper((unsigned char)c);
+    return text;
+}
+
+TEST(ValidateReport, TheJsonFileParsesAndHoldsWhatTheTextSays)
+{
+    CTempDir dir;
+    std::string json = dir.File("report.json");
+    CProcessResult result = RunValidate({"--json", json, Fixture("crash_command"), Fixture("sound")});
+    EXPECT_EQ(1, result.status);
+    std::ifstream in(json);
+    std::stringstream text;
+    text << in.rdbuf();
+    CJson report;
+    ASSERT_TRUE(CJsonReader(text.str()).Read(report)) << text.str();
+    const std::vector<CJson>& modules = report["modules"].items;
+    ASSERT_EQ(2u, modules.size());
+    EXPECT_EQ(Fixture("crash_command"), modules[0]["module"].text);
+    EXPECT_EQ(Fixture("sound"), modules[1]["module"].text);
+    std::vector<CLine> lines = CheckLines(result.out);
+    size_t next = 0;
+    for (const CJson& module : modules)
+        for (const CJson& check : module["checks"].items)
+        {
+            ASSERT_LT(next, lines.size());
+            EXPECT_EQ(lines[next].name, check["name"].text);
+            EXPECT_EQ(lines[next].status, Upper(check["status"].text));
+            EXPECT_EQ(lines[next].message, check["message"].text);
+            EXPECT_GE(check["seconds"].number, 0);
+            next++;
+        }
+    EXPECT_EQ(lines.size(), next);
+}
+
+TEST(ValidateReport, JsonOnStandardOutputIsAllThatIsWritten)
+{
+    CProcessResult result = RunValidate({"--json", "-", "--include", "^load\\.", Fixture("no_entry")});
+    EXPECT_EQ(1, result.status);
+    CJson report;
+    ASSERT_TRUE(CJsonReader(result.out).Read(report)) << result.out;
+    const std::vector<CJson>& checks = report["modules"].items.at(0)["checks"].items;
+    ASSERT_EQ(3u, checks.size());
+    EXPECT_EQ("pass", checks[0]["status"].text);
+    EXPECT_EQ("load.entry", checks[1]["name"].text);
+    EXPECT_EQ("fail", checks[1]["status"].text);
+}
+
+TEST(ValidateReport, OnlyFailedHidesPassesAndSkipsButCountsThem)
+{
+    CProcessResult result = RunValidate({"--only-failed", Fixture("exit_init")});
+    EXPECT_EQ(1, result.status);
+    std::vector<CLine> lines = CheckLines(result.out);
+    ASSERT_EQ(1u, lines.size()) << result.out;
+    EXPECT_EQ("plugin.init", lines[0].name);
+    EXPECT_EQ("9 passed, 1 failed, 0 warned, 12 skipped", Lines(result.out).back());
+}
+
+TEST(ValidateReport, IncludeAndExcludeChooseChecksByName)
+{
+    CProcessResult result = RunValidate({"--include", "^(load|gl)\\.", "--exclude", "exports|errors", Vyrview()});
+    EXPECT_EQ(0, result.status);
+    std::vector<std::string> names;
+    for (const CLine& line : CheckLines(result.out))
+        names.push_back(line.name);
+    EXPECT_THAT(names, testing::ElementsAre("load.symbols", "load.entry", "gl.balance"));
+}
+
+TEST(ValidateReport, InProcessGivesTheSameResults)
+{
+    std::vector<std::string> modules = {Fixture("sound"), Fixture("over_release")};
+    std::vector<std::string> inProcess = {"--in-process"};
+    inProcess.insert(inProcess.end(), modules.begin(), modules.end());
+    CProcessResult children = RunValidate(modules);
+    CProcessResult here = RunValidate(inProcess);
+    EXPECT_EQ(1, here.status);
+    std::vector<CLine> expected = CheckLines(children.out);
+    std::vector<CLine> lines = CheckLines(here.out);
+    ASSERT_EQ(2 * CheckCount(), lines.size());
+    ASSERT_EQ(expected.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); i++)
+    {
+        EXPECT_EQ(expected[i].status, lines[i].status) << lines[i].name;
+        EXPECT_EQ(WithoutAddresses(expected[i].message), WithoutAddresses(lines[i].message)) << lines[i].name;
+    }
+}
+
+struct CUsage
+{
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+};
+
+void PrintTo(const CUsage& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string VALIDATE_USAGE = "usage: vekhost validate [options] MODULE.so...   (vekhost validate --help for more)\n";
+
+const CUsage USAGES[] = {
+    {"NoModule", {}, "vekhost: validate: validate needs at least one module file\n" + VALIDATE_USAGE},
+    {"BadTimeout", {"--timeout", "0", "x.so"},
+     "vekhost: validate: bad timeout '0' (expected whole seconds, 1 to 3600)\n" + VALIDATE_USAGE},
+    {"BadPattern", {"--include", "(", "x.so"}, "vekhost: validate: bad regular expression '('\n" + VALIDATE_USAGE},
+    {"UnknownOption", {"--strict", "x.so"}, "vekhost: validate: unknown option '--strict'\n" + VALIDATE_USAGE},
+    {"MissingFile", {"/no/such/module.so"},
+     "vekhost: validate: cannot read '/no/such/module.so': No such file or directory\n"},
+    {"UnwritableJson", {"--json", "/no/such/folder/report.json", "x.so"},
+     "vekhost: validate: cannot write '/no/such/folder/report.json': no such folder\n"},
+};
+
+class ValidateUsageTest : public testing::TestWithParam<CUsage>
+{
+};
+
+TEST_P(ValidateUsageTest, ExitsWithStatus2AndSaysWhy)
+{
+    std::vector<std::string> args = GetParam().args;
+    for (std::string& arg : args)
+        if (arg == "x.so")
+            arg = Fixture("sound");
+    CProcessResult result = RunValidate(args);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ(GetParam().message, result.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Usage, ValidateUsageTest, testing::ValuesIn(USAGES),
+                         [](const testing::TestParamInfo<CUsage>& info) { return std::string(info.param.name); });
+
+} // namespace
