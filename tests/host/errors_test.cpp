@@ -27,6 +27,11 @@ void PrintTo(const CUsageCase& c, std::ostream* os)
     *os << c.name;
 }
 
+std::string BadCamera(const std::string& text)
+{
+    return "bad camera '" + text + "' (expected X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)";
+}
+
 const CUsageCase USAGE_CASES[] = {
     {"UnknownOption", {"--frobnicate"}, "unknown option '--frobnicate'"},
     {"UnknownShortOption", {"-z"}, "unknown option '-z'"},
@@ -54,6 +59,20 @@ const CUsageCase USAGE_CASES[] = {
      "bad camera '1,2,inf,4,5' (expected X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)"},
     {"KeyWithoutValue", {"--key", "basepath"}, "bad key 'basepath' (expected NAME=VALUE, e.g. basepath=/maps/)"},
     {"KeyWithoutName", {"--key", "=x"}, "bad key '=x' (expected NAME=VALUE, e.g. basepath=/maps/)"},
+    {"EmptyModuleFolder", {"-m", "", "info"}, "option '--modules' needs a value, not an empty text"},
+    {"EmptyPicture", {"-o", "", "info"}, "option '--render' needs a value, not an empty text"},
+    {"EmptyPlugin", {"-p", "", "info"}, "option '--plugin' needs a value, not an empty text"},
+    {"EmptyConfiguration", {"--config=", "info"}, "option '--config' needs a value, not an empty text"},
+    {"CameraWithALeadingBlank", {"--camera", " 1,2,3,4,5"}, BadCamera(" 1,2,3,4,5")},
+    {"CameraInHex", {"--camera", "0x10,2,3,4,5"}, BadCamera("0x10,2,3,4,5")},
+    {"CameraFarAway", {"--camera", "3e38,0,0,0,0"}, BadCamera("3e38,0,0,0,0")},
+    {"CameraAngleBeyondATurn", {"--camera", "0,0,0,720,0"}, BadCamera("0,0,0,720,0")},
+    {"CameraNaN", {"--camera", "nan,0,0,0,0"}, BadCamera("nan,0,0,0,0")},
+    {"SizeInHex", {"--size", "0x40x64"}, "bad size '0x40x64' (expected WxH, each 1 to 16384, e.g. 1024x768)"},
+    {"NoActionWithoutATerminal",
+     {},
+     "no action given, and standard input is not a terminal: name actions (vekhost --help lists them), or run "
+     "vekhost from a terminal for its menu"},
 };
 
 class UsageErrorTest : public testing::TestWithParam<CUsageCase>

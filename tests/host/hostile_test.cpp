@@ -348,23 +348,6 @@ TEST(NonFiniteNodes, SeenByAGivenCameraLeaveTheFiniteOnesWhereTheyProject)
     EXPECT_NEAR(120, red.maxY, 3);
 }
 
-struct CCommandLineCase
-{
-    const char* name;
-    std::vector<std::string> args;
-    std::string message;
-};
-
-void PrintTo(const CCommandLineCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-std::string BadCamera(const std::string& text)
-{
-    return "bad camera '" + text + "' (expected X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)";
-}
-
 const std::string LONG_NAME = "/tmp/" + std::string(300, 'n') + ".png";
 std::string LongPath()
 {
@@ -373,40 +356,6 @@ std::string LongPath()
         path += "/folder";
     return path + "/view.png";
 }
-
-const CCommandLineCase COMMAND_LINE_CASES[] = {
-    {"EmptyModuleFolder", {"-m", "", "info"}, "option '--modules' needs a value, not an empty text"},
-    {"EmptyPicture", {"-o", "", "info"}, "option '--render' needs a value, not an empty text"},
-    {"EmptyPlugin", {"-p", "", "info"}, "option '--plugin' needs a value, not an empty text"},
-    {"EmptyConfiguration", {"--config=", "info"}, "option '--config' needs a value, not an empty text"},
-    {"CameraWithALeadingBlank", {"--camera", " 1,2,3,4,5"}, BadCamera(" 1,2,3,4,5")},
-    {"CameraInHex", {"--camera", "0x10,2,3,4,5"}, BadCamera("0x10,2,3,4,5")},
-    {"CameraFarAway", {"--camera", "3e38,0,0,0,0"}, BadCamera("3e38,0,0,0,0")},
-    {"CameraAngleBeyondATurn", {"--camera", "0,0,0,720,0"}, BadCamera("0,0,0,720,0")},
-    {"CameraNotANumber", {"--camera", "nan,0,0,0,0"}, BadCamera("nan,0,0,0,0")},
-    {"SizeInHex", {"--size", "0x40x64"}, "bad size '0x40x64' (expected WxH, each 1 to 16384, e.g. 1024x768)"},
-    {"NoActionWithoutATerminal",
-     {},
-     "no action given, and standard input is not a terminal: name actions (vekhost --help lists them), or run "
-     "vekhost from a terminal for its menu"},
-};
-
-class CommandLineHole : public testing::TestWithParam<CCommandLineCase>
-{
-};
-
-TEST_P(CommandLineHole, IsAUsageError)
-{
-    std::vector<std::string> args = {"-q", "-m", VYRVIEW_MODULE_DIR};
-    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    CProcessResult result = RunVekhost(args);
-    EXPECT_EQ(2, result.status);
-    EXPECT_EQ("vekhost: " + GetParam().message + "\n" + USAGE, result.err);
-    EXPECT_EQ("", result.out);
-}
-
-INSTANTIATE_TEST_SUITE_P(Hostile, CommandLineHole, testing::ValuesIn(COMMAND_LINE_CASES),
-                         [](const testing::TestParamInfo<CCommandLineCase>& info) { return info.param.name; });
 
 TEST(PictureName, TooLongIsRefusedBeforeAnythingRuns)
 {
