@@ -158,10 +158,9 @@ protected:
         }
         return image;
     }
-    // The picture once it differs from before and has stopped changing.
-    CImage WaitForChange(const CImage& before)
+    // The picture once it has stopped changing, starting from last.
+    CImage WaitForStable(CImage last)
     {
-        CImage last = WaitForPicture([&](const CImage& now) { return now.rgb != before.rgb; });
         for (;;)
         {
             usleep(150000);
@@ -170,6 +169,11 @@ protected:
                 return last;
             last = now;
         }
+    }
+    // The picture once it differs from before and has stopped changing.
+    CImage WaitForChange(const CImage& before)
+    {
+        return WaitForStable(WaitForPicture([&](const CImage& now) { return now.rgb != before.rgb; }));
     }
     CImage WaitForRed()
     {
@@ -223,7 +227,7 @@ TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
     EXPECT_EQ("vekhost view - vyrview - helix.vyr_3.dat", s_pServer->Title(mWindow));
 
     // The window's 3D view is the picture -o renders: the same camera.
-    CImage framed = WaitForRed();
+    CImage framed = WaitForStable(WaitForRed());
     CRedPixels red = RedIn(framed, 0, 0, WIDTH, HEIGHT);
     ASSERT_GT(red.at.size(), 500u);
     size_t matching = 0;
@@ -241,9 +245,15 @@ TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
     // Dragging down turns the camera about the scene's centre to look from
     // higher: the helix stays in the middle of the view (a pan would move it
     // by the drag, a fifth of the height) but its turns are seen anew.
-    ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), "320", "200", "mousedown", "1", "mousemove", "--window", Id(),
-                         "320", "260", "mousemove", "--window", Id(), "320", "300", "mouseup", "1"}));
-    CImage orbited = WaitForChange(framed);
+    // On a loaded machine the window may still be settling when the first
+    // drag arrives: a drag that changed nothing is made again.
+    CImage orbited = framed;
+    for (int attempt = 0; attempt < 3 && orbited.rgb == framed.rgb; attempt++)
+    {
+        ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), "320", "200", "mousedown", "1", "mousemove", "--window",
+                             Id(), "320", "260", "mousemove", "--window", Id(), "320", "300", "mouseup", "1"}));
+        orbited = WaitForChange(framed);
+    }
     CRedPixels turned = RedIn(orbited, 0, 0, WIDTH, HEIGHT);
     ASSERT_GT(turned.at.size(), 500u);
     EXPECT_NEAR((turned.minX + turned.maxX) / 2.0, (red.minX + red.maxX) / 2.0, WIDTH / 20.0);

@@ -5,10 +5,7 @@
 #include <math.h>
 #include <string.h>
 
-#include "igl.h"
-#include "iplugin.h"
-#include "vekplugin.h"
-#include "vonex.h"
+#include "vonex_plugin.h"
 
 namespace
 {
@@ -68,35 +65,9 @@ void HelixDispatch(const char* p, vec_t*, vec_t*, bool)
         g_funcs.m_pfnSysPrintf("helix: shout\n");
 }
 
-class CHelixClient : public CVonexClient
-{
-public:
-    bool RequestAPI(APIDescriptor_t* pAPI) override
-    {
-        if (strcmp(pAPI->major_name, "plugin") != 0)
-            return false;
-        _VEKPluginTable* t = static_cast<_VEKPluginTable*>(pAPI->mpTable);
-        t->m_pfnVEKPlug_Init = HelixInit;
-        t->m_pfnVEKPlug_GetName = HelixName;
-        t->m_pfnVEKPlug_GetCommandList = HelixCommands;
-        t->m_pfnVEKPlug_Dispatch = HelixDispatch;
-        return true;
-    }
-    const char* GetInfo() override { return "helix fixture plugin"; }
-    const char* GetName() override { return "helix"; }
-};
-
-CHelixClient g_client;
+CVonexPluginClient g_client("helix", "helix fixture plugin", &g_funcs, &g_gl, HelixInit, HelixName, HelixCommands,
+                            HelixDispatch);
 
 } // namespace
 
-VONEX_EXPORT CVonexClient* Vonex_EnumerateInterfaces(const char* version, CVonexServer* pServer)
-{
-    if (strcmp(version, "3") != 0)
-        return nullptr;
-    Set_Vnx_Printf(pServer->Get_Vnx_Printf());
-    g_client.AddAPI("plugin", "helix", sizeof(_VEKPluginTable), VNX_PROVIDE, nullptr);
-    g_client.AddAPI("brontel", nullptr, sizeof(_VEKFuncTable_1), VNX_REQUIRE, &g_funcs);
-    g_client.AddAPI("qgl", nullptr, sizeof(_VEKQglTable), VNX_REQUIRE, &g_gl);
-    return &g_client;
-}
+VONEX_PLUGIN_ENTRY(g_client)
