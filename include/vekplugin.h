@@ -15,12 +15,21 @@ protected:
     ~IFileTypeRegistry() {}
 };
 
+// Shows text under caption (type 0: a plain OK box; parent and extra may be
+// null) and returns the button pressed.
 typedef int (*PFN_VEKMESSAGEBOX)(void* parent, const char* text, const char* caption, unsigned int type,
                                  const char* extra);
+// Asks for a file (flag 1: to open), starting in path, offering the types
+// registered under key; returns the host's copy of the chosen path (valid
+// until the next dialog, not to be freed), or null when cancelled.
 typedef const char* (*PFN_VEKFILEDIALOG)(void* parent, int flag, const char* title, const char* path,
                                          const char* key);
+// Prints on the host's console exactly as formatted; add your own "\n".
 typedef void (*PFN_VEKSYSPRINTF)(const char* format, ...);
+// The host's registry of dialog file types; never null. The registered
+// texts must outlive the registration.
 typedef IFileTypeRegistry* (*PFN_VEKGETFILETYPEREGISTRY)();
+// The project's value of key (host-owned), or null when it has none.
 typedef const char* (*PFN_VEKREADPROJECTKEY)(const char* key);
 
 // The host's other services. Plugins of this project never call them, so they
