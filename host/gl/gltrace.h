@@ -11,10 +11,20 @@
 class CGLTrace
 {
 public:
-    void SetPrinting(bool on) { mbPrinting = on; }
-    bool IsPrinting() const { return mbPrinting && !mpExtent; }
-    // Starts (with what to gather into) or ends (null) a measuring pass.
-    void SetMeasuring(CSceneExtent* pExtent) { mpExtent = pExtent; }
+    void SetPrinting(bool on)
+    {
+        mbPrinting = on;
+        Update();
+    }
+    bool IsPrinting() const { return mbPrintingNow; }
+    // Starts (with what to gather into) or ends (null) a measuring pass; at
+    // its end every vertex it took is in the extent.
+    void SetMeasuring(CSceneExtent* pExtent)
+    {
+        FlushBatch();
+        mpExtent = pExtent;
+        Update();
+    }
     // True when a measuring pass took the vertex: it is then not drawn, as
     // nothing of that pass is seen and the vertex stage is a long scene's
     // whole cost.
@@ -22,13 +32,33 @@ public:
     {
         if (!mpExtent)
             return false;
-        mpExtent->Add(x, y, z);
+        float* slot = mBatch[mBatchCount];
+        slot[0] = x;
+        slot[1] = y;
+        slot[2] = z;
+        if (++mBatchCount == BATCH_SIZE)
+            FlushBatch();
         return true;
     }
 
 private:
+    static const int BATCH_SIZE = 1024;
+
+    void Update() { mbPrintingNow = mbPrinting && !mpExtent; }
+    void FlushBatch()
+    {
+        if (mpExtent && mBatchCount > 0)
+            mpExtent->AddBatch(mBatch, mBatchCount);
+        mBatchCount = 0;
+    }
+
     bool mbPrinting = false;
+    // Whether a call is printed now: checked on every call, so kept in one flag.
+    bool mbPrintingNow = false;
     CSceneExtent* mpExtent = nullptr;
+    // The measuring pass's vertices not yet in the extent.
+    int mBatchCount = 0;
+    float mBatch[BATCH_SIZE][3];
 };
 
 extern CGLTrace g_GLTrace;
@@ -72,7 +102,9 @@ private:
     bool mbClosed = false;
 };
 
-// Wraps a GL function: the call is printed when tracing, then run.
+// Wraps a GL function: the call is printed when tracing, then run. The
+// printing is kept out of line, so that an untraced call costs one test
+// before it goes on to the real function: a plugin makes one per vertex.
 template <typename Info, typename F, F Real>
 struct CTracedImpl;
 
@@ -82,12 +114,15 @@ struct CTracedImpl<Info, R (*)(A...), Real>
     static R Call(A... args)
     {
         if (g_GLTrace.IsPrinting())
-        {
-            CTraceLine line(Info::Name(), Info::Kinds());
-            (line.Add(args), ...);
-            line.Print();
-        }
+            Print(args...);
         return Real(args...);
+    }
+
+    __attribute__((noinline, cold)) static void Print(A... args)
+    {
+        CTraceLine line(Info::Name(), Info::Kinds());
+        (line.Add(args), ...);
+        line.Print();
     }
 };
 

@@ -1,14 +1,21 @@
 #ifndef VEKHOST_SCENE_H
 #define VEKHOST_SCENE_H
 
+#include <math.h>
+#include <stddef.h>
+
 // How far from the origin a coordinate may lie and still be framed or stood
 // at: 2^24, beyond which a float no longer holds every whole unit, and far
 // enough from the float range that sums and squares of such coordinates
 // stay finite.
 const float SCENE_LIMIT = 16777216.0f;
 
-// Whether a value is a usable coordinate: finite and within SCENE_LIMIT.
-bool IsSceneCoordinate(float v);
+// Whether a value is a usable coordinate: finite and within SCENE_LIMIT
+// (NaN fails the comparison, an infinity exceeds the limit).
+inline bool IsSceneCoordinate(float v)
+{
+    return fabsf(v) <= SCENE_LIMIT;
+}
 
 // An axis-aligned box grown point by point; empty until the first point.
 struct CBounds
@@ -42,6 +49,10 @@ struct CSceneExtent
 
     void AddDirection(const float d[3]);
     void Add(float x, float y, float z);
+    // Adds count points at once, as Add would one by one: the measuring
+    // pass hands its vertices over in batches, so that the box and the
+    // reaches stay in registers over each batch.
+    void AddBatch(const float (*points)[3], size_t count);
 };
 
 #endif

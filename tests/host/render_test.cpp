@@ -3,6 +3,8 @@
 // loaded. Pictures differ a little between drivers, so only positions are
 // checked.
 
+#include <math.h>
+
 #include <gtest/gtest.h>
 
 #include "pngread.h"
@@ -94,13 +96,10 @@ TEST(Render, UnloadedRecordingIsNotDrawn)
     EXPECT_EQ(0u, FindRed(image).count);
 }
 
-TEST(Render, FramingCameraShowsTheWholePath)
+// The recording drawn with the framing camera: its red stays clear of the
+// picture's edges and spans at least minSpan of its height.
+void ExpectFramed(const CTempDir& dir, const std::string& recording, double minSpan)
 {
-    CTempDir dir;
-    std::string recording = dir.File("helix.dat");
-    ASSERT_EQ(0, RunProcess({VYRGEN_PATH, "--shape", "helix", "--nodes", "120", "--center", "5000,-3000,700",
-                             "--radius", "40", recording})
-                     .status);
     std::string picture = dir.File("view.png");
     ASSERT_EQ(0, RunVyrview({"--size", "400x300", "load", recording, "-o", picture}).status);
     CImage image;
@@ -111,7 +110,31 @@ TEST(Render, FramingCameraShowsTheWholePath)
     EXPECT_GT(red.minY, 2);
     EXPECT_LT(red.maxX, image.width - 3);
     EXPECT_LT(red.maxY, image.height - 3);
-    EXPECT_GT(red.maxY - red.minY, image.height / 3) << "the path should fill a good part of the view";
+    EXPECT_GT(red.maxY - red.minY, image.height * minSpan) << "the path should fill a good part of the view";
+}
+
+TEST(Render, FramingCameraShowsTheWholePath)
+{
+    CTempDir dir;
+    std::string recording = dir.File("helix.dat");
+    ASSERT_EQ(0, RunProcess({VYRGEN_PATH, "--shape", "helix", "--nodes", "120", "--center", "5000,-3000,700",
+                             "--radius", "40", recording})
+                     .status);
+    ExpectFramed(dir, recording, 1.0 / 3);
+}
+
+// The measuring pass gathers vertices in batches of a thousand or so: a
+// path whose far ends come in a later batch and as the very last vertex is
+// framed whole all the same.
+TEST(Render, FramingCameraReachesTheLastVerticesOfALongPath)
+{
+    std::vector<vyrposition_t> points;
+    for (int i = 0; i < 2500; i++)
+        points.push_back({20 * cosf(i * 0.1f), 20 * sinf(i * 0.1f), 0});
+    points[1500].z = 400;
+    points.back().z = -400;
+    CTempDir dir;
+    ExpectFramed(dir, WriteRecording(dir, "spikes.dat", VYR_V2, points), 0.5);
 }
 
 } // namespace
