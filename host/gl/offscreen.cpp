@@ -1,6 +1,7 @@
 #include "offscreen.h"
 
 #include <GL/osmesa.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -37,6 +38,20 @@ bool MesaFits(int width, int height, std::string& error)
     return false;
 }
 
+// Mesa's software renderer takes a fresh half-megabyte buffer for each
+// batch of vertices and frees it after drawing. glibc serves a block that
+// large with a mapping of its own, whose pages fault in anew each time:
+// over a tenth of a long scene's drawing. Kept in the heap, the buffers are
+// reused; glibc comes to this by itself only once it has freed a larger
+// mapped block, which a short-lived vekhost has not.
+void KeepRendererBuffersInHeap()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
+}
+
 } // namespace
 
 COffscreenContext::~COffscreenContext()
@@ -62,6 +77,7 @@ bool COffscreenContext::Create(int width, int height, std::string& error)
                 " bytes";
         return false;
     }
+    KeepRendererBuffersInHeap();
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (!context)
     {
