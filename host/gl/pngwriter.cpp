@@ -85,11 +85,18 @@ void FlushSink(png_structp png)
     }
 }
 
+// libpng's own handler would print its message before jumping back; the
+// caller reports the failure in one line, with the system's reason.
+void JumpBack(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
 // libpng reports a failure by jumping back here; no C++ object lives in
 // this frame.
 bool EncodeRows(CPngSink& sink, int width, int height, png_bytep* rows)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpBack, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info)
     {
@@ -102,6 +109,11 @@ bool EncodeRows(CPngSink& sink, int width, int height, png_bytep* rows)
         return false;
     }
     png_set_write_fn(png, &sink, WriteToSink, FlushSink);
+    // A view is mostly flat background and grid, which deflate packs well
+    // unfiltered; libpng's default (level 6, every filter tried on every
+    // row) takes four times as long for a file a quarter smaller.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 3);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
