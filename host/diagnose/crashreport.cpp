@@ -26,11 +26,16 @@ std::map<std::string, std::string>& ModuleLabels()
     return labels;
 }
 
+void SetRunning(const char* who, const char* what)
+{
+    snprintf(g_who, sizeof g_who, "%s", who);
+    snprintf(g_what, sizeof g_what, "%s", what);
+    g_active = 1;
+}
+
 void SetRunning(const std::string& who, const std::string& what)
 {
-    snprintf(g_who, sizeof g_who, "%s", who.c_str());
-    snprintf(g_what, sizeof g_what, "%s", what.c_str());
-    g_active = 1;
+    SetRunning(who.c_str(), what.c_str());
 }
 
 std::string LabelOfFile(const std::string& file)
@@ -49,10 +54,21 @@ bool FileOfCode(const void* pCode, std::string& file)
     return true;
 }
 
-std::string LabelOfCode(const void* pCode)
+// Labels by code address, looked up once: windows are drawn at every
+// redraw, and naming them must not cost a lookup and an allocation each time.
+std::map<const void*, std::string>& CodeLabels()
 {
+    static std::map<const void*, std::string> labels;
+    return labels;
+}
+
+const std::string& LabelOfCode(const void* pCode)
+{
+    auto found = CodeLabels().find(pCode);
+    if (found != CodeLabels().end())
+        return found->second;
     std::string file;
-    return FileOfCode(pCode, file) ? LabelOfFile(file) : "a plugin";
+    return CodeLabels()[pCode] = FileOfCode(pCode, file) ? LabelOfFile(file) : "a plugin";
 }
 
 // The quoted text between opening and the next "'", false when line does
@@ -115,15 +131,20 @@ const int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 } // namespace
 
-CPluginCall::CPluginCall(const std::string& who, const std::string& what)
-    : mPreviousWho(g_who), mPreviousWhat(g_what), mbPreviousActive(g_active != 0)
+CPluginCall::CPluginCall(const std::string& who, const std::string& what) : CPluginCall(who.c_str(), what.c_str())
 {
-    fflush(stdout);
-    SetRunning(who, what);
 }
 
-CPluginCall::CPluginCall(const void* pCode, const std::string& what) : CPluginCall(LabelOfCode(pCode), what)
+CPluginCall::CPluginCall(const void* pCode, const char* what) : CPluginCall(LabelOfCode(pCode).c_str(), what)
 {
+}
+
+CPluginCall::CPluginCall(const char* who, const char* what) : mbPreviousActive(g_active != 0)
+{
+    memcpy(mPreviousWho, g_who, sizeof g_who);
+    memcpy(mPreviousWhat, g_what, sizeof g_what);
+    fflush(stdout);
+    SetRunning(who, what);
 }
 
 CPluginCall::~CPluginCall()
@@ -142,6 +163,7 @@ void NameModuleOf(const void* pCode, const std::string& label)
     std::string file;
     if (FileOfCode(pCode, file))
         ModuleLabels()[file] = label;
+    CodeLabels().clear();
 }
 
 void NoteModuleStep(const std::string& line)

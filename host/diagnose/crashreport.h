@@ -11,18 +11,21 @@ class CPluginCall
 public:
     // Flushes standard output first, so that a crash in the call loses
     // nothing printed before it when standard output is a pipe.
+    CPluginCall(const char* who, const char* what);
     CPluginCall(const std::string& who, const std::string& what);
     // The plugin whose module holds the code (or data, such as an object's
-    // virtual table) at pCode.
-    CPluginCall(const void* pCode, const std::string& what);
+    // virtual table) at pCode; what must outlive the call.
+    CPluginCall(const void* pCode, const char* what);
     ~CPluginCall();
 
     CPluginCall(const CPluginCall&) = delete;
     CPluginCall& operator=(const CPluginCall&) = delete;
 
 private:
-    std::string mPreviousWho;
-    std::string mPreviousWhat;
+    // The call this one runs inside, restored when it returns. Fixed
+    // buffers, as the running call's own: a redraw allocates nothing.
+    char mPreviousWho[512];
+    char mPreviousWhat[512];
     bool mbPreviousActive;
 };
 
