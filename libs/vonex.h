@@ -8,7 +8,6 @@
 #include <stdarg.h>
 
 #include <list>
-#include <map>
 #include <memory>
 #include <vector>
 

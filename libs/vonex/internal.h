@@ -150,8 +150,8 @@ class CVonexServer::CProviderIndex
 {
 public:
     struct Client;
-    // A place in the order of the scan: a key for the index, a slot and a
-    // descriptor index for the scan itself.
+    // A place in the order of the scan: a slot and a descriptor index, and
+    // in the index the key of the two.
     struct Position
     {
         uint64_t key;
@@ -164,7 +164,6 @@ public:
         Position at;
         const CVonexClientSlot* pSlot;
         Client* pClient; // in the index: the client's record
-        int index;
     };
 
     // The candidates of one name in key order. Most names have one provider:
@@ -224,6 +223,9 @@ public:
     // Forgets a slot; reads nothing of its client's descriptors, which may be
     // gone already.
     void RemoveSlot(const CVonexClientSlot* pSlot);
+    // Forgets every slot at once, as Shutdown is about to remove them all:
+    // the server is scanned again until it outgrows the scan anew.
+    void Clear();
     bool HasSlotFor(CVonexClient* pClient) const;
     // After a call into a client's code: takes in the descriptors it added
     // since (or all of them, when its list was replaced).

@@ -52,8 +52,10 @@ bool CVonexServer::CProviderIndex::Bucket::First(uint64_t from, Candidate& candi
 {
     if (mbSingle)
     {
+        if (mSingle.at.key < from)
+            return false;
         candidate = mSingle;
-        return mSingle.at.key >= from;
+        return true;
     }
     auto iEntry = mMore.lower_bound(from);
     if (iEntry == mMore.end())
@@ -85,7 +87,7 @@ void CVonexServer::CProviderIndex::Place(Client& client, const Slot& slot, size_
     if (api.type != VNX_PROVIDE)
         return;
     uint64_t key = Key(slot.order, index);
-    Candidate candidate = {{key, SlotIterator(), 0}, slot.pSlot, &client, (int)index};
+    Candidate candidate = {{key, SlotIterator(), (int)index}, slot.pSlot, &client};
     api.pMajor->second.Insert(key, candidate);
     api.pName->second.Insert(key, candidate);
 }
@@ -105,6 +107,7 @@ void CVonexServer::CProviderIndex::Take(Client& client, const Slot& slot)
 void CVonexServer::CProviderIndex::Append(Client& client)
 {
     int count = client.pClient->GetAPICount();
+    client.apis.reserve(count);
     for (size_t i = client.apis.size(); i < (size_t)count; i++)
     {
         APIDescriptor_t* pAPI = client.pClient->GetAPIDescriptor((int)i);
@@ -145,6 +148,14 @@ void CVonexServer::CProviderIndex::AddSlot(const CVonexClientSlot* pSlot)
     for (size_t i = 0; i < client.apis.size(); i++)
         Place(client, slot, i);
     Append(client);
+}
+
+void CVonexServer::CProviderIndex::Clear()
+{
+    mbIndexed = false;
+    mClients.clear();
+    mBuckets.clear();
+    mGeneration++;
 }
 
 void CVonexServer::CProviderIndex::RemoveSlot(const CVonexClientSlot* pSlot)
@@ -220,6 +231,8 @@ void CVonexServer::CProviderIndex::Verify()
             return;
         // Each slot added takes a smaller number: the back goes first.
         mbIndexed = true;
+        mClients.reserve(mSlots.size());
+        mBuckets.reserve(2 * mSlots.size());
         for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
             AddSlot(&*iSlot);
         return;
@@ -270,7 +283,7 @@ bool CVonexServer::CProviderIndex::Scan(const APIDescriptor_t* pAPI, Position fr
             APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(i);
             if (pProvided->mType == VNX_PROVIDE && Matches(pAPI, pProvided))
             {
-                candidate = {{0, iSlot, i}, &*iSlot, nullptr, i};
+                candidate = {{0, iSlot, i}, &*iSlot, nullptr};
                 return true;
             }
         }
@@ -295,12 +308,13 @@ bool CVonexServer::CProviderIndex::Next(Lookup& lookup, const Position& from, Ca
         }
         if (!found)
             return false;
-        // An entry is passed over once its descriptor is no longer what it
-        // was indexed as.
+        // An entry whose descriptor is no longer what it was indexed as is
+        // passed over; one beyond the client's descriptors is left to the
+        // caller, which passes over its slot.
         CVonexClient* pClient = candidate.pSlot->mpClient;
-        if (candidate.index >= pClient->GetAPICount())
+        if (candidate.at.index >= pClient->GetAPICount())
             return true;
-        APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(candidate.index);
+        APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(candidate.at.index);
         if (pProvided->mType == VNX_PROVIDE && Matches(lookup.pAPI, pProvided))
             return true;
     }
@@ -310,7 +324,7 @@ CVonexServer::CProviderIndex::Position CVonexServer::CProviderIndex::After(const
 {
     if (mbIndexed)
         return {candidate.at.key + 1, SlotIterator(), 0};
-    return {0, candidate.at.iSlot, candidate.index + 1};
+    return {0, candidate.at.iSlot, candidate.at.index + 1};
 }
 
 CVonexServer::CProviderIndex::Position CVonexServer::CProviderIndex::AfterSlot(const Candidate& candidate) const

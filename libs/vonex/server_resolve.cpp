@@ -76,12 +76,12 @@ bool CVonexServer::ResolveAPI(APIDescriptor_t* pAPI)
             count = current.pSlot->mpClient->GetAPICount();
         }
         CVonexClient* pClient = current.pSlot->mpClient;
-        if (candidate.index >= count)
+        if (candidate.at.index >= count)
         {
             from = mpProviders->AfterSlot(candidate);
             continue;
         }
-        APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(candidate.index);
+        APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(candidate.at.index);
         pClient->CheckSetActive();
         if (!pClient->IsActive())
         {

@@ -57,6 +57,7 @@ void CVonexServer::Shutdown()
         DropStackEntriesOf(slot.mpClient);
         slot.mpClient->Shutdown();
     }
+    mpProviders->Clear();
     for (SlotIterator iSlot = mClients.begin(); iSlot != mClients.end();)
         iSlot = ShutdownClient(iSlot);
 }
