@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include <iterator>
 #include <list>
 #include <map>
 #include <string>
@@ -218,36 +219,84 @@ public:
 
     explicit CProviderIndex(std::list<CVonexClientSlot>& slots) : mSlots(slots) {}
 
+    // The calls below cost next to nothing while the server is scanned.
+
     // Indexes a slot that has just been put at the front of the list.
-    void AddSlot(const CVonexClientSlot* pSlot);
+    void AddSlot(const CVonexClientSlot* pSlot)
+    {
+        if (mbIndexed)
+            Add(pSlot);
+    }
     // Forgets a slot; reads nothing of its client's descriptors, which may be
     // gone already.
-    void RemoveSlot(const CVonexClientSlot* pSlot);
+    void RemoveSlot(const CVonexClientSlot* pSlot)
+    {
+        if (mbIndexed)
+            Remove(pSlot);
+    }
     // Forgets every slot at once, as Shutdown is about to remove them all:
     // the server is scanned again until it outgrows the scan anew.
     void Clear();
     bool HasSlotFor(CVonexClient* pClient) const;
     // After a call into a client's code: takes in the descriptors it added
     // since (or all of them, when its list was replaced).
-    void Refresh(CVonexClient* pClient);
-    void Refresh(Client* pClient);
+    void Refresh(CVonexClient* pClient)
+    {
+        if (mbIndexed)
+            RefreshClient(pClient);
+    }
+    void Refresh(Client* pClient)
+    {
+        if (pClient)
+            RefreshRecord(*pClient);
+    }
     // Before a resolution: builds the index once the server has outgrown the
     // scan, and re-indexes every client whose descriptors are no longer those
     // indexed (declared later, shut down and declared anew, retyped). A
     // declared descriptor's names are taken to stay as they were declared.
-    void Verify();
+    void Verify()
+    {
+        if (mbIndexed)
+            VerifyClients();
+        else if (mSlots.size() > VNX_SCANNED_SLOTS)
+            Build();
+    }
 
     // The search for pAPI's providers: the first position, and the first
     // candidate at or after a position, by the name rule ("*" on either
     // side matches any minor name).
-    Lookup Find(const APIDescriptor_t* pAPI);
+    Lookup Find(const APIDescriptor_t* pAPI)
+    {
+        return mbIndexed ? FindBuckets(pAPI) : Lookup{pAPI, mGeneration, nullptr, nullptr};
+    }
     Position Start() const { return {0, mSlots.begin(), 0}; }
-    bool Next(Lookup& lookup, const Position& from, Candidate& candidate);
+    bool Next(Lookup& lookup, const Position& from, Candidate& candidate)
+    {
+        return mbIndexed ? NextIndexed(lookup, from.key, candidate) : Scan(lookup.pAPI, from, candidate);
+    }
     // The position after a candidate, and the first one after its slot.
-    Position After(const Candidate& candidate) const;
-    Position AfterSlot(const Candidate& candidate) const;
+    Position After(const Candidate& candidate) const
+    {
+        if (mbIndexed)
+            return {candidate.at.key + 1, SlotIterator(), 0};
+        return {0, candidate.at.iSlot, candidate.at.index + 1};
+    }
+    Position AfterSlot(const Candidate& candidate) const
+    {
+        if (mbIndexed)
+            return {(candidate.at.key | 0xFFFFFFFFu) + 1, SlotIterator(), 0};
+        return {0, std::next(candidate.at.iSlot), 0};
+    }
 
 private:
+    void Add(const CVonexClientSlot* pSlot);
+    void Remove(const CVonexClientSlot* pSlot);
+    void RefreshClient(CVonexClient* pClient);
+    void RefreshRecord(Client& client);
+    void VerifyClients();
+    void Build();
+    Lookup FindBuckets(const APIDescriptor_t* pAPI);
+    bool NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate);
     bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
     Buckets::value_type* Enter(const std::string& name);
     void Leave(Buckets::value_type* pBucket, uint64_t key);

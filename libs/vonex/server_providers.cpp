@@ -18,12 +18,6 @@ static uint64_t Key(uint32_t order, size_t index)
     return (uint64_t)order << 32 | index;
 }
 
-// The first key after the slot of this one.
-static uint64_t NextSlot(uint64_t key)
-{
-    return (key | 0xFFFFFFFFu) + 1;
-}
-
 void CVonexServer::CProviderIndex::Bucket::Insert(uint64_t key, const Candidate& candidate)
 {
     if (Empty())
@@ -133,16 +127,14 @@ void CVonexServer::CProviderIndex::Reindex(Client& client)
     Append(client);
 }
 
-void CVonexServer::CProviderIndex::AddSlot(const CVonexClientSlot* pSlot)
+void CVonexServer::CProviderIndex::Add(const CVonexClientSlot* pSlot)
 {
-    if (!mbIndexed)
-        return;
     auto inserted = mClients.try_emplace(pSlot->mpClient);
     Client& client = inserted.first->second;
     if (inserted.second)
         client.pClient = pSlot->mpClient;
     else
-        Refresh(&client);
+        RefreshRecord(client);
     Slot slot = {pSlot, mNextOrder--};
     client.slots.push_back(slot);
     for (size_t i = 0; i < client.apis.size(); i++)
@@ -158,10 +150,8 @@ void CVonexServer::CProviderIndex::Clear()
     mGeneration++;
 }
 
-void CVonexServer::CProviderIndex::RemoveSlot(const CVonexClientSlot* pSlot)
+void CVonexServer::CProviderIndex::Remove(const CVonexClientSlot* pSlot)
 {
-    if (!mbIndexed)
-        return;
     auto iClient = mClients.find(pSlot->mpClient);
     Client& client = iClient->second;
     auto iSlot = std::find_if(client.slots.begin(), client.slots.end(),
@@ -184,29 +174,25 @@ bool CVonexServer::CProviderIndex::HasSlotFor(CVonexClient* pClient) const
     return false;
 }
 
-void CVonexServer::CProviderIndex::Refresh(CVonexClient* pClient)
+void CVonexServer::CProviderIndex::RefreshClient(CVonexClient* pClient)
 {
-    if (!mbIndexed)
-        return;
     auto iClient = mClients.find(pClient);
     if (iClient != mClients.end())
-        Refresh(&iClient->second);
+        RefreshRecord(iClient->second);
 }
 
-void CVonexServer::CProviderIndex::Refresh(Client* pClient)
+void CVonexServer::CProviderIndex::RefreshRecord(Client& client)
 {
-    if (!pClient)
-        return;
     // Declaring only appends: while the last descriptor indexed is still in
     // its place, what follows it is new.
-    size_t indexed = pClient->apis.size();
-    size_t count = (size_t)pClient->pClient->GetAPICount();
-    bool kept = indexed == 0 || (count >= indexed && pClient->pClient->GetAPIDescriptor((int)indexed - 1) ==
-                                                         pClient->apis.back().pAPI);
+    size_t indexed = client.apis.size();
+    size_t count = (size_t)client.pClient->GetAPICount();
+    bool kept = indexed == 0 ||
+                (count >= indexed && client.pClient->GetAPIDescriptor((int)indexed - 1) == client.apis.back().pAPI);
     if (!kept)
-        Reindex(*pClient);
+        Reindex(client);
     else if (count > indexed)
-        Append(*pClient);
+        Append(client);
 }
 
 bool CVonexServer::CProviderIndex::StillIndexed(const Client& client)
@@ -223,20 +209,18 @@ bool CVonexServer::CProviderIndex::StillIndexed(const Client& client)
     return true;
 }
 
-void CVonexServer::CProviderIndex::Verify()
+void CVonexServer::CProviderIndex::Build()
 {
-    if (!mbIndexed)
-    {
-        if (mSlots.size() <= VNX_SCANNED_SLOTS)
-            return;
-        // Each slot added takes a smaller number: the back goes first.
-        mbIndexed = true;
-        mClients.reserve(mSlots.size());
-        mBuckets.reserve(2 * mSlots.size());
-        for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
-            AddSlot(&*iSlot);
-        return;
-    }
+    // Each slot added takes a smaller number: the back goes first.
+    mbIndexed = true;
+    mClients.reserve(mSlots.size());
+    mBuckets.reserve(2 * mSlots.size());
+    for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
+        Add(&*iSlot);
+}
+
+void CVonexServer::CProviderIndex::VerifyClients()
+{
     for (auto& entry : mClients)
     {
         if (!StillIndexed(entry.second))
@@ -252,11 +236,9 @@ const CVonexServer::CProviderIndex::Bucket* CVonexServer::CProviderIndex::FindBu
     return iBucket == mBuckets.end() ? nullptr : &iBucket->second;
 }
 
-CVonexServer::CProviderIndex::Lookup CVonexServer::CProviderIndex::Find(const APIDescriptor_t* pAPI)
+CVonexServer::CProviderIndex::Lookup CVonexServer::CProviderIndex::FindBuckets(const APIDescriptor_t* pAPI)
 {
     Lookup lookup = {pAPI, mGeneration, nullptr, nullptr};
-    if (!mbIndexed)
-        return lookup;
     if (strcmp(pAPI->minor_name, "*") == 0)
     {
         lookup.pFirst = FindBucket(pAPI->major_name, nullptr);
@@ -291,13 +273,11 @@ bool CVonexServer::CProviderIndex::Scan(const APIDescriptor_t* pAPI, Position fr
     return false;
 }
 
-bool CVonexServer::CProviderIndex::Next(Lookup& lookup, const Position& from, Candidate& candidate)
+bool CVonexServer::CProviderIndex::NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate)
 {
-    if (!mbIndexed)
-        return Scan(lookup.pAPI, from, candidate);
     if (lookup.generation != mGeneration)
-        lookup = Find(lookup.pAPI);
-    for (uint64_t key = from.key;; key = candidate.at.key + 1)
+        lookup = FindBuckets(lookup.pAPI);
+    for (uint64_t key = from;; key = candidate.at.key + 1)
     {
         bool found = lookup.pFirst && lookup.pFirst->First(key, candidate);
         Candidate other;
@@ -318,18 +298,4 @@ bool CVonexServer::CProviderIndex::Next(Lookup& lookup, const Position& from, Ca
         if (pProvided->mType == VNX_PROVIDE && Matches(lookup.pAPI, pProvided))
             return true;
     }
-}
-
-CVonexServer::CProviderIndex::Position CVonexServer::CProviderIndex::After(const Candidate& candidate) const
-{
-    if (mbIndexed)
-        return {candidate.at.key + 1, SlotIterator(), 0};
-    return {0, candidate.at.iSlot, candidate.at.index + 1};
-}
-
-CVonexServer::CProviderIndex::Position CVonexServer::CProviderIndex::AfterSlot(const Candidate& candidate) const
-{
-    if (mbIndexed)
-        return {NextSlot(candidate.at.key), SlotIterator(), 0};
-    return {0, std::next(candidate.at.iSlot), 0};
 }
