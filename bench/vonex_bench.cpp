@@ -6,7 +6,10 @@
 // - a chain of 100 and of 1,000 modules loaded from a folder, resolved and
 //   shut down;
 // - Initialize over 1,000 modules, beside a bare loop of dlopen, dlsym and
-//   the entry call over the same files.
+//   the entry call over the same files;
+// - two floors, the least work per client (making the clients, walking
+//   their slots), whose growth from 10,000 to 100,000 clients shows what the
+//   memory alone costs once the clients outgrow the caches.
 // The modules are copies of bench_chain_module.so, made in a temporary folder
 // when the program starts; the module is found next to this program.
 //
@@ -419,6 +422,7 @@ template <class Server> void BM_ModuleChain(benchmark::State& state)
         state.SkipWithError(folders.mError.c_str());
         return;
     }
+    Set_Vnx_Printf(Discard);
     for (auto _ : state)
     {
         state.PauseTiming();
