@@ -1,14 +1,26 @@
-// The module server's costs, each beside its baseline:
-// - Initialize over a folder of 1,000 modules, beside a bare loop of dlopen,
-//   dlsym and the entry call over the same files;
-// - Resolve of a chain of builtin clients, each requiring what the next one
-//   provides, for chains of 10 to 10,000 clients.
-// The modules are copies of the "provider" fixture module, made in a
-// temporary folder when the program starts; the fixture is found next to this
-// program's build folder (build/tests/modules/provider/provider.so).
+// The module server's costs, each beside the plain scans it used to make
+// (CReferenceServer, the tests' oracle), in the same run:
+// - resolution, unloading and shutdown of three shapes of builtin clients
+//   (a chain, a fan and a mixed tree), from 10 to 100,000 clients; the
+//   plain scans stop at 10,000, where they already take seconds;
+// - a chain of 100 and of 1,000 modules loaded from a folder, resolved and
+//   shut down;
+// - Initialize over 1,000 modules, beside a bare loop of dlopen, dlsym and
+//   the entry call over the same files;
+// - two floors, the least work per client (making the clients, walking
+//   their slots), whose growth from 10,000 to 100,000 clients shows what the
+//   memory alone costs once the clients outgrow the caches.
+// The modules are copies of bench_chain_module.so, made in a temporary folder
+// when the program starts; the module is found next to this program.
+//
+// Compare within one run, e.g. --benchmark_repetitions=5
+// --benchmark_enable_random_interleaving=true, so that a shared machine's
+// noise falls on both sides alike.
 #include <dlfcn.h>
+#include <malloc.h>
 #include <stdio.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,33 +29,310 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include "reference_server.h"
 #include "vonex.h"
 
 namespace
 {
 
-const int kModules = 1000;
-
 void Discard(const char*, va_list)
 {
 }
 
-// kModules copies of the provider fixture in a temporary folder.
-class ModuleFolder
+struct BenchTable
+{
+    int m_nSize;
+    void* m_pLink;
+};
+
+class CBenchClient : public CVonexBuiltinClient
 {
 public:
-    ModuleFolder()
+    void Provide(const std::string& major, const std::string& minor)
+    {
+        AddAPI(major.c_str(), minor.c_str(), sizeof(BenchTable), VNX_PROVIDE, nullptr);
+    }
+    void Require(const std::string& major, const std::string& minor)
+    {
+        mTables.emplace_back();
+        AddAPI(major.c_str(), minor.c_str(), sizeof(BenchTable), VNX_REQUIRE, &mTables.back());
+    }
+    bool RequestAPI(APIDescriptor_t* pAPI) override
+    {
+        static_cast<BenchTable*>(pAPI->mpTable)->m_pLink = this;
+        return true;
+    }
+    bool OnActivate() override { return !mbRefuse; }
+    const char* GetInfo() override { return "bench client"; }
+    void EnumerateBuiltinInterfaces(CVonexServer*) override {}
+
+    bool mbRefuse = false;
+
+private:
+    // A deque keeps the tables where AddAPI was told they are.
+    std::deque<BenchTable> mTables;
+};
+
+enum EShape
+{
+    SHAPE_CHAIN,
+    SHAPE_FAN,
+    SHAPE_MIXED
+};
+
+// What is timed: registration and a resolution that serves everything;
+// a resolution that leaves every client inactive and so unloads them all,
+// with their requirements on the stack; or Shutdown after a resolution
+// that left the host's own unmet requirements on the stack.
+enum EPhase
+{
+    PHASE_RESOLVE,
+    PHASE_UNLOAD,
+    PHASE_SHUTDOWN
+};
+
+std::string Number(int i)
+{
+    return std::to_string(i);
+}
+
+// The clients of one shape, n of them (the mixed tree has an idle twin
+// behind every eighth node, one more client each), and the host, which is
+// resolved without a slot.
+//   chain: link i provides "link<i>" and requires "link<i+1>"; for
+//          unloading, the last link requires an API nobody provides;
+//   fan:   the host requires "fan" "<i>" of each provider i; for unloading,
+//          every provider refuses to become active;
+//   mixed: node i provides "mix<i mod 100>" "<i>" and requires its two
+//          children 2i+1 and 2i+2 of the binary tree; for unloading, the
+//          leaves refuse to become active.
+// For the shutdown, the host is registered first, as a host's own client
+// is, so that its slot is the last, and it first requires n APIs that nobody
+// provides: they stay on the stack until the end.
+class CGraph
+{
+public:
+    CGraph(EShape shape, EPhase phase, int n) : mbHostRegistered(phase == PHASE_SHUTDOWN)
+    {
+        if (phase == PHASE_SHUTDOWN)
+        {
+            for (int i = 0; i < n; i++)
+                mHost.Require("missing" + Number(i), "*");
+        }
+        if (shape == SHAPE_CHAIN)
+            MakeChain(phase, n);
+        else if (shape == SHAPE_FAN)
+            MakeFan(phase, n);
+        else
+            MakeTree(phase, n);
+    }
+    template <class Server> void Register(Server& server)
+    {
+        if (mbHostRegistered)
+            server.EnumerateBuiltinModule(&mHost);
+        for (std::unique_ptr<CBenchClient>& client : mClients)
+            server.EnumerateBuiltinModule(client.get());
+    }
+    CBenchClient* Host() { return &mHost; }
+    // The descriptors that Shutdown will keep allocated, still counted in
+    // use, which the benchmark frees once the server let go of them.
+    std::vector<APIDescriptor_t*> Kept()
+    {
+        std::vector<APIDescriptor_t*> kept;
+        for (std::unique_ptr<CBenchClient>& client : mClients)
+        {
+            for (int i = 0; i < client->GetAPICount(); i++)
+            {
+                if (client->GetAPIDescriptor(i)->mRefCount != 0)
+                    kept.push_back(client->GetAPIDescriptor(i));
+            }
+        }
+        return kept;
+    }
+
+private:
+    CBenchClient& Add()
+    {
+        mClients.emplace_back(new CBenchClient);
+        return *mClients.back();
+    }
+    void MakeChain(EPhase phase, int n)
+    {
+        mHost.Require("link0", "*");
+        for (int i = 0; i < n; i++)
+        {
+            CBenchClient& link = Add();
+            link.Provide("link" + Number(i), "");
+            if (i + 1 < n)
+                link.Require("link" + Number(i + 1), "*");
+            else if (phase == PHASE_UNLOAD)
+                link.Require("missing", "*");
+        }
+    }
+    void MakeFan(EPhase phase, int n)
+    {
+        for (int i = 0; i < n; i++)
+        {
+            mHost.Require("fan", Number(i));
+            CBenchClient& provider = Add();
+            provider.Provide("fan", Number(i));
+            provider.mbRefuse = phase == PHASE_UNLOAD;
+        }
+    }
+    void MakeTree(EPhase phase, int n)
+    {
+        mHost.Require("mix0", "0");
+        for (int i = 0; i < n; i++)
+        {
+            std::string family = "mix" + Number(i % 100);
+            if (i % 8 == 7)
+                Add().Provide(family, Number(i));
+            CBenchClient& node = Add();
+            node.Provide(family, Number(i));
+            for (int child = 2 * i + 1; child <= 2 * i + 2 && child < n; child++)
+                node.Require("mix" + Number(child % 100), Number(child));
+            node.mbRefuse = phase == PHASE_UNLOAD && 2 * i + 1 >= n;
+        }
+    }
+
+    std::vector<std::unique_ptr<CBenchClient>> mClients;
+    CBenchClient mHost;
+    bool mbHostRegistered;
+};
+
+void Free(std::vector<APIDescriptor_t*>& kept)
+{
+    for (APIDescriptor_t* pAPI : kept)
+        delete pAPI;
+    kept.clear();
+}
+
+// How each server is made and fed a folder of modules: the server scans it
+// itself, the reference is handed the files in the order the scan takes.
+std::unique_ptr<CVonexServer> MakeServer(CVonexServer*)
+{
+    std::unique_ptr<CVonexServer> server(new CVonexServer);
+    server->Initialize(nullptr, Discard);
+    return server;
+}
+
+std::unique_ptr<CReferenceServer> MakeServer(CReferenceServer*)
+{
+    Set_Vnx_Printf(Discard);
+    return std::unique_ptr<CReferenceServer>(new CReferenceServer);
+}
+
+void LoadFolder(CVonexServer& server, std::string path)
+{
+    server.AddSearchPath(&path[0]);
+    server.Initialize(nullptr, Discard);
+}
+
+void LoadFolder(CReferenceServer& server, const std::string& path)
+{
+    GDir* dir = g_dir_open(path.c_str(), 0, nullptr);
+    while (const gchar* name = dir ? g_dir_read_name(dir) : nullptr)
+    {
+        Str soname;
+        soname.Format("%s%s", path.c_str(), name);
+        server.EnumerateInterfaces(soname);
+    }
+    if (dir)
+        g_dir_close(dir);
+}
+
+template <class Server> void BM_Graph(benchmark::State& state, EShape shape, EPhase phase)
+{
+    const int n = (int)state.range(0);
+    Set_Vnx_Printf(Discard);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CGraph graph(shape, phase, n);
+        std::unique_ptr<Server> server = MakeServer((Server*)nullptr);
+        bool resolved = false;
+        if (phase != PHASE_RESOLVE)
+            graph.Register(*server);
+        if (phase == PHASE_SHUTDOWN)
+            resolved = server->Resolve(graph.Host());
+        std::vector<APIDescriptor_t*> kept = graph.Kept();
+        state.ResumeTiming();
+
+        if (phase == PHASE_RESOLVE)
+        {
+            graph.Register(*server);
+            resolved = server->Resolve(graph.Host());
+        }
+        else if (phase == PHASE_UNLOAD)
+            resolved = server->Resolve(graph.Host());
+        else
+            server->Shutdown();
+
+        state.PauseTiming();
+        if (resolved != (phase == PHASE_RESOLVE))
+            state.SkipWithError("the graph did not resolve as it should");
+        if (phase != PHASE_SHUTDOWN)
+        {
+            kept = graph.Kept();
+            server->Shutdown();
+        }
+        server.reset();
+        Free(kept);
+        state.ResumeTiming();
+    }
+    Set_Vnx_Printf(nullptr);
+    state.SetComplexityN(n);
+}
+
+// Two floors: what the least work per client costs on this machine as the
+// clients outgrow the caches. Growth from 10,000 to 100,000 clients that
+// these show too comes from memory, not from the server's algorithm.
+// Making the chain's clients (an allocation and two AddAPI calls each):
+void BM_MakeClients(benchmark::State& state)
+{
+    const int n = (int)state.range(0);
+    Set_Vnx_Printf(Discard);
+    for (auto _ : state)
+    {
+        CGraph graph(SHAPE_CHAIN, PHASE_RESOLVE, n);
+        benchmark::DoNotOptimize(graph.Host());
+    }
+    Set_Vnx_Printf(nullptr);
+    state.SetComplexityN(n);
+}
+
+// A walk of the chain's slots (DumpActiveClients: a virtual call and two
+// log calls per slot), over the same clients each time:
+void BM_SlotWalk(benchmark::State& state)
+{
+    const int n = (int)state.range(0);
+    Set_Vnx_Printf(Discard);
+    CGraph graph(SHAPE_CHAIN, PHASE_RESOLVE, n);
+    std::unique_ptr<CVonexServer> server = MakeServer((CVonexServer*)nullptr);
+    graph.Register(*server);
+    for (auto _ : state)
+        server->DumpActiveClients();
+    server->Shutdown();
+    Set_Vnx_Printf(nullptr);
+    state.SetComplexityN(n);
+}
+
+// Copies of the chain module in a temporary folder per chain length.
+class ModuleFolders
+{
+public:
+    ModuleFolders()
     {
         gchar* self = g_file_read_link("/proc/self/exe", nullptr);
         gchar* bin = self ? g_path_get_dirname(self) : nullptr;
-        std::string fixture = std::string(bin ? bin : ".") + "/../tests/modules/provider/provider.so";
+        std::string module = std::string(bin ? bin : ".") + "/bench_chain_module.so";
         g_free(bin);
         g_free(self);
         gchar* content = nullptr;
         gsize length = 0;
-        if (!g_file_get_contents(fixture.c_str(), &content, &length, nullptr))
+        if (!g_file_get_contents(module.c_str(), &content, &length, nullptr))
         {
-            mError = "cannot read " + fixture + " (build the vonex_fixtures target)";
+            mError = "cannot read " + module + " (build the bench_chain_module target)";
             return;
         }
         gchar* dir = g_dir_make_tmp("vonex-bench-XXXXXX", nullptr);
@@ -53,73 +342,157 @@ public:
             g_free(content);
             return;
         }
-        mPath = std::string(dir) + "/";
+        mRoot = dir;
         g_free(dir);
-        for (int i = 0; i < kModules; i++)
+        for (int count : {100, 1000})
         {
-            char name[32];
-            snprintf(name, sizeof(name), "module_%04d.so", i);
-            mFiles.push_back(mPath + name);
-            g_file_set_contents(mFiles.back().c_str(), content, (gssize)length, nullptr);
+            std::string folder = mRoot + "/" + Number(count) + "/";
+            g_mkdir(folder.c_str(), 0700);
+            mFolders.push_back(folder);
+            for (int i = 0; i < count; i++)
+            {
+                mFiles.push_back(folder + "m" + Number(i) + ".so");
+                g_file_set_contents(mFiles.back().c_str(), content, (gssize)length, nullptr);
+            }
         }
         g_free(content);
     }
-    ~ModuleFolder()
+    ~ModuleFolders()
     {
         for (const std::string& file : mFiles)
             g_remove(file.c_str());
-        if (!mPath.empty())
-            g_rmdir(mPath.c_str());
+        for (const std::string& folder : mFolders)
+            g_rmdir(folder.c_str());
+        if (!mRoot.empty())
+            g_rmdir(mRoot.c_str());
+    }
+    std::string Folder(int count) const { return mRoot + "/" + Number(count) + "/"; }
+    std::vector<std::string> Files(int count) const
+    {
+        std::string folder = Folder(count);
+        std::vector<std::string> files;
+        for (const std::string& file : mFiles)
+        {
+            if (file.compare(0, folder.size(), folder) == 0)
+                files.push_back(file);
+        }
+        return files;
     }
 
-    std::string mPath;
-    std::vector<std::string> mFiles;
     std::string mError;
+
+private:
+    std::string mRoot;
+    std::vector<std::string> mFolders;
+    std::vector<std::string> mFiles;
 };
 
-ModuleFolder& Folder()
+ModuleFolders& Folders()
 {
-    static ModuleFolder folder;
-    return folder;
+    static ModuleFolders folders;
+    return folders;
+}
+
+// The host of the module chain: requires the first link and provides the
+// API after the last one.
+class CModuleHost : public CBenchClient
+{
+public:
+    explicit CModuleHost(int count)
+    {
+        Require("module0", "*");
+        Provide("module" + Number(count), "");
+    }
+};
+
+// A chain module's provided descriptor and the next module, from the table
+// the previous one had filled.
+CVonexClient* Linked(CVonexClient* pClient, std::vector<APIDescriptor_t*>& kept)
+{
+    kept.push_back(pClient->GetAPIDescriptor(0));
+    return static_cast<CVonexClient*>(static_cast<BenchTable*>(pClient->GetAPIDescriptor(1)->mpTable)->m_pLink);
+}
+
+template <class Server> void BM_ModuleChain(benchmark::State& state)
+{
+    const int count = (int)state.range(0);
+    ModuleFolders& folders = Folders();
+    if (!folders.mError.empty())
+    {
+        state.SkipWithError(folders.mError.c_str());
+        return;
+    }
+    Set_Vnx_Printf(Discard);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CModuleHost host(count);
+        std::vector<APIDescriptor_t*> kept;
+        state.ResumeTiming();
+
+        std::unique_ptr<Server> server = MakeServer((Server*)nullptr);
+        LoadFolder(*server, folders.Folder(count));
+        bool resolved = server->Resolve(&host);
+        state.PauseTiming();
+        CVonexClient* pLink = resolved ? static_cast<CVonexClient*>(static_cast<BenchTable*>(
+                                             host.GetAPIDescriptor(0)->mpTable)->m_pLink)
+                                       : nullptr;
+        for (int i = 0; i < count && pLink; i++)
+            pLink = Linked(pLink, kept);
+        if (pLink != &host)
+            state.SkipWithError("the module chain did not resolve");
+        kept.push_back(host.GetAPIDescriptor(1));
+        state.ResumeTiming();
+        server->Shutdown();
+        server.reset();
+
+        state.PauseTiming();
+        Free(kept);
+        state.ResumeTiming();
+    }
+    Set_Vnx_Printf(nullptr);
+    state.SetComplexityN(count);
 }
 
 void BM_ServerInitialize(benchmark::State& state)
 {
-    ModuleFolder& folder = Folder();
-    if (!folder.mError.empty())
+    ModuleFolders& folders = Folders();
+    if (!folders.mError.empty())
     {
-        state.SkipWithError(folder.mError.c_str());
+        state.SkipWithError(folders.mError.c_str());
         return;
     }
     for (auto _ : state)
     {
         std::unique_ptr<CVonexServer> server(new CVonexServer);
-        server->AddSearchPath(&folder.mPath[0]);
+        std::string folder = folders.Folder(1000);
+        server->AddSearchPath(&folder[0]);
         server->Initialize(nullptr, Discard);
         state.PauseTiming();
         server->Shutdown();
         server.reset();
         state.ResumeTiming();
     }
-    state.counters["modules"] = benchmark::Counter(kModules * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["modules"] = benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_BareLoadLoop(benchmark::State& state)
 {
-    ModuleFolder& folder = Folder();
-    if (!folder.mError.empty())
+    ModuleFolders& folders = Folders();
+    if (!folders.mError.empty())
     {
-        state.SkipWithError(folder.mError.c_str());
+        state.SkipWithError(folders.mError.c_str());
         return;
     }
     // The modules adopt this server's sink, as they would from a real one.
     Set_Vnx_Printf(Discard);
     std::unique_ptr<CVonexServer> server(new CVonexServer);
+    std::vector<std::string> files = folders.Files(1000);
     std::vector<void*> handles;
-    handles.reserve(kModules);
+    handles.reserve(files.size());
     for (auto _ : state)
     {
-        for (const std::string& file : folder.mFiles)
+        for (const std::string& file : files)
         {
             void* handle = dlopen(file.c_str(), RTLD_NOW);
             auto entry = reinterpret_cast<PFN_VONEX_ENUMERATEINTERFACES>(dlsym(handle, "Vonex_EnumerateInterfaces"));
@@ -134,83 +507,56 @@ void BM_BareLoadLoop(benchmark::State& state)
     }
     server.reset();
     Set_Vnx_Printf(nullptr);
-    state.counters["modules"] = benchmark::Counter(kModules * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["modules"] = benchmark::Counter(1000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-struct ChainTable
+void RegisterGraphs()
 {
-    int m_nSize;
-    void* m_pLink;
-};
-
-// Link i of a chain: provides "link<i>" and requires "link<i+1>", except the
-// last one, which requires nothing.
-class CChainLink : public CVonexBuiltinClient
-{
-public:
-    CChainLink(int i, int count)
+    const char* const shapes[] = {"Chain", "Fan", "Mixed"};
+    const char* const phases[] = {"Resolve", "Unload", "Shutdown"};
+    for (int phase = PHASE_RESOLVE; phase <= PHASE_SHUTDOWN; phase++)
     {
-        AddAPI(Name(i).c_str(), "", sizeof(ChainTable), VNX_PROVIDE, nullptr);
-        if (i + 1 < count)
-            AddAPI(Name(i + 1).c_str(), "*", sizeof(ChainTable), VNX_REQUIRE, &mTable);
-    }
-    static std::string Name(int i) { return "link" + std::to_string(i); }
-    bool RequestAPI(APIDescriptor_t* pAPI) override
-    {
-        static_cast<ChainTable*>(pAPI->mpTable)->m_pLink = this;
-        return true;
-    }
-    const char* GetInfo() override { return "chain link"; }
-    void EnumerateBuiltinInterfaces(CVonexServer*) override {}
-
-private:
-    ChainTable mTable = {};
-};
-
-class CChainHost : public CVonexClient
-{
-public:
-    CChainHost() { AddAPI("link0", "*", sizeof(ChainTable), VNX_REQUIRE, &mTable); }
-    bool RequestAPI(APIDescriptor_t*) override { return false; }
-    const char* GetInfo() override { return "chain host"; }
-    ChainTable mTable = {};
-};
-
-void BM_ResolveChain(benchmark::State& state)
-{
-    const int count = (int)state.range(0);
-    Set_Vnx_Printf(Discard);
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        std::unique_ptr<CVonexServer> server(new CVonexServer);
-        server->Initialize(nullptr, Discard);
-        std::vector<std::unique_ptr<CChainLink>> links;
-        for (int i = 0; i < count; i++)
+        for (int shape = SHAPE_CHAIN; shape <= SHAPE_MIXED; shape++)
         {
-            links.emplace_back(new CChainLink(i, count));
-            server->EnumerateBuiltinModule(links.back().get());
+            std::string name = std::string(phases[phase]) + shapes[shape];
+            benchmark::RegisterBenchmark((name + "/server").c_str(), BM_Graph<CVonexServer>, (EShape)shape,
+                                         (EPhase)phase)
+                ->Arg(10)
+                ->Arg(1000)
+                ->Arg(10000)
+                ->Arg(100000)
+                ->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark((name + "/reference").c_str(), BM_Graph<CReferenceServer>, (EShape)shape,
+                                         (EPhase)phase)
+                ->Arg(10)
+                ->Arg(1000)
+                ->Arg(10000)
+                ->Unit(benchmark::kMicrosecond);
         }
-        CChainHost host;
-        state.ResumeTiming();
-
-        bool resolved = server->Resolve(&host);
-
-        state.PauseTiming();
-        if (!resolved || host.mTable.m_pLink != links[0].get())
-            state.SkipWithError("the chain did not resolve");
-        server->Shutdown();
-        server.reset();
-        state.ResumeTiming();
     }
-    Set_Vnx_Printf(nullptr);
-    state.SetComplexityN(count);
 }
 
 } // namespace
 
+BENCHMARK_TEMPLATE(BM_ModuleChain, CVonexServer)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_ModuleChain, CReferenceServer)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeClients)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SlotWalk)->Arg(10)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ServerInitialize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareLoadLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ResolveChain)->RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond)->Complexity();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Freed memory stays with the process, so that every round reuses the
+    // heap rather than faulting fresh pages in: what is measured is the
+    // server (and its baseline), not the allocator handing memory back.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    RegisterGraphs();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

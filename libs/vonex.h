@@ -13,7 +13,7 @@
 #include <stdarg.h>
 
 #include <list>
-#include <map>
+#include <memory>
 #include <vector>
 
 #include "irefcount.h"
@@ -332,9 +332,12 @@ private:
     _xmlNode* mpCurrentClientConfig;
     xmlChar* m_api_name;
     char* m_content;
-    // Which client's requirements put each stack entry there, so that entries
-    // are taken off before their owner (or its managers) can free them.
-    std::map<APIDescriptor_t*, CVonexClient*> mStackOwners;
+    // Indexes over mClients and mStack, so that finding a provider, a stack
+    // entry or a client's entries needs no walk of either list.
+    class CProviderIndex;
+    class CStackIndex;
+    std::unique_ptr<CProviderIndex> mpProviders;
+    std::unique_ptr<CStackIndex> mpStackIndex;
 };
 
 #endif

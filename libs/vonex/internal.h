@@ -3,7 +3,14 @@
 
 // Helpers shared by the module library's sources; not part of its interface.
 
+#include <stdint.h>
+
+#include <iterator>
 #include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "vonex.h"
 
@@ -30,5 +37,351 @@ bool Vnx_RefuseModuleFile(const char* soname, const std::list<CVonexClientSlot>&
 // exception escaping it is logged with the module's name and counts as a
 // null result.
 CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* pServer, const char* soname);
+
+// The key under which the indexes keep an API's major and minor names: the
+// major name alone (minor null), or both with a zero byte between them,
+// which no name holds.
+void Vnx_NameKey(std::string& key, const char* major, const char* minor);
+
+// A map from pointers to small values: open addressing with linear probing
+// in a power-of-two table, so that a lookup costs a multiplication and a
+// probe or two rather than a division and a walk of a bucket's list. Values
+// move when the table grows or an erasure closes a gap: hold no pointer to
+// one across an insertion or an erasure.
+template <class Key, class Value> class CVnxPointerMap
+{
+public:
+    Value* Find(const Key* pKey)
+    {
+        if (mCells.empty())
+            return nullptr;
+        for (size_t i = Home(pKey);; i = (i + 1) & Mask())
+        {
+            if (mCells[i].pKey == pKey)
+                return &mCells[i].value;
+            if (!mCells[i].pKey)
+                return nullptr;
+        }
+    }
+    // Room for count keys without growing.
+    void Reserve(size_t count)
+    {
+        while (mCells.size() < count * 2)
+            Grow();
+    }
+    // The value of pKey, made (value-initialised) if there was none; true in
+    // second when it was made.
+    std::pair<Value*, bool> Insert(const Key* pKey)
+    {
+        if (Value* pValue = Find(pKey))
+            return {pValue, false};
+        if ((mCount + 1) * 2 > mCells.size())
+            Grow();
+        size_t i = Home(pKey);
+        while (mCells[i].pKey)
+            i = (i + 1) & Mask();
+        mCells[i].pKey = pKey;
+        mCells[i].value = Value();
+        mCount++;
+        return {&mCells[i].value, true};
+    }
+    void Erase(const Key* pKey)
+    {
+        size_t gap = Home(pKey);
+        while (mCells[gap].pKey != pKey)
+            gap = (gap + 1) & Mask();
+        // Moves back every later cell of the run that may not stand beyond
+        // the gap, so that no lookup stops short of its key.
+        for (size_t i = (gap + 1) & Mask(); mCells[i].pKey; i = (i + 1) & Mask())
+        {
+            size_t home = Home(mCells[i].pKey);
+            if (((i - home) & Mask()) >= ((i - gap) & Mask()))
+            {
+                mCells[gap] = mCells[i];
+                gap = i;
+            }
+        }
+        mCells[gap].pKey = nullptr;
+        mCount--;
+    }
+
+private:
+    struct Cell
+    {
+        const Key* pKey;
+        Value value;
+    };
+
+    size_t Mask() const { return mCells.size() - 1; }
+    size_t Home(const Key* pKey) const
+    {
+        return (size_t)(((uint64_t)(uintptr_t)pKey * 0x9E3779B97F4A7C15ull) >> mShift);
+    }
+    void Grow()
+    {
+        std::vector<Cell> cells(mCells.empty() ? 16 : mCells.size() * 2, Cell());
+        cells.swap(mCells);
+        mShift = 64;
+        for (size_t size = mCells.size(); size > 1; size /= 2)
+            mShift--;
+        for (const Cell& cell : cells)
+        {
+            if (!cell.pKey)
+                continue;
+            size_t i = Home(cell.pKey);
+            while (mCells[i].pKey)
+                i = (i + 1) & Mask();
+            mCells[i] = cell;
+        }
+    }
+
+    std::vector<Cell> mCells;
+    size_t mCount = 0;
+    int mShift = 64;
+};
+
+// Up to this many slots, a provider is found by a scan of the slots: for a
+// handful of clients the scan costs less than keeping an index up to date.
+const size_t VNX_SCANNED_SLOTS = 16;
+
+// Finds the providers of a requirement in the order in which a scan of the
+// slots (front to back) and of each client's descriptors (first to last)
+// meets them. A server with more slots than VNX_SCANNED_SLOTS when a
+// resolution starts gets an index from then on: the provided APIs of every
+// slot's client by name, each bucket in that order.
+//
+// In the index, a position in that order is a key: the slot's place in the
+// high 32 bits (slots only ever join at the front, so each new one takes a
+// smaller number than all before it) and the descriptor's index in the low
+// 32 bits.
+//
+// The index follows what it is told (slots added and removed) and what it
+// sees: Refresh takes in what a client declared since it was last looked at,
+// and Verify compares every client's descriptors with what was indexed.
+class CVonexServer::CProviderIndex
+{
+public:
+    struct Client;
+    // A place in the order of the scan: a slot and a descriptor index, and
+    // in the index the key of the two.
+    struct Position
+    {
+        uint64_t key;
+        SlotIterator iSlot;
+        int index;
+    };
+    // A provided descriptor that matches, where the scan meets it.
+    struct Candidate
+    {
+        Position at;
+        const CVonexClientSlot* pSlot;
+        Client* pClient; // in the index: the client's record
+    };
+
+    // The candidates of one name in key order. Most names have one provider:
+    // a bucket keeps a single entry in place and only more in a map.
+    class Bucket
+    {
+    public:
+        void Insert(uint64_t key, const Candidate& candidate);
+        void Erase(uint64_t key);
+        bool Empty() const { return !mbSingle && mMore.empty(); }
+        // The first entry at or after the key from.
+        bool First(uint64_t from, Candidate& candidate) const;
+
+    private:
+        bool mbSingle = false;
+        Candidate mSingle = {};
+        std::map<uint64_t, Candidate> mMore;
+    };
+
+    typedef std::unordered_map<std::string, Bucket> Buckets;
+    // A descriptor as it was indexed; a provided one sits in the bucket of its
+    // major name and in that of its major and minor names.
+    struct Indexed
+    {
+        APIDescriptor_t* pAPI;
+        EAPIType type;
+        Buckets::value_type* pMajor;
+        Buckets::value_type* pName;
+    };
+    struct Slot
+    {
+        const CVonexClientSlot* pSlot;
+        uint32_t order;
+    };
+    // A client with a slot, as indexed.
+    struct Client
+    {
+        CVonexClient* pClient;
+        std::vector<Slot> slots;
+        std::vector<Indexed> apis;
+    };
+
+    // The buckets a requirement's candidates are in (none, one or two), as
+    // of a state of the index: found again once buckets came or went.
+    struct Lookup
+    {
+        const APIDescriptor_t* pAPI;
+        uint64_t generation;
+        const Bucket* pFirst;
+        const Bucket* pSecond;
+    };
+
+    explicit CProviderIndex(std::list<CVonexClientSlot>& slots) : mSlots(slots) {}
+
+    // The calls below cost next to nothing while the server is scanned.
+
+    // Indexes a slot that has just been put at the front of the list.
+    void AddSlot(const CVonexClientSlot* pSlot)
+    {
+        if (mbIndexed)
+            Add(pSlot);
+    }
+    // Forgets a slot; reads nothing of its client's descriptors, which may be
+    // gone already.
+    void RemoveSlot(const CVonexClientSlot* pSlot)
+    {
+        if (mbIndexed)
+            Remove(pSlot);
+    }
+    // Forgets every slot at once, as Shutdown is about to remove them all:
+    // the server is scanned again until it outgrows the scan anew.
+    void Clear();
+    bool HasSlotFor(CVonexClient* pClient) const;
+    // After a call into a client's code: takes in the descriptors it added
+    // since (or all of them, when its list was replaced).
+    void Refresh(CVonexClient* pClient)
+    {
+        if (mbIndexed)
+            RefreshClient(pClient);
+    }
+    void Refresh(Client* pClient)
+    {
+        if (pClient)
+            RefreshRecord(*pClient);
+    }
+    // Before a resolution: builds the index once the server has outgrown the
+    // scan, and re-indexes every client whose descriptors are no longer those
+    // indexed (declared later, shut down and declared anew, retyped). A
+    // declared descriptor's names are taken to stay as they were declared.
+    void Verify()
+    {
+        if (mbIndexed)
+            VerifyClients();
+        else if (mSlots.size() > VNX_SCANNED_SLOTS)
+            Build();
+    }
+
+    // The search for pAPI's providers: the first position, and the first
+    // candidate at or after a position, by the name rule ("*" on either
+    // side matches any minor name).
+    Lookup Find(const APIDescriptor_t* pAPI)
+    {
+        return mbIndexed ? FindBuckets(pAPI) : Lookup{pAPI, mGeneration, nullptr, nullptr};
+    }
+    Position Start() const { return {0, mSlots.begin(), 0}; }
+    bool Next(Lookup& lookup, const Position& from, Candidate& candidate)
+    {
+        return mbIndexed ? NextIndexed(lookup, from.key, candidate) : Scan(lookup.pAPI, from, candidate);
+    }
+    // The position after a candidate, and the first one after its slot.
+    Position After(const Candidate& candidate) const
+    {
+        if (mbIndexed)
+            return {candidate.at.key + 1, SlotIterator(), 0};
+        return {0, candidate.at.iSlot, candidate.at.index + 1};
+    }
+    Position AfterSlot(const Candidate& candidate) const
+    {
+        if (mbIndexed)
+            return {(candidate.at.key | 0xFFFFFFFFu) + 1, SlotIterator(), 0};
+        return {0, std::next(candidate.at.iSlot), 0};
+    }
+
+private:
+    void Add(const CVonexClientSlot* pSlot);
+    void Remove(const CVonexClientSlot* pSlot);
+    void RefreshClient(CVonexClient* pClient);
+    void RefreshRecord(Client& client);
+    void VerifyClients();
+    void Build();
+    Lookup FindBuckets(const APIDescriptor_t* pAPI);
+    bool NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate);
+    bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
+    Buckets::value_type* Enter(const std::string& name);
+    void Leave(Buckets::value_type* pBucket, uint64_t key);
+    static void Place(Client& client, const Slot& slot, size_t index);
+    void Take(Client& client, const Slot& slot);
+    void Append(Client& client);
+    void Reindex(Client& client);
+    static bool StillIndexed(const Client& client);
+    const Bucket* FindBucket(const char* major, const char* minor);
+
+    std::list<CVonexClientSlot>& mSlots;
+    bool mbIndexed = false;
+    std::unordered_map<CVonexClient*, Client> mClients;
+    Buckets mBuckets;
+    uint32_t mNextOrder = 0xFFFFFFFEu;
+    // Counts the buckets made and dropped.
+    uint64_t mGeneration = 0;
+    // The lookup key, kept to spare an allocation per lookup.
+    std::string mName;
+};
+
+// Where each descriptor stands on the server's stack, which client's
+// requirements put it there, and the provided APIs on it by name, front-most
+// first: taking a client's entries off and finding a provider on the stack
+// need no walk of it.
+//
+// An entry is classified by its type and names when it is pushed.
+class CVonexServer::CStackIndex
+{
+public:
+    explicit CStackIndex(std::list<APIDescriptor_t*>& stack);
+
+    // Pushes pAPI at the front; false when it is already on the stack.
+    bool Push(APIDescriptor_t* pAPI, CVonexClient* pOwner);
+    StackIterator Find(APIDescriptor_t* pAPI);
+    StackIterator Erase(StackIterator iEntry);
+    // Takes off every entry pushed for pOwner's requirements.
+    void EraseOwnedBy(CVonexClient* pOwner);
+    // The front-most VNX_PROVIDE entry that matches pAPI, or null.
+    APIDescriptor_t* FirstProvided(const APIDescriptor_t* pAPI);
+
+private:
+    typedef std::list<APIDescriptor_t*> Entries;
+    typedef std::unordered_map<std::string, Entries>::value_type Named;
+    struct Entry
+    {
+        StackIterator iStack;
+        CVonexClient* pOwner;
+        // The owner's entries, newest first.
+        APIDescriptor_t* pPrevOwned;
+        APIDescriptor_t* pNextOwned;
+        uint64_t pushed;
+    };
+    // A provided API's place in its two buckets.
+    struct Provided
+    {
+        Named* pMajor;
+        Entries::iterator iInMajor;
+        Named* pName;
+        Entries::iterator iInName;
+    };
+
+    Named* Enter(const std::string& name, APIDescriptor_t* pAPI, Entries::iterator& iIn);
+    void Leave(Named* pBucket, Entries::iterator iIn);
+    APIDescriptor_t* Front(const std::string& name);
+
+    std::list<APIDescriptor_t*>& mStack;
+    CVnxPointerMap<APIDescriptor_t, Entry> mEntries;
+    CVnxPointerMap<APIDescriptor_t, Provided> mProvidedEntries;
+    // Each owner's newest entry.
+    CVnxPointerMap<CVonexClient, APIDescriptor_t*> mOwned;
+    std::unordered_map<std::string, Entries> mProvided;
+    uint64_t mPushes = 0;
+    std::string mName;
+};
 
 #endif

@@ -8,7 +8,8 @@
 
 CVonexServer::CVonexServer()
     : mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr), mpCurrentClientConfig(nullptr),
-      m_api_name(nullptr), m_content(nullptr)
+      m_api_name(nullptr), m_content(nullptr), mpProviders(new CProviderIndex(mClients)),
+      mpStackIndex(new CStackIndex(mStack))
 {
 }
 
@@ -111,6 +112,7 @@ void CVonexServer::EnumerateInterfaces(Str& soname)
     }
     slot.mFileName = soname;
     mClients.push_front(slot);
+    mpProviders->AddSlot(&mClients.front());
 }
 
 void CVonexServer::EnumerateBuiltinModule(CVonexBuiltinClient* pClient)
@@ -120,6 +122,7 @@ void CVonexServer::EnumerateBuiltinModule(CVonexBuiltinClient* pClient)
     slot.mpClient = pClient;
     slot.mType = VNX_BUILTIN;
     mClients.push_front(slot);
+    mpProviders->AddSlot(&mClients.front());
 }
 
 const char* CVonexServer::GetModuleFilename(CVonexClient* pClient)

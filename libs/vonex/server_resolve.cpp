@@ -4,16 +4,13 @@
 
 void CVonexServer::TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner)
 {
-    if (!mStackOwners.emplace(pAPI, pOwner).second)
-        return;
-    mStack.push_front(pAPI);
-    mbStackChanged = true;
+    if (mpStackIndex->Push(pAPI, pOwner))
+        mbStackChanged = true;
 }
 
 CVonexServer::StackIterator CVonexServer::EraseStackEntry(StackIterator iEntry)
 {
-    mStackOwners.erase(*iEntry);
-    return mStack.erase(iEntry);
+    return mpStackIndex->Erase(iEntry);
 }
 
 void CVonexServer::PushRequired(CVonexClient* pClient)
@@ -58,72 +55,87 @@ void CVonexServer::PushRequired(CVonexClient* pClient)
 
 bool CVonexServer::ResolveAPI(APIDescriptor_t* pAPI)
 {
-    for (CVonexClientSlot& slot : mClients)
+    // The candidates come in the order of a scan of every slot's descriptors.
+    // Such a scan takes a client's descriptor count as it reaches its slot:
+    // what the client declares while it is being tried is left to the next
+    // search, and is taken into the index as the scan leaves the slot.
+    CProviderIndex::Lookup lookup = mpProviders->Find(pAPI);
+    CProviderIndex::Position from = mpProviders->Start();
+    CProviderIndex::Candidate candidate;
+    CProviderIndex::Candidate current = {};
+    int count = 0;
+    bool served = false;
+    while (!served && mpProviders->Next(lookup, from, candidate))
     {
-        CVonexClient* pClient = slot.mpClient;
-        int count = pClient->GetAPICount();
-        for (int i = 0; i < count; i++)
+        from = mpProviders->After(candidate);
+        if (candidate.pSlot != current.pSlot)
         {
-            APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(i);
-            if (pProvided->mType != VNX_PROVIDE || !MatchAPI(pAPI, pProvided))
-                continue;
-            pClient->CheckSetActive();
-            if (!pClient->IsActive())
-            {
-                // Its own requirements come first; a later slot may still
-                // serve pAPI in this call.
-                PushRequired(pClient);
-                break;
-            }
-            if (pAPI->mSize != pProvided->mSize)
-            {
-                Vnx_Printf("ERROR: version mismatch for API '%s' '%s' found in '%s' (size %d != %d)\n",
-                           pAPI->major_name, pAPI->minor_name, pClient->GetInfo(), pAPI->mSize, pProvided->mSize);
-                Vnx_Printf("  the module and the server are incompatible\n");
-                continue;
-            }
-            if (!pAPI->mpTable)
-            {
-                Vnx_Printf("ERROR: no function table for API '%s' '%s' to be filled by '%s'\n", pAPI->major_name,
-                           pAPI->minor_name, pClient->GetInfo());
-                continue;
-            }
-            Vnx_Printf("RequestAPI '%s' '%s' from '%s' for API %p\n", pAPI->major_name, pAPI->minor_name,
-                       pClient->GetInfo(), static_cast<void*>(pAPI));
-            if (!pClient->RequestAPI(pAPI))
-            {
-                Vnx_Printf("ERROR: RequestAPI failed\n");
-                return false;
-            }
-            pProvided->mRefCount++;
-            pAPI->mbTableInitDone = true;
-            return true;
+            if (current.pSlot)
+                mpProviders->Refresh(current.pClient);
+            current = candidate;
+            count = current.pSlot->mpClient->GetAPICount();
         }
+        CVonexClient* pClient = current.pSlot->mpClient;
+        if (candidate.at.index >= count)
+        {
+            from = mpProviders->AfterSlot(candidate);
+            continue;
+        }
+        APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(candidate.at.index);
+        pClient->CheckSetActive();
+        if (!pClient->IsActive())
+        {
+            // Its own requirements come first; a later slot may still
+            // serve pAPI in this call.
+            PushRequired(pClient);
+            from = mpProviders->AfterSlot(candidate);
+            continue;
+        }
+        if (pAPI->mSize != pProvided->mSize)
+        {
+            Vnx_Printf("ERROR: version mismatch for API '%s' '%s' found in '%s' (size %d != %d)\n", pAPI->major_name,
+                       pAPI->minor_name, pClient->GetInfo(), pAPI->mSize, pProvided->mSize);
+            Vnx_Printf("  the module and the server are incompatible\n");
+            continue;
+        }
+        if (!pAPI->mpTable)
+        {
+            Vnx_Printf("ERROR: no function table for API '%s' '%s' to be filled by '%s'\n", pAPI->major_name,
+                       pAPI->minor_name, pClient->GetInfo());
+            continue;
+        }
+        Vnx_Printf("RequestAPI '%s' '%s' from '%s' for API %p\n", pAPI->major_name, pAPI->minor_name,
+                   pClient->GetInfo(), static_cast<void*>(pAPI));
+        if (!pClient->RequestAPI(pAPI))
+        {
+            Vnx_Printf("ERROR: RequestAPI failed\n");
+            break;
+        }
+        pProvided->mRefCount++;
+        pAPI->mbTableInitDone = true;
+        served = true;
     }
-    return false;
+    if (current.pSlot)
+        mpProviders->Refresh(current.pClient);
+    return served;
 }
 
 bool CVonexServer::DoResolve(CVonexClient* pClient)
 {
-    bool found = false;
-    for (CVonexClientSlot& slot : mClients)
-    {
-        if (slot.mpClient == pClient)
-        {
-            found = true;
-            break;
-        }
-    }
-    if (!found)
+    // Whatever the clients declared since the last resolution.
+    mpProviders->Verify();
+    if (!mpProviders->HasSlotFor(pClient))
     {
         Vnx_Printf("CVonexrServer::Resolve adding new client slot '%s'\n", pClient->GetInfo());
         CVonexClientSlot slot;
         slot.mpClient = pClient;
         slot.mFileName = "local client";
         mClients.push_front(slot);
+        mpProviders->AddSlot(&mClients.front());
     }
     pClient->ForceSetActive();
     PushRequired(pClient);
+    mpProviders->Refresh(pClient);
     mbStackChanged = true;
     StackIterator iCurrent = mStack.begin();
     while (!mStack.empty())

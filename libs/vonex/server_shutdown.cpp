@@ -1,26 +1,15 @@
-#include <algorithm>
-
 #include "internal.h"
-
-static bool IsOwnDescriptor(CVonexClient* pClient, APIDescriptor_t* pAPI)
-{
-    int count = pClient->GetAPICount();
-    for (int i = 0; i < count; i++)
-    {
-        if (pClient->GetAPIDescriptor(i) == pAPI)
-            return true;
-    }
-    return false;
-}
 
 void CVonexServer::DropStackEntriesOf(CVonexClient* pOwner)
 {
-    for (StackIterator iEntry = mStack.begin(); iEntry != mStack.end();)
+    mpStackIndex->EraseOwnedBy(pOwner);
+    // Its own descriptors may stand there for another client's managers.
+    int count = pOwner->GetAPICount();
+    for (int i = 0; i < count; i++)
     {
-        if (mStackOwners.find(*iEntry)->second == pOwner || IsOwnDescriptor(pOwner, *iEntry))
-            iEntry = EraseStackEntry(iEntry);
-        else
-            ++iEntry;
+        StackIterator iEntry = mpStackIndex->Find(pOwner->GetAPIDescriptor(i));
+        if (iEntry != mStack.end())
+            EraseStackEntry(iEntry);
     }
 }
 
@@ -33,16 +22,13 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
     for (int i = 0; i < count; i++)
     {
         APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);
-        StackIterator iEntry = std::find(mStack.begin(), mStack.end(), pAPI);
+        StackIterator iEntry = mpStackIndex->Find(pAPI);
         if (iEntry == mStack.end())
             continue;
         if (pAPI->mType == VNX_REQUIRE && pAPI->mbTableInitDone)
         {
-            auto iProvided = std::find_if(mStack.begin(), mStack.end(), [pAPI](APIDescriptor_t* pEntry) {
-                return pEntry->mType == VNX_PROVIDE && MatchAPI(pEntry, pAPI);
-            });
-            if (iProvided != mStack.end())
-                (*iProvided)->mRefCount--;
+            if (APIDescriptor_t* pProvided = mpStackIndex->FirstProvided(pAPI))
+                pProvided->mRefCount--;
             else
                 Vnx_Printf("ERROR: couldn't find the VNX_PROVIDE for an initialized VNX_REQUIRE API '%s' '%s' '%s'\n",
                            pAPI->major_name, pAPI->minor_name, pClient->GetInfo());
@@ -57,6 +43,7 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
     }
     // What the client's managers made goes with the client.
     DropStackEntriesOf(pClient);
+    mpProviders->RemoveSlot(&*iSlot);
     if (iSlot->mType == VNX_SO)
         iSlot->ReleaseSO();
     return mClients.erase(iSlot);
@@ -70,6 +57,7 @@ void CVonexServer::Shutdown()
         DropStackEntriesOf(slot.mpClient);
         slot.mpClient->Shutdown();
     }
+    mpProviders->Clear();
     for (SlotIterator iSlot = mClients.begin(); iSlot != mClients.end();)
         iSlot = ShutdownClient(iSlot);
 }

@@ -92,14 +92,14 @@ TEST_F(DebPackageTest, RendersTheDemoWithTheInstalledPlugin)
     CTempDir work;
     std::string recording = work.File("demo.vyr_3.dat");
     CProcessResult made = RunProcess({Installed("/usr/bin/vyrgen"), "--shape", "helix", "--nodes", "400", "--turns", "4",
-                                      "--radius", "320", "--height", "384", "--map", "q3dm17", recording});
+                                      "--radius", "320", "--height", "384", "--map", "ashfen", recording});
     ASSERT_EQ(0, made.status) << made.err;
 
     std::string picture = work.File("demo.png");
     CProcessResult result =
         RunProcess({Installed("/usr/bin/vekhost"), "-q", "load", recording, "--size", "320x240", "-o", picture});
     ASSERT_EQ(0, result.status) << result.err;
-    EXPECT_THAT(result.out, testing::HasSubstr("mapname='q3dm17'"));
+    EXPECT_THAT(result.out, testing::HasSubstr("mapname='ashfen'"));
     CImage image;
     ASSERT_TRUE(ReadPng(picture, image));
     EXPECT_GT(FindRed(image).count, 100u);

@@ -24,7 +24,7 @@ const std::string kModule = std::string(VYRVIEW_MODULE_DIR) + VYRVIEW_MODULE_NAM
 const char kInfo[] = "velotrace viewer plugin built <date> 1.4.0";
 const std::string kDump = "vyrview: vyr info\n"
                           "vyrview: size=164 headersize=84 nodesize=20 v3hack=yes\n"
-                          "vyrview: version=3 mapname='q3dm6' gravity=700 pmove_fixed=1 pmove_msec=8 "
+                          "vyrview: version=3 mapname='cairn' gravity=700 pmove_fixed=1 pmove_msec=8 "
                           "gravity2=(undef) nodecount=4 \n";
 
 // The build date of the plugin's description, which this test cannot know.
@@ -157,7 +157,7 @@ TEST_F(PluginModule, HostDrivesItThroughItsEntryTable)
 
     vyrrecord_t recording;
     recording.layout = VYR_V3_FIXED;
-    recording.mapname = "q3dm6";
+    recording.mapname = "cairn";
     recording.gravity = 700;
     recording.pmove_fixed = 1;
     recording.positions = {{0.5f, -0.25f, 100.0f}, {10.5f, -2.25f, 101.0f}, {20.5f, -4.25f, 102.0f}, {-8, 0, 64}};

@@ -9,8 +9,6 @@
 namespace
 {
 
-const int kTableSize = sizeof(_FixtureTable);
-
 // Resolutions against fixture modules, requested by a local host client.
 class ModuleResolution : public ServerTest
 {

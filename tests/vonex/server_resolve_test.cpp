@@ -9,11 +9,6 @@
 namespace
 {
 
-const char* NameP()
-{
-    return "p";
-}
-
 const char* NameQ()
 {
     return "q";
@@ -21,13 +16,6 @@ const char* NameQ()
 
 _FixtureTable g_TableP = {0, NameP, nullptr};
 _FixtureTable g_TableQ = {0, NameQ, nullptr};
-
-const int kTableSize = sizeof(_FixtureTable);
-
-std::string Ptr(const void* p)
-{
-    return Format("%p", p);
-}
 
 // A list manager whose requirements get tables of the fixture size, or only
 // the size when told so.
@@ -76,7 +64,6 @@ protected:
     _FixtureTable mTable = {};
 };
 
-const char kFailed[] = "ERROR: CVonexServer::Resolve, failed to resolve\n";
 const char kAddingHost[] = "CVonexrServer::Resolve adding new client slot 'host'\n";
 
 TEST_F(Resolution, NothingRequiredResolvesAtOnceAndUnloadsTheInactive)

@@ -10,19 +10,7 @@
 namespace
 {
 
-const char* NameP()
-{
-    return "p";
-}
-
-const int kTableSize = sizeof(_FixtureTable);
 const char kShuttingDown[] = "Vonex server core is shutting down\n";
-const char kFailed[] = "ERROR: CVonexServer::Resolve, failed to resolve\n";
-
-std::string Ptr(const void* p)
-{
-    return Format("%p", p);
-}
 
 // A match manager that pushes every provided API it is offered as it is:
 // stack entries of type VNX_PROVIDE, which only such a manager can make.

@@ -2,6 +2,18 @@
 
 #include <vector>
 
+const char kFailed[] = "ERROR: CVonexServer::Resolve, failed to resolve\n";
+
+const char* NameP()
+{
+    return "p";
+}
+
+std::string Ptr(const void* p)
+{
+    return Format("%p", p);
+}
+
 void ServerTest::SetUp()
 {
     LogTest::SetUp();

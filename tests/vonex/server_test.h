@@ -6,8 +6,21 @@
 #include <utility>
 #include <vector>
 
+#include "fixture_api.h"
 #include "log_capture.h"
 #include "vonex.h"
+
+// The size of the fixtures' table, with which the tests declare their APIs.
+const int kTableSize = sizeof(_FixtureTable);
+
+// The line a failed resolution begins with.
+extern const char kFailed[];
+
+// The name function that the tests' provider "p" hands out in its table.
+const char* NameP();
+
+// An address as the server's messages print it.
+std::string Ptr(const void* p);
 
 // A server per test, with the capturing sink installed in the host's copy of
 // the library. The server is shut down and destroyed before the sink goes.

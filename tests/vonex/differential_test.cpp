@@ -1,0 +1,260 @@
+// The module server against the reference server (the plain scans it used
+// to make) over seeded random module graphs: every log line, every call into
+// the clients and managers and every final state must be the same. Each
+// family is played as it is, on a server small enough to be scanned, and
+// behind padding clients that make the server index its slots.
+//
+// --graphs=N sets the number of seeds per family and variant (default 300);
+// the soak run plays many more.
+#include <stdlib.h>
+#include <string.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "graph_player.h"
+#include "reference_server.h"
+#include "vonex/internal.h"
+
+namespace
+{
+
+int g_Graphs = 300;
+
+struct Variant
+{
+    EGraphFamily family;
+    bool indexed;
+};
+
+// Names a variant in test listings instead of dumping its bytes.
+void PrintTo(const Variant& variant, std::ostream* os)
+{
+    *os << FamilyName(variant.family) << (variant.indexed ? " indexed" : " scanned");
+}
+
+std::string VariantName(const testing::TestParamInfo<Variant>& info)
+{
+    return std::string(FamilyName(info.param.family)) + (info.param.indexed ? "Indexed" : "Scanned");
+}
+
+Graph MakeGraph(const Variant& variant, uint32_t seed)
+{
+    return MakeRandomGraph(variant.family, seed, variant.indexed ? (int)VNX_SCANNED_SLOTS + 4 : 0);
+}
+
+// The first line where two outcomes part, with its number.
+std::string FirstDifference(const std::string& expected, const std::string& actual)
+{
+    std::istringstream left(expected), right(actual);
+    std::string a, b;
+    for (int line = 1;; line++)
+    {
+        bool moreLeft = (bool)std::getline(left, a);
+        bool moreRight = (bool)std::getline(right, b);
+        if (!moreLeft && !moreRight)
+            return "none";
+        if (a != b || moreLeft != moreRight)
+            return "line " + std::to_string(line) + ":\n  reference: " + (moreLeft ? a : "(end)") +
+                   "\n  server:    " + (moreRight ? b : "(end)");
+    }
+}
+
+class Differential : public testing::TestWithParam<Variant>
+{
+};
+
+TEST_P(Differential, ServerDoesWhatTheReferenceDoes)
+{
+    for (uint32_t seed = 0; seed < (uint32_t)g_Graphs; seed++)
+    {
+        Graph graph = MakeGraph(GetParam(), seed);
+        std::string expected = PlayGraph<CReferenceServer>(graph);
+        std::string actual = PlayGraph<CVonexServer>(graph);
+        if (actual != expected)
+        {
+            FAIL() << "seed " << seed << ": first difference at " << FirstDifference(expected, actual)
+                   << "\nreference:\n"
+                   << expected;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Graphs, Differential,
+                         testing::Values(Variant{FAMILY_CHAIN, false}, Variant{FAMILY_CHAIN, true},
+                                         Variant{FAMILY_DIAMOND, false}, Variant{FAMILY_DIAMOND, true},
+                                         Variant{FAMILY_FAN, false}, Variant{FAMILY_FAN, true},
+                                         Variant{FAMILY_CYCLE, false}, Variant{FAMILY_CYCLE, true},
+                                         Variant{FAMILY_MANAGERS, false}, Variant{FAMILY_MANAGERS, true},
+                                         Variant{FAMILY_LATE, false}, Variant{FAMILY_LATE, true}),
+                         VariantName);
+
+// Graphs made by hand for paths that random graphs reach too seldom.
+class CGraphBuilder
+{
+public:
+    explicit CGraphBuilder(int clients) { mGraph.clients.resize(clients, ClientDecl{{}, {}, false, 0, -1, -1}); }
+    CGraphBuilder& Api(int client, EAPIType type, const char* major, const char* minor, int size = 8,
+                       EWhen when = WHEN_CONSTRUCTED)
+    {
+        mGraph.clients[client].apis.push_back({when, type, major, minor, size, false});
+        return *this;
+    }
+    CGraphBuilder& Pushes(int client, const char* major)
+    {
+        mGraph.clients[client].managers.push_back({MANAGER_PUSHING, major, "", 8});
+        return *this;
+    }
+    CGraphBuilder& Marks(int client, int markClient, int markApi)
+    {
+        mGraph.clients[client].markClient = markClient;
+        mGraph.clients[client].markApi = markApi;
+        return *this;
+    }
+    CGraphBuilder& Register(int client)
+    {
+        mGraph.steps.push_back({STEP_REGISTER, client, WHEN_CONSTRUCTED});
+        return *this;
+    }
+    CGraphBuilder& Resolve(int client)
+    {
+        mGraph.steps.push_back({STEP_RESOLVE, client, WHEN_CONSTRUCTED});
+        return *this;
+    }
+    // With more clients than a server scans, behind all the others.
+    CGraphBuilder& Padded()
+    {
+        for (size_t i = 0; i <= VNX_SCANNED_SLOTS; i++)
+        {
+            mGraph.clients.push_back(ClientDecl{{}, {}, false, 0, -1, -1});
+            mGraph.steps.insert(mGraph.steps.begin(), {STEP_REGISTER, (int)mGraph.clients.size() - 1,
+                                                       WHEN_CONSTRUCTED});
+        }
+        return *this;
+    }
+    const Graph& Get() const { return mGraph; }
+
+private:
+    Graph mGraph;
+};
+
+struct FixedCase
+{
+    const char* title;
+    Graph graph;
+};
+
+void PrintTo(const FixedCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+// A provider whose only declaration has the wrong size declares the API
+// again in OnActivate: the search that activated it does not see the new
+// descriptor, the next one does.
+Graph LateRightSize(bool padded)
+{
+    CGraphBuilder graph(2);
+    graph.Api(0, VNX_REQUIRE, "a1", "*")
+        .Api(1, VNX_PROVIDE, "a1", "", 12)
+        .Api(1, VNX_PROVIDE, "a1", "", 8, WHEN_ACTIVATING)
+        .Register(1)
+        .Resolve(0)
+        .Resolve(0);
+    return padded ? graph.Padded().Get() : graph.Get();
+}
+
+// c4 is tried for the host's "a5": it pushes its own requirements, then its
+// match manager pushes the provided "a1" APIs of c2 ('x') and of c3 ('*',
+// pushed last, so in front), which no one can serve, having no table. c2,
+// when it activates, marks c4's "a1" 'x' (of the wrong size for either)
+// filled. Unloading c4 then gives back one count to the front-most provided
+// entry that matches it: c3's.
+Graph FilledRequirementOfAnUnloadedClient(bool padded)
+{
+    CGraphBuilder graph(5);
+    graph.Api(0, VNX_REQUIRE, "a5", "*")
+        .Api(2, VNX_PROVIDE, "a1", "x")
+        .Marks(2, 4, 0)
+        .Api(3, VNX_PROVIDE, "a1", "*")
+        .Api(4, VNX_REQUIRE, "a1", "x", 12)
+        .Api(4, VNX_REQUIRE, "a99", "")
+        .Api(4, VNX_PROVIDE, "a5", "")
+        .Pushes(4, "a1")
+        .Register(3)
+        .Register(2)
+        .Register(4)
+        .Resolve(0);
+    return padded ? graph.Padded().Get() : graph.Get();
+}
+
+class DifferentialFixed : public testing::TestWithParam<FixedCase>
+{
+};
+
+TEST_P(DifferentialFixed, ServerDoesWhatTheReferenceDoes)
+{
+    std::string expected = PlayGraph<CReferenceServer>(GetParam().graph);
+    std::string actual = PlayGraph<CVonexServer>(GetParam().graph);
+    EXPECT_EQ(actual, expected) << "first difference at " << FirstDifference(expected, actual);
+}
+
+INSTANTIATE_TEST_SUITE_P(Graphs, DifferentialFixed,
+                         testing::Values(FixedCase{"LateRightSizeScanned", LateRightSize(false)},
+                                         FixedCase{"LateRightSizeIndexed", LateRightSize(true)},
+                                         FixedCase{"FilledRequirementScanned", FilledRequirementOfAnUnloadedClient(false)},
+                                         FixedCase{"FilledRequirementIndexed", FilledRequirementOfAnUnloadedClient(true)}),
+                         [](const testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.title); });
+
+// The graphs are worth comparing only if they take the server down every
+// path: each of these messages must come up in the first graphs' logs.
+TEST(DifferentialGraphs, ReachEveryPathOfTheServer)
+{
+    const char* const paths[] = {
+        "CVonexrServer::Resolve adding new client slot",
+        "' activated\n",
+        "RequestAPI '",
+        "ERROR: RequestAPI failed\n",
+        "ERROR: version mismatch for API",
+        "ERROR: no function table for API",
+        "ERROR: CVonexServer::Resolve, failed to resolve\n",
+        "Unloading an unused module",
+        "WARNING: ShutdownClient attempted on an active module",
+        "ERROR: couldn't find the VNX_PROVIDE for an initialized VNX_REQUIRE API",
+        "WARNING: found a VNX_PROVIDE API",
+        "WARNING: CVonexAPIManager::InitializeAPIList on an already initialized APIManager\n",
+        "WARNING: ~CVonexClient '",
+        "interface VNX_REQUIRE_ANY",
+        "interface VNX_PROVIDE",
+        "test: c0 enumerated\n",
+        "AddAPI: VNX_PROVIDE",
+    };
+    std::set<std::string> missing(std::begin(paths), std::end(paths));
+    for (uint32_t seed = 0; seed < 300 && !missing.empty(); seed++)
+    {
+        for (int family = 0; family < FAMILY_COUNT; family++)
+        {
+            std::string log = PlayGraph<CReferenceServer>(MakeGraph({(EGraphFamily)family, false}, seed));
+            for (auto iPath = missing.begin(); iPath != missing.end();)
+                iPath = log.find(*iPath) != std::string::npos ? missing.erase(iPath) : std::next(iPath);
+        }
+    }
+    for (const std::string& path : missing)
+        ADD_FAILURE() << "no graph reached: " << path;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; i++)
+    {
+        if (strncmp(argv[i], "--graphs=", 9) == 0)
+            g_Graphs = atoi(argv[i] + 9);
+    }
+    return RUN_ALL_TESTS();
+}
