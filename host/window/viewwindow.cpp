@@ -1,6 +1,8 @@
 #include "viewwindow.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -38,6 +40,20 @@ namespace
 
 // The SDL event a file change posts, from the watching thread.
 Uint32 g_fileChangedEvent;
+
+// SDL wakes its waiting event loop with a message that it sends to the
+// window over a second X connection; when the window closes, the server may
+// take the window's destruction before that message, and Xlib's default
+// handler would end vekhost over an error about a window it has finished
+// with. That one error is ignored; every other goes to the handler before.
+XErrorHandler g_previousXErrorHandler;
+
+int IgnoreWakeupToClosedWindow(Display* pDisplay, XErrorEvent* pError)
+{
+    if (pError->error_code == BadWindow && pError->request_code == X_SendEvent)
+        return 0;
+    return g_previousXErrorHandler ? g_previousXErrorHandler(pDisplay, pError) : 0;
+}
 
 void PostFileChanged()
 {
@@ -150,6 +166,7 @@ bool CViewWindow::Open(std::string& error)
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    g_previousXErrorHandler = XSetErrorHandler(IgnoreWakeupToClosedWindow);
     g_fileChangedEvent = SDL_RegisterEvents(1);
     mpWindow = SDL_CreateWindow("vekhost view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mOptions.width,
                                 mOptions.height, SDL_WINDOW_SHOWN);
