@@ -161,12 +161,15 @@ bool CViewWindow::Open(std::string& error)
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Installed before SDL starts: SDL keeps the handler it finds, chains to
+    // it and puts it back when it closes its connections, which is when
+    // that error arrives.
+    g_previousXErrorHandler = XSetErrorHandler(IgnoreWakeupToClosedWindow);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    g_previousXErrorHandler = XSetErrorHandler(IgnoreWakeupToClosedWindow);
     g_fileChangedEvent = SDL_RegisterEvents(1);
     mpWindow = SDL_CreateWindow("vekhost view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mOptions.width,
                                 mOptions.height, SDL_WINDOW_SHOWN);
