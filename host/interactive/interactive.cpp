@@ -7,20 +7,21 @@
 #include "services/console.h"
 #include "services/filedialog.h"
 #include "services/pluginmanager.h"
+#include "services/terminaltext.h"
 
 namespace
 {
 
 void ShowMenu(const char* title, const std::vector<std::string>& items)
 {
-    printf("%s\n", title ? title : "");
+    PrintfTerminalText(stdout, "%s\n", title ? title : "");
     int number = 0;
     for (const std::string& item : items)
     {
         if (IsSeparator(item))
             printf("     ---\n");
         else
-            printf("  %2d %s\n", ++number, item.c_str());
+            PrintfTerminalText(stdout, "  %2d %s\n", ++number, item.c_str());
     }
     printf("   d draw the views   ? this menu   q quit\n");
 }
@@ -63,7 +64,7 @@ bool RunInteractive(CHostSession& session, std::string& error)
         else if (const std::string* command = PickCommand(reply, items))
             session.Dispatch(command->c_str());
         else
-            printf("no such item '%s' (? shows the menu)\n", reply.c_str());
+            PrintfTerminalText(stdout, "no such item '%s' (? shows the menu)\n", reply.c_str());
         fflush(stdout);
     }
     g_FileDialog.SetInteractive(false);
