@@ -27,8 +27,7 @@ void AppendEscape(std::string& text, const char* prefix, unsigned char byte)
     text += HEX[byte & 15];
 }
 
-} // namespace
-
+// The escaped form of text as a terminal is shown it.
 std::string EscapeForTerminal(const std::string& text)
 {
     std::string shown;
@@ -49,6 +48,8 @@ std::string EscapeForTerminal(const std::string& text)
     }
     return shown;
 }
+
+} // namespace
 
 std::string FormatText(const char* format, va_list args)
 {

@@ -18,7 +18,4 @@ void PrintfTerminalText(FILE* stream, const char* format, ...) __attribute__((fo
 // The text a printf-style format and its arguments make.
 std::string FormatText(const char* format, va_list args);
 
-// The escaped form of text as a terminal is shown it.
-std::string EscapeForTerminal(const std::string& text);
-
 #endif
