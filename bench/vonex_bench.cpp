@@ -20,7 +20,7 @@
 #include <malloc.h>
 #include <stdio.h>
 
-#include <deque>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,8 +69,8 @@ public:
     bool mbRefuse = false;
 
 private:
-    // A deque keeps the tables where AddAPI was told they are.
-    std::deque<BenchTable> mTables;
+    // A list keeps the tables where AddAPI was told they are, at one small node each.
+    std::list<BenchTable> mTables;
 };
 
 enum EShape

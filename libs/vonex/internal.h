@@ -7,8 +7,7 @@
 
 #include <iterator>
 #include <list>
-#include <map>
-#include <string>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -38,106 +37,122 @@ bool Vnx_RefuseModuleFile(const char* soname, const std::list<CVonexClientSlot>&
 // null result.
 CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* pServer, const char* soname);
 
-// The key under which the indexes keep an API's major and minor names: the
-// major name alone (minor null), or both with a zero byte between them,
-// which no name holds.
-void Vnx_NameKey(std::string& key, const char* major, const char* minor);
+// A 64-bit hash of an API's major name alone (minor null), or of its major
+// and minor names with a zero byte between them, as the indexes file names:
+// never zero. Two names may share a hash, so whoever finds an entry by it
+// compares the names themselves.
+uint64_t Vnx_NameHash(const char* major, const char* minor);
 
-// A map from pointers to small values: open addressing with linear probing
-// in a power-of-two table, so that a lookup costs a multiplication and a
-// probe or two rather than a division and a walk of a bucket's list. Values
-// move when the table grows or an erasure closes a gap: hold no pointer to
-// one across an insertion or an erasure.
-template <class Key, class Value> class CVnxPointerMap
+// A map from 64-bit keys other than zero to small values: open addressing
+// with linear probing in a power-of-two table, so that a lookup costs a
+// multiplication and a probe or two rather than a division and a walk of a
+// bucket's list, and the cells stay together in memory. Values move when
+// the table grows or an erasure closes a gap: hold no pointer to one across
+// an insertion or an erasure.
+template <class Value> class CVnxKeyMap
 {
 public:
-    Value* Find(const Key* pKey)
+    Value* Find(uint64_t key)
     {
         if (mCells.empty())
             return nullptr;
-        for (size_t i = Home(pKey);; i = (i + 1) & Mask())
+        for (size_t i = Home(key);; i = (i + 1) & Mask())
         {
-            if (mCells[i].pKey == pKey)
+            if (mCells[i].key == key)
                 return &mCells[i].value;
-            if (!mCells[i].pKey)
+            if (!mCells[i].key)
                 return nullptr;
         }
     }
     // Room for count keys without growing.
     void Reserve(size_t count)
     {
-        while (mCells.size() < count * 2)
+        while (mCells.size() * 3 < count * 4)
             Grow();
     }
-    // The value of pKey, made (value-initialised) if there was none; true in
+    // The value of key, made (value-initialised) if there was none; true in
     // second when it was made.
-    std::pair<Value*, bool> Insert(const Key* pKey)
+    std::pair<Value*, bool> Insert(uint64_t key)
     {
-        if (Value* pValue = Find(pKey))
+        if (Value* pValue = Find(key))
             return {pValue, false};
-        if ((mCount + 1) * 2 > mCells.size())
+        if ((mCount + 1) * 4 > mCells.size() * 3)
             Grow();
-        size_t i = Home(pKey);
-        while (mCells[i].pKey)
+        size_t i = Home(key);
+        while (mCells[i].key)
             i = (i + 1) & Mask();
-        mCells[i].pKey = pKey;
+        mCells[i].key = key;
         mCells[i].value = Value();
         mCount++;
         return {&mCells[i].value, true};
     }
-    void Erase(const Key* pKey)
+    void Erase(uint64_t key)
     {
-        size_t gap = Home(pKey);
-        while (mCells[gap].pKey != pKey)
+        size_t gap = Home(key);
+        while (mCells[gap].key != key)
             gap = (gap + 1) & Mask();
         // Moves back every later cell of the run that may not stand beyond
         // the gap, so that no lookup stops short of its key.
-        for (size_t i = (gap + 1) & Mask(); mCells[i].pKey; i = (i + 1) & Mask())
+        for (size_t i = (gap + 1) & Mask(); mCells[i].key; i = (i + 1) & Mask())
         {
-            size_t home = Home(mCells[i].pKey);
+            size_t home = Home(mCells[i].key);
             if (((i - home) & Mask()) >= ((i - gap) & Mask()))
             {
-                mCells[gap] = mCells[i];
+                mCells[gap] = std::move(mCells[i]);
                 gap = i;
             }
         }
-        mCells[gap].pKey = nullptr;
+        mCells[gap].key = 0;
+        mCells[gap].value = Value();
         mCount--;
     }
+    size_t Size() const { return mCount; }
 
 private:
     struct Cell
     {
-        const Key* pKey;
+        uint64_t key;
         Value value;
     };
 
     size_t Mask() const { return mCells.size() - 1; }
-    size_t Home(const Key* pKey) const
-    {
-        return (size_t)(((uint64_t)(uintptr_t)pKey * 0x9E3779B97F4A7C15ull) >> mShift);
-    }
+    size_t Home(uint64_t key) const { return (size_t)((key * 0x9E3779B97F4A7C15ull) >> mShift); }
     void Grow()
     {
-        std::vector<Cell> cells(mCells.empty() ? 16 : mCells.size() * 2, Cell());
+        std::vector<Cell> cells(mCells.empty() ? 16 : mCells.size() * 2);
         cells.swap(mCells);
         mShift = 64;
         for (size_t size = mCells.size(); size > 1; size /= 2)
             mShift--;
-        for (const Cell& cell : cells)
+        for (Cell& cell : cells)
         {
-            if (!cell.pKey)
+            if (!cell.key)
                 continue;
-            size_t i = Home(cell.pKey);
-            while (mCells[i].pKey)
+            size_t i = Home(cell.key);
+            while (mCells[i].key)
                 i = (i + 1) & Mask();
-            mCells[i] = cell;
+            mCells[i] = std::move(cell);
         }
     }
 
     std::vector<Cell> mCells;
     size_t mCount = 0;
     int mShift = 64;
+};
+
+// The same map keyed by pointers other than null.
+template <class Key, class Value> class CVnxPointerMap
+{
+public:
+    Value* Find(const Key* pKey) { return mMap.Find(Bits(pKey)); }
+    void Reserve(size_t count) { mMap.Reserve(count); }
+    std::pair<Value*, bool> Insert(const Key* pKey) { return mMap.Insert(Bits(pKey)); }
+    void Erase(const Key* pKey) { mMap.Erase(Bits(pKey)); }
+
+private:
+    static uint64_t Bits(const Key* pKey) { return (uint64_t)(uintptr_t)pKey; }
+
+    CVnxKeyMap<Value> mMap;
 };
 
 // Up to this many slots, a provider is found by a scan of the slots: for a
@@ -178,32 +193,43 @@ public:
         Client* pClient; // in the index: the client's record
     };
 
-    // The candidates of one name in key order. Most names have one provider:
-    // a bucket keeps a single entry in place and only more in a map.
+    // An indexed provided descriptor: its key and its client's record.
+    struct Entry
+    {
+        uint64_t key;
+        Client* pClient;
+    };
+
+    // The entries of one name hash in key order. Most names have one
+    // provider: a bucket keeps a single entry in place and only more in a
+    // vector, in descending order of keys, as slots join with ever smaller
+    // keys and leave from the front first: both ends of the common case are
+    // at the vector's back.
     class Bucket
     {
     public:
-        void Insert(uint64_t key, const Candidate& candidate);
+        void Insert(const Entry& entry);
         void Erase(uint64_t key);
-        bool Empty() const { return !mbSingle && mMore.empty(); }
+        bool Empty() const { return !mSingle.pClient && !mpMore; }
         // The first entry at or after the key from.
-        bool First(uint64_t from, Candidate& candidate) const;
+        bool First(uint64_t from, Entry& entry) const;
 
     private:
-        bool mbSingle = false;
-        Candidate mSingle = {};
-        std::map<uint64_t, Candidate> mMore;
+        // Where key goes among the entries in the vector.
+        std::vector<Entry>::iterator InsertionPoint(uint64_t key);
+
+        Entry mSingle = {};
+        std::unique_ptr<std::vector<Entry>> mpMore;
     };
 
-    typedef std::unordered_map<std::string, Bucket> Buckets;
     // A descriptor as it was indexed; a provided one sits in the bucket of its
     // major name and in that of its major and minor names.
     struct Indexed
     {
         APIDescriptor_t* pAPI;
         EAPIType type;
-        Buckets::value_type* pMajor;
-        Buckets::value_type* pName;
+        uint64_t major;
+        uint64_t name;
     };
     struct Slot
     {
@@ -309,24 +335,24 @@ private:
     Lookup FindBuckets(const APIDescriptor_t* pAPI);
     bool NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate);
     bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
-    Buckets::value_type* Enter(const std::string& name);
-    void Leave(Buckets::value_type* pBucket, uint64_t key);
-    static void Place(Client& client, const Slot& slot, size_t index);
+    void Enter(uint64_t name, const Entry& entry);
+    void Leave(uint64_t name, uint64_t key);
+    Candidate ToCandidate(const Entry& entry) const;
+    void Place(Client& client, const Slot& slot, size_t index);
     void Take(Client& client, const Slot& slot);
     void Append(Client& client);
     void Reindex(Client& client);
     static bool StillIndexed(const Client& client);
     const Bucket* FindBucket(const char* major, const char* minor);
+    bool FirstEntry(const Lookup& lookup, uint64_t from, Entry& entry) const;
 
     std::list<CVonexClientSlot>& mSlots;
     bool mbIndexed = false;
     std::unordered_map<CVonexClient*, Client> mClients;
-    Buckets mBuckets;
+    CVnxKeyMap<Bucket> mBuckets;
     uint32_t mNextOrder = 0xFFFFFFFEu;
-    // Counts the buckets made and dropped.
+    // Counts the buckets made and dropped, which move others in the table.
     uint64_t mGeneration = 0;
-    // The lookup key, kept to spare an allocation per lookup.
-    std::string mName;
 };
 
 // Where each descriptor stands on the server's stack, which client's
@@ -351,7 +377,6 @@ public:
 
 private:
     typedef std::list<APIDescriptor_t*> Entries;
-    typedef std::unordered_map<std::string, Entries>::value_type Named;
     struct Entry
     {
         StackIterator iStack;
@@ -361,27 +386,28 @@ private:
         APIDescriptor_t* pNextOwned;
         uint64_t pushed;
     };
-    // A provided API's place in its two buckets.
+    // A provided API's place in the buckets of its two name hashes.
     struct Provided
     {
-        Named* pMajor;
+        uint64_t major;
         Entries::iterator iInMajor;
-        Named* pName;
+        uint64_t name;
         Entries::iterator iInName;
     };
 
-    Named* Enter(const std::string& name, APIDescriptor_t* pAPI, Entries::iterator& iIn);
-    void Leave(Named* pBucket, Entries::iterator iIn);
-    APIDescriptor_t* Front(const std::string& name);
+    Entries::iterator Enter(uint64_t name, APIDescriptor_t* pAPI);
+    void Leave(uint64_t name, Entries::iterator iIn);
+    // The front-most entry under the hash of major (and minor, unless null)
+    // whose names are those.
+    APIDescriptor_t* Front(const char* major, const char* minor);
 
     std::list<APIDescriptor_t*>& mStack;
     CVnxPointerMap<APIDescriptor_t, Entry> mEntries;
     CVnxPointerMap<APIDescriptor_t, Provided> mProvidedEntries;
     // Each owner's newest entry.
     CVnxPointerMap<CVonexClient, APIDescriptor_t*> mOwned;
-    std::unordered_map<std::string, Entries> mProvided;
+    CVnxKeyMap<Entries> mProvided;
     uint64_t mPushes = 0;
-    std::string mName;
 };
 
 #endif

@@ -4,13 +4,19 @@
 
 #include "internal.h"
 
-void Vnx_NameKey(std::string& key, const char* major, const char* minor)
+uint64_t Vnx_NameHash(const char* major, const char* minor)
 {
-    key.assign(major);
-    if (!minor)
-        return;
-    key.push_back('\0');
-    key.append(minor);
+    // FNV-1a: names are short, and the map mixes the bits again.
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char* p = major; *p; p++)
+        hash = (hash ^ (unsigned char)*p) * 0x100000001B3ull;
+    if (minor)
+    {
+        hash *= 0x100000001B3ull;
+        for (const char* p = minor; *p; p++)
+            hash = (hash ^ (unsigned char)*p) * 0x100000001B3ull;
+    }
+    return hash ? hash : 1;
 }
 
 static uint64_t Key(uint32_t order, size_t index)
@@ -18,61 +24,90 @@ static uint64_t Key(uint32_t order, size_t index)
     return (uint64_t)order << 32 | index;
 }
 
-void CVonexServer::CProviderIndex::Bucket::Insert(uint64_t key, const Candidate& candidate)
+std::vector<CVonexServer::CProviderIndex::Entry>::iterator CVonexServer::CProviderIndex::Bucket::InsertionPoint(
+    uint64_t key)
+{
+    return std::partition_point(mpMore->begin(), mpMore->end(), [key](const Entry& entry) { return entry.key > key; });
+}
+
+void CVonexServer::CProviderIndex::Bucket::Insert(const Entry& entry)
 {
     if (Empty())
     {
-        mSingle = candidate;
-        mbSingle = true;
+        mSingle = entry;
         return;
     }
-    if (mbSingle)
+    if (mSingle.pClient)
     {
-        mMore.emplace(mSingle.at.key, mSingle);
-        mbSingle = false;
+        mpMore.reset(new std::vector<Entry>(1, mSingle));
+        mSingle = Entry();
     }
-    mMore.emplace(key, candidate);
+    mpMore->insert(InsertionPoint(entry.key), entry);
 }
 
 void CVonexServer::CProviderIndex::Bucket::Erase(uint64_t key)
 {
-    if (mbSingle)
-        mbSingle = mSingle.at.key != key;
-    else
-        mMore.erase(key);
+    if (mSingle.pClient)
+    {
+        if (mSingle.key == key)
+            mSingle = Entry();
+        return;
+    }
+    auto iEntry = InsertionPoint(key);
+    if (iEntry != mpMore->end() && iEntry->key == key)
+        mpMore->erase(iEntry);
+    if (mpMore->empty())
+        mpMore.reset();
 }
 
-bool CVonexServer::CProviderIndex::Bucket::First(uint64_t from, Candidate& candidate) const
+bool CVonexServer::CProviderIndex::Bucket::First(uint64_t from, Entry& entry) const
 {
-    if (mbSingle)
+    if (mSingle.pClient)
     {
-        if (mSingle.at.key < from)
+        if (mSingle.key < from)
             return false;
-        candidate = mSingle;
+        entry = mSingle;
         return true;
     }
-    auto iEntry = mMore.lower_bound(from);
-    if (iEntry == mMore.end())
+    if (!mpMore)
         return false;
-    candidate = iEntry->second;
+    // The last entry at or after from is the smallest such key.
+    auto iAfter = std::partition_point(mpMore->begin(), mpMore->end(),
+                                       [from](const Entry& other) { return other.key >= from; });
+    if (iAfter == mpMore->begin())
+        return false;
+    entry = *std::prev(iAfter);
     return true;
 }
 
-CVonexServer::CProviderIndex::Buckets::value_type* CVonexServer::CProviderIndex::Enter(const std::string& name)
+void CVonexServer::CProviderIndex::Enter(uint64_t name, const Entry& entry)
 {
-    auto inserted = mBuckets.try_emplace(name);
+    std::pair<Bucket*, bool> inserted = mBuckets.Insert(name);
     if (inserted.second)
         mGeneration++;
-    return &*inserted.first;
+    inserted.first->Insert(entry);
 }
 
-void CVonexServer::CProviderIndex::Leave(Buckets::value_type* pBucket, uint64_t key)
+void CVonexServer::CProviderIndex::Leave(uint64_t name, uint64_t key)
 {
-    pBucket->second.Erase(key);
-    if (!pBucket->second.Empty())
+    Bucket* pBucket = mBuckets.Find(name);
+    pBucket->Erase(key);
+    if (!pBucket->Empty())
         return;
-    mBuckets.erase(mBuckets.find(pBucket->first));
+    mBuckets.Erase(name);
     mGeneration++;
+}
+
+CVonexServer::CProviderIndex::Candidate CVonexServer::CProviderIndex::ToCandidate(const Entry& entry) const
+{
+    uint32_t order = (uint32_t)(entry.key >> 32);
+    const CVonexClientSlot* pSlot = nullptr;
+    for (const Slot& slot : entry.pClient->slots)
+    {
+        if (slot.order == order)
+            pSlot = slot.pSlot;
+    }
+    return {{entry.key, SlotIterator(), (int)(uint32_t)entry.key}, pSlot, entry.pClient};
 }
 
 void CVonexServer::CProviderIndex::Place(Client& client, const Slot& slot, size_t index)
@@ -80,10 +115,9 @@ void CVonexServer::CProviderIndex::Place(Client& client, const Slot& slot, size_
     const Indexed& api = client.apis[index];
     if (api.type != VNX_PROVIDE)
         return;
-    uint64_t key = Key(slot.order, index);
-    Candidate candidate = {{key, SlotIterator(), (int)index}, slot.pSlot, &client};
-    api.pMajor->second.Insert(key, candidate);
-    api.pName->second.Insert(key, candidate);
+    Entry entry = {Key(slot.order, index), &client};
+    Enter(api.major, entry);
+    Enter(api.name, entry);
 }
 
 void CVonexServer::CProviderIndex::Take(Client& client, const Slot& slot)
@@ -93,8 +127,8 @@ void CVonexServer::CProviderIndex::Take(Client& client, const Slot& slot)
         const Indexed& api = client.apis[i];
         if (api.type != VNX_PROVIDE)
             continue;
-        Leave(api.pMajor, Key(slot.order, i));
-        Leave(api.pName, Key(slot.order, i));
+        Leave(api.major, Key(slot.order, i));
+        Leave(api.name, Key(slot.order, i));
     }
 }
 
@@ -105,13 +139,11 @@ void CVonexServer::CProviderIndex::Append(Client& client)
     for (size_t i = client.apis.size(); i < (size_t)count; i++)
     {
         APIDescriptor_t* pAPI = client.pClient->GetAPIDescriptor((int)i);
-        Indexed api = {pAPI, pAPI->mType, nullptr, nullptr};
+        Indexed api = {pAPI, pAPI->mType, 0, 0};
         if (api.type == VNX_PROVIDE)
         {
-            Vnx_NameKey(mName, pAPI->major_name, pAPI->minor_name);
-            api.pName = Enter(mName);
-            Vnx_NameKey(mName, pAPI->major_name, nullptr);
-            api.pMajor = Enter(mName);
+            api.major = Vnx_NameHash(pAPI->major_name, nullptr);
+            api.name = Vnx_NameHash(pAPI->major_name, pAPI->minor_name);
         }
         client.apis.push_back(api);
         for (const Slot& slot : client.slots)
@@ -146,7 +178,7 @@ void CVonexServer::CProviderIndex::Clear()
 {
     mbIndexed = false;
     mClients.clear();
-    mBuckets.clear();
+    mBuckets = CVnxKeyMap<Bucket>();
     mGeneration++;
 }
 
@@ -214,7 +246,7 @@ void CVonexServer::CProviderIndex::Build()
     // Each slot added takes a smaller number: the back goes first.
     mbIndexed = true;
     mClients.reserve(mSlots.size());
-    mBuckets.reserve(2 * mSlots.size());
+    mBuckets.Reserve(2 * mSlots.size());
     for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
         Add(&*iSlot);
 }
@@ -231,9 +263,7 @@ void CVonexServer::CProviderIndex::VerifyClients()
 const CVonexServer::CProviderIndex::Bucket* CVonexServer::CProviderIndex::FindBucket(const char* major,
                                                                                      const char* minor)
 {
-    Vnx_NameKey(mName, major, minor);
-    auto iBucket = mBuckets.find(mName);
-    return iBucket == mBuckets.end() ? nullptr : &iBucket->second;
+    return mBuckets.Find(Vnx_NameHash(major, minor));
 }
 
 CVonexServer::CProviderIndex::Lookup CVonexServer::CProviderIndex::FindBuckets(const APIDescriptor_t* pAPI)
@@ -277,20 +307,14 @@ bool CVonexServer::CProviderIndex::NextIndexed(Lookup& lookup, uint64_t from, Ca
 {
     if (lookup.generation != mGeneration)
         lookup = FindBuckets(lookup.pAPI);
-    for (uint64_t key = from;; key = candidate.at.key + 1)
+    Entry entry;
+    for (uint64_t key = from; FirstEntry(lookup, key, entry); key = entry.key + 1)
     {
-        bool found = lookup.pFirst && lookup.pFirst->First(key, candidate);
-        Candidate other;
-        if (lookup.pSecond && lookup.pSecond->First(key, other) && (!found || other.at.key < candidate.at.key))
-        {
-            candidate = other;
-            found = true;
-        }
-        if (!found)
-            return false;
-        // An entry whose descriptor is no longer what it was indexed as is
-        // passed over; one beyond the client's descriptors is left to the
-        // caller, which passes over its slot.
+        candidate = ToCandidate(entry);
+        // An entry whose descriptor is no longer what it was indexed as, or
+        // of another name with the same hash, is passed over; one beyond the
+        // client's descriptors is left to the caller, which passes over its
+        // slot.
         CVonexClient* pClient = candidate.pSlot->mpClient;
         if (candidate.at.index >= pClient->GetAPICount())
             return true;
@@ -298,4 +322,17 @@ bool CVonexServer::CProviderIndex::NextIndexed(Lookup& lookup, uint64_t from, Ca
         if (pProvided->mType == VNX_PROVIDE && Matches(lookup.pAPI, pProvided))
             return true;
     }
+    return false;
+}
+
+bool CVonexServer::CProviderIndex::FirstEntry(const Lookup& lookup, uint64_t from, Entry& entry) const
+{
+    bool found = lookup.pFirst && lookup.pFirst->First(from, entry);
+    Entry other;
+    if (lookup.pSecond && lookup.pSecond->First(from, other) && (!found || other.key < entry.key))
+    {
+        entry = other;
+        found = true;
+    }
+    return found;
 }

@@ -10,20 +10,19 @@ CVonexServer::CStackIndex::CStackIndex(std::list<APIDescriptor_t*>& stack) : mSt
     mOwned.Reserve(16);
 }
 
-CVonexServer::CStackIndex::Named* CVonexServer::CStackIndex::Enter(const std::string& name, APIDescriptor_t* pAPI,
-                                                                  Entries::iterator& iIn)
+CVonexServer::CStackIndex::Entries::iterator CVonexServer::CStackIndex::Enter(uint64_t name, APIDescriptor_t* pAPI)
 {
-    Named* pBucket = &*mProvided.try_emplace(name).first;
-    pBucket->second.push_front(pAPI);
-    iIn = pBucket->second.begin();
-    return pBucket;
+    Entries& bucket = *mProvided.Insert(name).first;
+    bucket.push_front(pAPI);
+    return bucket.begin();
 }
 
-void CVonexServer::CStackIndex::Leave(Named* pBucket, Entries::iterator iIn)
+void CVonexServer::CStackIndex::Leave(uint64_t name, Entries::iterator iIn)
 {
-    pBucket->second.erase(iIn);
-    if (pBucket->second.empty())
-        mProvided.erase(mProvided.find(pBucket->first));
+    Entries& bucket = *mProvided.Find(name);
+    bucket.erase(iIn);
+    if (bucket.empty())
+        mProvided.Erase(name);
 }
 
 bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner)
@@ -46,10 +45,10 @@ bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner
     if (pAPI->mType == VNX_PROVIDE)
     {
         Provided& provided = *mProvidedEntries.Insert(pAPI).first;
-        Vnx_NameKey(mName, pAPI->major_name, nullptr);
-        provided.pMajor = Enter(mName, pAPI, provided.iInMajor);
-        Vnx_NameKey(mName, pAPI->major_name, pAPI->minor_name);
-        provided.pName = Enter(mName, pAPI, provided.iInName);
+        provided.major = Vnx_NameHash(pAPI->major_name, nullptr);
+        provided.iInMajor = Enter(provided.major, pAPI);
+        provided.name = Vnx_NameHash(pAPI->major_name, pAPI->minor_name);
+        provided.iInName = Enter(provided.name, pAPI);
     }
     return true;
 }
@@ -74,8 +73,8 @@ CVonexServer::StackIterator CVonexServer::CStackIndex::Erase(StackIterator iStac
         mOwned.Erase(entry.pOwner);
     if (Provided* pProvided = mProvidedEntries.Find(pAPI))
     {
-        Leave(pProvided->pMajor, pProvided->iInMajor);
-        Leave(pProvided->pName, pProvided->iInName);
+        Leave(pProvided->major, pProvided->iInMajor);
+        Leave(pProvided->name, pProvided->iInName);
         mProvidedEntries.Erase(pAPI);
     }
     mEntries.Erase(pAPI);
@@ -90,23 +89,25 @@ void CVonexServer::CStackIndex::EraseOwnedBy(CVonexClient* pOwner)
         Erase(mEntries.Find(*ppNewest)->iStack);
 }
 
-APIDescriptor_t* CVonexServer::CStackIndex::Front(const std::string& name)
+APIDescriptor_t* CVonexServer::CStackIndex::Front(const char* major, const char* minor)
 {
-    auto iBucket = mProvided.find(name);
-    return iBucket == mProvided.end() ? nullptr : iBucket->second.front();
+    Entries* pBucket = mProvided.Find(Vnx_NameHash(major, minor));
+    if (!pBucket)
+        return nullptr;
+    for (APIDescriptor_t* pAPI : *pBucket)
+    {
+        if (strcmp(pAPI->major_name, major) == 0 && (!minor || strcmp(pAPI->minor_name, minor) == 0))
+            return pAPI;
+    }
+    return nullptr;
 }
 
 APIDescriptor_t* CVonexServer::CStackIndex::FirstProvided(const APIDescriptor_t* pAPI)
 {
     if (strcmp(pAPI->minor_name, "*") == 0)
-    {
-        Vnx_NameKey(mName, pAPI->major_name, nullptr);
-        return Front(mName);
-    }
-    Vnx_NameKey(mName, pAPI->major_name, pAPI->minor_name);
-    APIDescriptor_t* pSame = Front(mName);
-    Vnx_NameKey(mName, pAPI->major_name, "*");
-    APIDescriptor_t* pAny = Front(mName);
+        return Front(pAPI->major_name, nullptr);
+    APIDescriptor_t* pSame = Front(pAPI->major_name, pAPI->minor_name);
+    APIDescriptor_t* pAny = Front(pAPI->major_name, "*");
     if (!pSame || !pAny)
         return pSame ? pSame : pAny;
     return mEntries.Find(pSame)->pushed > mEntries.Find(pAny)->pushed ? pSame : pAny;
