@@ -315,7 +315,7 @@ private:
 
     bool DoResolve(CVonexClient* pClient);
     void PushRequired(CVonexClient* pClient);
-    void TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner);
+    void TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged);
     bool ResolveAPI(APIDescriptor_t* pAPI);
     SlotIterator ShutdownClient(SlotIterator iSlot);
     void DropStackEntriesOf(CVonexClient* pOwner);

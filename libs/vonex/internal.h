@@ -5,10 +5,10 @@
 
 #include <stdint.h>
 
+#include <deque>
 #include <iterator>
 #include <list>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "vonex.h"
@@ -52,7 +52,7 @@ uint64_t Vnx_NameHash(const char* major, const char* minor);
 template <class Value> class CVnxKeyMap
 {
 public:
-    Value* Find(uint64_t key)
+    const Value* Find(uint64_t key) const
     {
         if (mCells.empty())
             return nullptr;
@@ -64,10 +64,11 @@ public:
                 return nullptr;
         }
     }
+    Value* Find(uint64_t key) { return const_cast<Value*>(static_cast<const CVnxKeyMap*>(this)->Find(key)); }
     // Room for count keys without growing.
     void Reserve(size_t count)
     {
-        while (mCells.size() * 3 < count * 4)
+        while (mCells.size() < count * 2)
             Grow();
     }
     // The value of key, made (value-initialised) if there was none; true in
@@ -76,7 +77,7 @@ public:
     {
         if (Value* pValue = Find(key))
             return {pValue, false};
-        if ((mCount + 1) * 4 > mCells.size() * 3)
+        if ((mCount + 1) * 2 > mCells.size())
             Grow();
         size_t i = Home(key);
         while (mCells[i].key)
@@ -144,6 +145,7 @@ private:
 template <class Key, class Value> class CVnxPointerMap
 {
 public:
+    const Value* Find(const Key* pKey) const { return mMap.Find(Bits(pKey)); }
     Value* Find(const Key* pKey) { return mMap.Find(Bits(pKey)); }
     void Reserve(size_t count) { mMap.Reserve(count); }
     std::pair<Value*, bool> Insert(const Key* pKey) { return mMap.Insert(Bits(pKey)); }
@@ -236,11 +238,13 @@ public:
         const CVonexClientSlot* pSlot;
         uint32_t order;
     };
-    // A client with a slot, as indexed.
+    // A client with a slot, as indexed: nearly always one slot, kept in
+    // place, and any further ones in a vector.
     struct Client
     {
         CVonexClient* pClient;
-        std::vector<Slot> slots;
+        Slot slot;
+        std::vector<Slot> moreSlots;
         std::vector<Indexed> apis;
     };
 
@@ -343,12 +347,23 @@ private:
     void Append(Client& client);
     void Reindex(Client& client);
     static bool StillIndexed(const Client& client);
+    template <class Visit> static void EachSlot(const Client& client, Visit visit)
+    {
+        visit(client.slot);
+        for (const Slot& slot : client.moreSlots)
+            visit(slot);
+    }
     const Bucket* FindBucket(const char* major, const char* minor);
     bool FirstEntry(const Lookup& lookup, uint64_t from, Entry& entry) const;
 
     std::list<CVonexClientSlot>& mSlots;
     bool mbIndexed = false;
-    std::unordered_map<CVonexClient*, Client> mClients;
+    // The records of the clients with a slot, found by client; a record
+    // keeps its place while the client has a slot, and a freed one is used
+    // again.
+    CVnxPointerMap<CVonexClient, Client*> mClients;
+    std::deque<Client> mRecords;
+    std::vector<Client*> mFree;
     CVnxKeyMap<Bucket> mBuckets;
     uint32_t mNextOrder = 0xFFFFFFFEu;
     // Counts the buckets made and dropped, which move others in the table.
@@ -367,11 +382,16 @@ public:
     explicit CStackIndex(std::list<APIDescriptor_t*>& stack);
 
     // Pushes pAPI at the front; false when it is already on the stack.
-    bool Push(APIDescriptor_t* pAPI, CVonexClient* pOwner);
+    // bManaged: pushed for one of pOwner's managers, so it may be any
+    // client's descriptor; otherwise it is one of pOwner's own.
+    bool Push(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged);
     StackIterator Find(APIDescriptor_t* pAPI);
     StackIterator Erase(StackIterator iEntry);
     // Takes off every entry pushed for pOwner's requirements.
     void EraseOwnedBy(CVonexClient* pOwner);
+    // Whether an entry pushed for a manager is on the stack: without one,
+    // a client's own descriptors stand there only for the client itself.
+    bool HasManagedEntries() const { return mManaged != 0; }
     // The front-most VNX_PROVIDE entry that matches pAPI, or null.
     APIDescriptor_t* FirstProvided(const APIDescriptor_t* pAPI);
 
@@ -385,6 +405,8 @@ private:
         APIDescriptor_t* pPrevOwned;
         APIDescriptor_t* pNextOwned;
         uint64_t pushed;
+        bool bManaged;
+        bool bProvided;
     };
     // A provided API's place in the buckets of its two name hashes.
     struct Provided
@@ -408,6 +430,7 @@ private:
     CVnxPointerMap<CVonexClient, APIDescriptor_t*> mOwned;
     CVnxKeyMap<Entries> mProvided;
     uint64_t mPushes = 0;
+    size_t mManaged = 0;
 };
 
 #endif

@@ -102,11 +102,10 @@ CVonexServer::CProviderIndex::Candidate CVonexServer::CProviderIndex::ToCandidat
 {
     uint32_t order = (uint32_t)(entry.key >> 32);
     const CVonexClientSlot* pSlot = nullptr;
-    for (const Slot& slot : entry.pClient->slots)
-    {
+    EachSlot(*entry.pClient, [order, &pSlot](const Slot& slot) {
         if (slot.order == order)
             pSlot = slot.pSlot;
-    }
+    });
     return {{entry.key, SlotIterator(), (int)(uint32_t)entry.key}, pSlot, entry.pClient};
 }
 
@@ -146,29 +145,45 @@ void CVonexServer::CProviderIndex::Append(Client& client)
             api.name = Vnx_NameHash(pAPI->major_name, pAPI->minor_name);
         }
         client.apis.push_back(api);
-        for (const Slot& slot : client.slots)
-            Place(client, slot, i);
+        EachSlot(client, [this, &client, i](const Slot& slot) { Place(client, slot, i); });
     }
 }
 
 void CVonexServer::CProviderIndex::Reindex(Client& client)
 {
-    for (const Slot& slot : client.slots)
-        Take(client, slot);
+    EachSlot(client, [this, &client](const Slot& slot) { Take(client, slot); });
     client.apis.clear();
     Append(client);
 }
 
 void CVonexServer::CProviderIndex::Add(const CVonexClientSlot* pSlot)
 {
-    auto inserted = mClients.try_emplace(pSlot->mpClient);
-    Client& client = inserted.first->second;
-    if (inserted.second)
-        client.pClient = pSlot->mpClient;
-    else
-        RefreshRecord(client);
     Slot slot = {pSlot, mNextOrder--};
-    client.slots.push_back(slot);
+    std::pair<Client**, bool> inserted = mClients.Insert(pSlot->mpClient);
+    if (inserted.second)
+    {
+        if (mFree.empty())
+        {
+            mRecords.emplace_back();
+            *inserted.first = &mRecords.back();
+        }
+        else
+        {
+            *inserted.first = mFree.back();
+            mFree.pop_back();
+        }
+    }
+    Client& client = **inserted.first;
+    if (inserted.second)
+    {
+        client.pClient = pSlot->mpClient;
+        client.slot = slot;
+    }
+    else
+    {
+        RefreshRecord(client);
+        client.moreSlots.push_back(slot);
+    }
     for (size_t i = 0; i < client.apis.size(); i++)
         Place(client, slot, i);
     Append(client);
@@ -177,27 +192,40 @@ void CVonexServer::CProviderIndex::Add(const CVonexClientSlot* pSlot)
 void CVonexServer::CProviderIndex::Clear()
 {
     mbIndexed = false;
-    mClients.clear();
+    mClients = CVnxPointerMap<CVonexClient, Client*>();
+    mRecords.clear();
+    mFree.clear();
     mBuckets = CVnxKeyMap<Bucket>();
     mGeneration++;
 }
 
 void CVonexServer::CProviderIndex::Remove(const CVonexClientSlot* pSlot)
 {
-    auto iClient = mClients.find(pSlot->mpClient);
-    Client& client = iClient->second;
-    auto iSlot = std::find_if(client.slots.begin(), client.slots.end(),
-                              [pSlot](const Slot& slot) { return slot.pSlot == pSlot; });
-    Take(client, *iSlot);
-    client.slots.erase(iSlot);
-    if (client.slots.empty())
-        mClients.erase(iClient);
+    Client& client = **mClients.Find(pSlot->mpClient);
+    if (client.slot.pSlot != pSlot)
+    {
+        auto iSlot = std::find_if(client.moreSlots.begin(), client.moreSlots.end(),
+                                  [pSlot](const Slot& slot) { return slot.pSlot == pSlot; });
+        Take(client, *iSlot);
+        client.moreSlots.erase(iSlot);
+        return;
+    }
+    Take(client, client.slot);
+    if (!client.moreSlots.empty())
+    {
+        client.slot = client.moreSlots.back();
+        client.moreSlots.pop_back();
+        return;
+    }
+    mClients.Erase(client.pClient);
+    client = Client();
+    mFree.push_back(&client);
 }
 
 bool CVonexServer::CProviderIndex::HasSlotFor(CVonexClient* pClient) const
 {
     if (mbIndexed)
-        return mClients.count(pClient) != 0;
+        return mClients.Find(pClient) != nullptr;
     for (const CVonexClientSlot& slot : mSlots)
     {
         if (slot.mpClient == pClient)
@@ -208,9 +236,8 @@ bool CVonexServer::CProviderIndex::HasSlotFor(CVonexClient* pClient) const
 
 void CVonexServer::CProviderIndex::RefreshClient(CVonexClient* pClient)
 {
-    auto iClient = mClients.find(pClient);
-    if (iClient != mClients.end())
-        RefreshRecord(iClient->second);
+    if (Client** ppClient = mClients.Find(pClient))
+        RefreshRecord(**ppClient);
 }
 
 void CVonexServer::CProviderIndex::RefreshRecord(Client& client)
@@ -245,7 +272,7 @@ void CVonexServer::CProviderIndex::Build()
 {
     // Each slot added takes a smaller number: the back goes first.
     mbIndexed = true;
-    mClients.reserve(mSlots.size());
+    mClients.Reserve(mSlots.size());
     mBuckets.Reserve(2 * mSlots.size());
     for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
         Add(&*iSlot);
@@ -253,10 +280,10 @@ void CVonexServer::CProviderIndex::Build()
 
 void CVonexServer::CProviderIndex::VerifyClients()
 {
-    for (auto& entry : mClients)
+    for (Client& client : mRecords)
     {
-        if (!StillIndexed(entry.second))
-            Reindex(entry.second);
+        if (client.pClient && !StillIndexed(client))
+            Reindex(client);
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include "internal.h"
 
-void CVonexServer::TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner)
+void CVonexServer::TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged)
 {
-    if (mpStackIndex->Push(pAPI, pOwner))
+    if (mpStackIndex->Push(pAPI, pOwner, bManaged))
         mbStackChanged = true;
 }
 
@@ -20,7 +20,7 @@ void CVonexServer::PushRequired(CVonexClient* pClient)
     {
         APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);
         if (pAPI->mType == VNX_REQUIRE && !pAPI->mbTableInitDone)
-            TryPushStack(pAPI, pClient);
+            TryPushStack(pAPI, pClient, false);
     }
     int listCount = pClient->GetManagerListCount();
     for (int i = 0; i < listCount; i++)
@@ -31,7 +31,7 @@ void CVonexServer::PushRequired(CVonexClient* pClient)
         for (int j = 0; j < pManager->GetAPICount(); j++)
         {
             if (!pManager->GetAPI(j)->mbTableInitDone)
-                TryPushStack(pManager->GetAPI(j), pClient);
+                TryPushStack(pManager->GetAPI(j), pClient, true);
         }
     }
     int matchCount = pClient->GetManagerMatchCount();
@@ -47,7 +47,7 @@ void CVonexServer::PushRequired(CVonexClient* pClient)
                 if (pProvided->mType != VNX_PROVIDE || !pManager->MatchAPI(pProvided->major_name, pProvided->minor_name))
                     continue;
                 if (APIDescriptor_t* pRequire = pManager->BuildRequireAPI(pProvided))
-                    TryPushStack(pRequire, pClient);
+                    TryPushStack(pRequire, pClient, true);
             }
         }
     }

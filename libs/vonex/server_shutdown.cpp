@@ -4,6 +4,8 @@ void CVonexServer::DropStackEntriesOf(CVonexClient* pOwner)
 {
     mpStackIndex->EraseOwnedBy(pOwner);
     // Its own descriptors may stand there for another client's managers.
+    if (!mpStackIndex->HasManagedEntries())
+        return;
     int count = pOwner->GetAPICount();
     for (int i = 0; i < count; i++)
     {
@@ -18,7 +20,9 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
     CVonexClient* pClient = iSlot->mpClient;
     if (pClient->IsActive())
         Vnx_Printf("WARNING: ShutdownClient attempted on an active module '%s'\n", pClient->GetInfo());
-    int count = pClient->GetAPICount();
+    // Only what stands on the stack is looked at, and during Shutdown
+    // nothing is left there by now.
+    int count = mStack.empty() ? 0 : pClient->GetAPICount();
     for (int i = 0; i < count; i++)
     {
         APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);

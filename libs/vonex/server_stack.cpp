@@ -25,7 +25,7 @@ void CVonexServer::CStackIndex::Leave(uint64_t name, Entries::iterator iIn)
         mProvided.Erase(name);
 }
 
-bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner)
+bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged)
 {
     std::pair<Entry*, bool> inserted = mEntries.Insert(pAPI);
     if (!inserted.second)
@@ -35,6 +35,10 @@ bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner
     entry.iStack = mStack.begin();
     entry.pOwner = pOwner;
     entry.pushed = ++mPushes;
+    entry.bManaged = bManaged;
+    entry.bProvided = pAPI->mType == VNX_PROVIDE;
+    if (bManaged)
+        mManaged++;
     std::pair<APIDescriptor_t**, bool> owned = mOwned.Insert(pOwner);
     if (!owned.second)
     {
@@ -42,7 +46,7 @@ bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner
         mEntries.Find(entry.pNextOwned)->pPrevOwned = pAPI;
     }
     *owned.first = pAPI;
-    if (pAPI->mType == VNX_PROVIDE)
+    if (entry.bProvided)
     {
         Provided& provided = *mProvidedEntries.Insert(pAPI).first;
         provided.major = Vnx_NameHash(pAPI->major_name, nullptr);
@@ -71,12 +75,15 @@ CVonexServer::StackIterator CVonexServer::CStackIndex::Erase(StackIterator iStac
         *mOwned.Find(entry.pOwner) = entry.pNextOwned;
     else
         mOwned.Erase(entry.pOwner);
-    if (Provided* pProvided = mProvidedEntries.Find(pAPI))
+    if (entry.bProvided)
     {
-        Leave(pProvided->major, pProvided->iInMajor);
-        Leave(pProvided->name, pProvided->iInName);
+        Provided provided = *mProvidedEntries.Find(pAPI);
+        Leave(provided.major, provided.iInMajor);
+        Leave(provided.name, provided.iInName);
         mProvidedEntries.Erase(pAPI);
     }
+    if (entry.bManaged)
+        mManaged--;
     mEntries.Erase(pAPI);
     return mStack.erase(iStack);
 }
