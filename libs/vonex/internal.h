@@ -87,11 +87,14 @@ public:
         mCount++;
         return {&mCells[i].value, true};
     }
-    void Erase(uint64_t key)
+    void Erase(uint64_t key) { Take(key); }
+    // Erases key, which must be there, and hands back its value.
+    Value Take(uint64_t key)
     {
         size_t gap = Home(key);
         while (mCells[gap].key != key)
             gap = (gap + 1) & Mask();
+        Value value = std::move(mCells[gap].value);
         // Moves back every later cell of the run that may not stand beyond
         // the gap, so that no lookup stops short of its key.
         for (size_t i = (gap + 1) & Mask(); mCells[i].key; i = (i + 1) & Mask())
@@ -106,6 +109,7 @@ public:
         mCells[gap].key = 0;
         mCells[gap].value = Value();
         mCount--;
+        return value;
     }
     size_t Size() const { return mCount; }
 
@@ -150,6 +154,8 @@ public:
     void Reserve(size_t count) { mMap.Reserve(count); }
     std::pair<Value*, bool> Insert(const Key* pKey) { return mMap.Insert(Bits(pKey)); }
     void Erase(const Key* pKey) { mMap.Erase(Bits(pKey)); }
+    Value Take(const Key* pKey) { return mMap.Take(Bits(pKey)); }
+    size_t Size() const { return mMap.Size(); }
 
 private:
     static uint64_t Bits(const Key* pKey) { return (uint64_t)(uintptr_t)pKey; }
@@ -417,6 +423,9 @@ private:
         Entries::iterator iInName;
     };
 
+    // Takes an entry, already out of the map and off its owner's list, off
+    // the stack and the buckets.
+    StackIterator Drop(APIDescriptor_t* pAPI, const Entry& entry);
     Entries::iterator Enter(uint64_t name, APIDescriptor_t* pAPI);
     void Leave(uint64_t name, Entries::iterator iIn);
     // The front-most entry under the hash of major (and minor, unless null)

@@ -66,7 +66,7 @@ CVonexServer::StackIterator CVonexServer::CStackIndex::Find(APIDescriptor_t* pAP
 CVonexServer::StackIterator CVonexServer::CStackIndex::Erase(StackIterator iStack)
 {
     APIDescriptor_t* pAPI = *iStack;
-    Entry entry = *mEntries.Find(pAPI);
+    Entry entry = mEntries.Take(pAPI);
     if (entry.pNextOwned)
         mEntries.Find(entry.pNextOwned)->pPrevOwned = entry.pPrevOwned;
     if (entry.pPrevOwned)
@@ -75,25 +75,48 @@ CVonexServer::StackIterator CVonexServer::CStackIndex::Erase(StackIterator iStac
         *mOwned.Find(entry.pOwner) = entry.pNextOwned;
     else
         mOwned.Erase(entry.pOwner);
+    return Drop(pAPI, entry);
+}
+
+CVonexServer::StackIterator CVonexServer::CStackIndex::Drop(APIDescriptor_t* pAPI, const Entry& entry)
+{
     if (entry.bProvided)
     {
-        Provided provided = *mProvidedEntries.Find(pAPI);
+        Provided provided = mProvidedEntries.Take(pAPI);
         Leave(provided.major, provided.iInMajor);
         Leave(provided.name, provided.iInName);
-        mProvidedEntries.Erase(pAPI);
     }
     if (entry.bManaged)
         mManaged--;
-    mEntries.Erase(pAPI);
-    return mStack.erase(iStack);
+    return mStack.erase(entry.iStack);
 }
 
 void CVonexServer::CStackIndex::EraseOwnedBy(CVonexClient* pOwner)
 {
-    // Each erasure moves the owner's list on to its next entry, and the last
-    // one drops the list.
-    while (APIDescriptor_t** ppNewest = mOwned.Find(pOwner))
-        Erase(mEntries.Find(*ppNewest)->iStack);
+    // The owner's list goes as a whole, so its links need no mending on the
+    // way.
+    APIDescriptor_t** ppNewest = mOwned.Find(pOwner);
+    if (!ppNewest)
+        return;
+    if (mOwned.Size() == 1)
+    {
+        // The owner holds every entry, as the last one does in a shutdown.
+        mStack.clear();
+        mEntries = CVnxPointerMap<APIDescriptor_t, Entry>();
+        mProvidedEntries = CVnxPointerMap<APIDescriptor_t, Provided>();
+        mOwned = CVnxPointerMap<CVonexClient, APIDescriptor_t*>();
+        mProvided = CVnxKeyMap<Entries>();
+        mManaged = 0;
+        return;
+    }
+    APIDescriptor_t* pAPI = *ppNewest;
+    mOwned.Erase(pOwner);
+    while (pAPI)
+    {
+        Entry entry = mEntries.Take(pAPI);
+        Drop(pAPI, entry);
+        pAPI = entry.pNextOwned;
+    }
 }
 
 APIDescriptor_t* CVonexServer::CStackIndex::Front(const char* major, const char* minor)
