@@ -245,13 +245,16 @@ public:
         uint32_t order;
     };
     // A client with a slot, as indexed: nearly always one slot, kept in
-    // place, and any further ones in a vector.
+    // place, and any further ones in a vector. Its descriptors are a run
+    // of the index's pool: count of them from first, with room for more.
     struct Client
     {
         CVonexClient* pClient;
         Slot slot;
         std::vector<Slot> moreSlots;
-        std::vector<Indexed> apis;
+        size_t first;
+        size_t count;
+        size_t room;
     };
 
     // The buckets a requirement's candidates are in (none, one or two), as
@@ -352,7 +355,13 @@ private:
     void Take(Client& client, const Slot& slot);
     void Append(Client& client);
     void Reindex(Client& client);
-    static bool StillIndexed(const Client& client);
+    bool StillIndexed(const Client& client) const;
+    Indexed& Api(const Client& client, size_t i) { return mApis[client.first + i]; }
+    // Room for count descriptors in the client's run, which moves to the
+    // pool's end when it outgrows its room.
+    void MakeRoom(Client& client, size_t count);
+    // Closes the gaps that moved and freed runs left behind.
+    void Pack();
     template <class Visit> static void EachSlot(const Client& client, Visit visit)
     {
         visit(client.slot);
@@ -370,6 +379,10 @@ private:
     CVnxPointerMap<CVonexClient, Client*> mClients;
     std::deque<Client> mRecords;
     std::vector<Client*> mFree;
+    // The runs of indexed descriptors, and how many places in the pool
+    // belong to no run any more: once that is more than half, it is packed.
+    std::vector<Indexed> mApis;
+    size_t mLeftBehind = 0;
     CVnxKeyMap<Bucket> mBuckets;
     uint32_t mNextOrder = 0xFFFFFFFEu;
     // Counts the buckets made and dropped, which move others in the table.

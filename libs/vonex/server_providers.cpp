@@ -111,7 +111,7 @@ CVonexServer::CProviderIndex::Candidate CVonexServer::CProviderIndex::ToCandidat
 
 void CVonexServer::CProviderIndex::Place(Client& client, const Slot& slot, size_t index)
 {
-    const Indexed& api = client.apis[index];
+    const Indexed& api = Api(client, index);
     if (api.type != VNX_PROVIDE)
         return;
     Entry entry = {Key(slot.order, index), &client};
@@ -121,9 +121,9 @@ void CVonexServer::CProviderIndex::Place(Client& client, const Slot& slot, size_
 
 void CVonexServer::CProviderIndex::Take(Client& client, const Slot& slot)
 {
-    for (size_t i = 0; i < client.apis.size(); i++)
+    for (size_t i = 0; i < client.count; i++)
     {
-        const Indexed& api = client.apis[i];
+        const Indexed& api = Api(client, i);
         if (api.type != VNX_PROVIDE)
             continue;
         Leave(api.major, Key(slot.order, i));
@@ -133,9 +133,9 @@ void CVonexServer::CProviderIndex::Take(Client& client, const Slot& slot)
 
 void CVonexServer::CProviderIndex::Append(Client& client)
 {
-    int count = client.pClient->GetAPICount();
-    client.apis.reserve(count);
-    for (size_t i = client.apis.size(); i < (size_t)count; i++)
+    size_t count = (size_t)client.pClient->GetAPICount();
+    MakeRoom(client, count);
+    for (size_t i = client.count; i < count; i++)
     {
         APIDescriptor_t* pAPI = client.pClient->GetAPIDescriptor((int)i);
         Indexed api = {pAPI, pAPI->mType, 0, 0};
@@ -144,7 +144,7 @@ void CVonexServer::CProviderIndex::Append(Client& client)
             api.major = Vnx_NameHash(pAPI->major_name, nullptr);
             api.name = Vnx_NameHash(pAPI->major_name, pAPI->minor_name);
         }
-        client.apis.push_back(api);
+        Api(client, client.count++) = api;
         EachSlot(client, [this, &client, i](const Slot& slot) { Place(client, slot, i); });
     }
 }
@@ -152,8 +152,38 @@ void CVonexServer::CProviderIndex::Append(Client& client)
 void CVonexServer::CProviderIndex::Reindex(Client& client)
 {
     EachSlot(client, [this, &client](const Slot& slot) { Take(client, slot); });
-    client.apis.clear();
+    client.count = 0;
     Append(client);
+}
+
+void CVonexServer::CProviderIndex::MakeRoom(Client& client, size_t count)
+{
+    if (count <= client.room)
+        return;
+    size_t first = mApis.size();
+    size_t room = std::max(count, 2 * client.room);
+    mApis.resize(first + room);
+    std::copy_n(mApis.begin() + client.first, client.count, mApis.begin() + first);
+    mLeftBehind += client.room;
+    client.first = first;
+    client.room = room;
+    if (mLeftBehind > mApis.size() / 2)
+        Pack();
+}
+
+void CVonexServer::CProviderIndex::Pack()
+{
+    std::vector<Indexed> packed;
+    packed.reserve(mApis.size() - mLeftBehind);
+    for (Client& client : mRecords)
+    {
+        size_t first = packed.size();
+        packed.insert(packed.end(), mApis.begin() + client.first, mApis.begin() + client.first + client.count);
+        packed.resize(first + client.room);
+        client.first = first;
+    }
+    mApis.swap(packed);
+    mLeftBehind = 0;
 }
 
 void CVonexServer::CProviderIndex::Add(const CVonexClientSlot* pSlot)
@@ -184,7 +214,7 @@ void CVonexServer::CProviderIndex::Add(const CVonexClientSlot* pSlot)
         RefreshRecord(client);
         client.moreSlots.push_back(slot);
     }
-    for (size_t i = 0; i < client.apis.size(); i++)
+    for (size_t i = 0; i < client.count; i++)
         Place(client, slot, i);
     Append(client);
 }
@@ -195,6 +225,8 @@ void CVonexServer::CProviderIndex::Clear()
     mClients = CVnxPointerMap<CVonexClient, Client*>();
     mRecords.clear();
     mFree.clear();
+    mApis = std::vector<Indexed>();
+    mLeftBehind = 0;
     mBuckets = CVnxKeyMap<Bucket>();
     mGeneration++;
 }
@@ -218,6 +250,7 @@ void CVonexServer::CProviderIndex::Remove(const CVonexClientSlot* pSlot)
         return;
     }
     mClients.Erase(client.pClient);
+    mLeftBehind += client.room;
     client = Client();
     mFree.push_back(&client);
 }
@@ -244,23 +277,23 @@ void CVonexServer::CProviderIndex::RefreshRecord(Client& client)
 {
     // Declaring only appends: while the last descriptor indexed is still in
     // its place, what follows it is new.
-    size_t indexed = client.apis.size();
+    size_t indexed = client.count;
     size_t count = (size_t)client.pClient->GetAPICount();
     bool kept = indexed == 0 ||
-                (count >= indexed && client.pClient->GetAPIDescriptor((int)indexed - 1) == client.apis.back().pAPI);
+                (count >= indexed && client.pClient->GetAPIDescriptor((int)indexed - 1) == Api(client, indexed - 1).pAPI);
     if (!kept)
         Reindex(client);
     else if (count > indexed)
         Append(client);
 }
 
-bool CVonexServer::CProviderIndex::StillIndexed(const Client& client)
+bool CVonexServer::CProviderIndex::StillIndexed(const Client& client) const
 {
-    if ((size_t)client.pClient->GetAPICount() != client.apis.size())
+    if ((size_t)client.pClient->GetAPICount() != client.count)
         return false;
-    for (size_t i = 0; i < client.apis.size(); i++)
+    for (size_t i = 0; i < client.count; i++)
     {
-        const Indexed& api = client.apis[i];
+        const Indexed& api = mApis[client.first + i];
         APIDescriptor_t* pAPI = client.pClient->GetAPIDescriptor((int)i);
         if (pAPI != api.pAPI || pAPI->mType != api.type)
             return false;
