@@ -37,22 +37,22 @@ bool Vnx_RefuseModuleFile(const char* soname, const std::list<CVonexClientSlot>&
 // null result.
 CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* pServer, const char* soname);
 
-// A 64-bit hash of an API's major name alone (minor null), or of its major
+// A 32-bit hash of an API's major name alone (minor null), or of its major
 // and minor names with a zero byte between them, as the indexes file names:
 // never zero. Two names may share a hash, so whoever finds an entry by it
 // compares the names themselves.
-uint64_t Vnx_NameHash(const char* major, const char* minor);
+uint32_t Vnx_NameHash(const char* major, const char* minor);
 
-// A map from 64-bit keys other than zero to small values: open addressing
+// A map from integer keys other than zero to small values: open addressing
 // with linear probing in a power-of-two table, so that a lookup costs a
 // multiplication and a probe or two rather than a division and a walk of a
 // bucket's list, and the cells stay together in memory. Values move when
 // the table grows or an erasure closes a gap: hold no pointer to one across
 // an insertion or an erasure.
-template <class Value> class CVnxKeyMap
+template <class Value, class Key = uint64_t> class CVnxKeyMap
 {
 public:
-    const Value* Find(uint64_t key) const
+    const Value* Find(Key key) const
     {
         if (mCells.empty())
             return nullptr;
@@ -64,7 +64,7 @@ public:
                 return nullptr;
         }
     }
-    Value* Find(uint64_t key) { return const_cast<Value*>(static_cast<const CVnxKeyMap*>(this)->Find(key)); }
+    Value* Find(Key key) { return const_cast<Value*>(static_cast<const CVnxKeyMap*>(this)->Find(key)); }
     // Room for count keys without growing.
     void Reserve(size_t count)
     {
@@ -73,7 +73,7 @@ public:
     }
     // The value of key, made (value-initialised) if there was none; true in
     // second when it was made.
-    std::pair<Value*, bool> Insert(uint64_t key)
+    std::pair<Value*, bool> Insert(Key key)
     {
         if (Value* pValue = Find(key))
             return {pValue, false};
@@ -87,9 +87,9 @@ public:
         mCount++;
         return {&mCells[i].value, true};
     }
-    void Erase(uint64_t key) { Take(key); }
+    void Erase(Key key) { Take(key); }
     // Erases key, which must be there, and hands back its value.
-    Value Take(uint64_t key)
+    Value Take(Key key)
     {
         size_t gap = Home(key);
         while (mCells[gap].key != key)
@@ -116,12 +116,12 @@ public:
 private:
     struct Cell
     {
-        uint64_t key;
+        Key key;
         Value value;
     };
 
     size_t Mask() const { return mCells.size() - 1; }
-    size_t Home(uint64_t key) const { return (size_t)((key * 0x9E3779B97F4A7C15ull) >> mShift); }
+    size_t Home(Key key) const { return (size_t)(((uint64_t)key * 0x9E3779B97F4A7C15ull) >> mShift); }
     void Grow()
     {
         std::vector<Cell> cells(mCells.empty() ? 16 : mCells.size() * 2);
@@ -236,8 +236,8 @@ public:
     {
         APIDescriptor_t* pAPI;
         EAPIType type;
-        uint64_t major;
-        uint64_t name;
+        uint32_t major;
+        uint32_t name;
     };
     struct Slot
     {
@@ -348,8 +348,8 @@ private:
     Lookup FindBuckets(const APIDescriptor_t* pAPI);
     bool NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate);
     bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
-    void Enter(uint64_t name, const Entry& entry);
-    void Leave(uint64_t name, uint64_t key);
+    void Enter(uint32_t name, const Entry& entry);
+    void Leave(uint32_t name, uint64_t key);
     Candidate ToCandidate(const Entry& entry) const;
     void Place(Client& client, const Slot& slot, size_t index);
     void Take(Client& client, const Slot& slot);
@@ -383,9 +383,13 @@ private:
     // belong to no run any more: once that is more than half, it is packed.
     std::vector<Indexed> mApis;
     size_t mLeftBehind = 0;
-    CVnxKeyMap<Bucket> mBuckets;
+    // The buckets by name hash, as places in a pool, so that the table stays
+    // small; a dropped bucket's place is used again.
+    CVnxKeyMap<uint32_t, uint32_t> mBuckets;
+    std::vector<Bucket> mBucketPool;
+    std::vector<uint32_t> mFreeBuckets;
     uint32_t mNextOrder = 0xFFFFFFFEu;
-    // Counts the buckets made and dropped, which move others in the table.
+    // Counts the buckets made and dropped, which may move others in the pool.
     uint64_t mGeneration = 0;
 };
 
@@ -430,17 +434,17 @@ private:
     // A provided API's place in the buckets of its two name hashes.
     struct Provided
     {
-        uint64_t major;
+        uint32_t major;
         Entries::iterator iInMajor;
-        uint64_t name;
+        uint32_t name;
         Entries::iterator iInName;
     };
 
     // Takes an entry, already out of the map and off its owner's list, off
     // the stack and the buckets.
     StackIterator Drop(APIDescriptor_t* pAPI, const Entry& entry);
-    Entries::iterator Enter(uint64_t name, APIDescriptor_t* pAPI);
-    void Leave(uint64_t name, Entries::iterator iIn);
+    Entries::iterator Enter(uint32_t name, APIDescriptor_t* pAPI);
+    void Leave(uint32_t name, Entries::iterator iIn);
     // The front-most entry under the hash of major (and minor, unless null)
     // whose names are those.
     APIDescriptor_t* Front(const char* major, const char* minor);
@@ -450,7 +454,7 @@ private:
     CVnxPointerMap<APIDescriptor_t, Provided> mProvidedEntries;
     // Each owner's newest entry.
     CVnxPointerMap<CVonexClient, APIDescriptor_t*> mOwned;
-    CVnxKeyMap<Entries> mProvided;
+    CVnxKeyMap<Entries, uint32_t> mProvided;
     uint64_t mPushes = 0;
     size_t mManaged = 0;
 };

@@ -4,9 +4,9 @@
 
 #include "internal.h"
 
-uint64_t Vnx_NameHash(const char* major, const char* minor)
+uint32_t Vnx_NameHash(const char* major, const char* minor)
 {
-    // FNV-1a: names are short, and the map mixes the bits again.
+    // FNV-1a, folded: names are short, and the maps mix the bits again.
     uint64_t hash = 0xCBF29CE484222325ull;
     for (const char* p = major; *p; p++)
         hash = (hash ^ (unsigned char)*p) * 0x100000001B3ull;
@@ -16,7 +16,8 @@ uint64_t Vnx_NameHash(const char* major, const char* minor)
         for (const char* p = minor; *p; p++)
             hash = (hash ^ (unsigned char)*p) * 0x100000001B3ull;
     }
-    return hash ? hash : 1;
+    uint32_t folded = (uint32_t)(hash ^ hash >> 32);
+    return folded ? folded : 1;
 }
 
 static uint64_t Key(uint32_t order, size_t index)
@@ -80,21 +81,35 @@ bool CVonexServer::CProviderIndex::Bucket::First(uint64_t from, Entry& entry) co
     return true;
 }
 
-void CVonexServer::CProviderIndex::Enter(uint64_t name, const Entry& entry)
+void CVonexServer::CProviderIndex::Enter(uint32_t name, const Entry& entry)
 {
-    std::pair<Bucket*, bool> inserted = mBuckets.Insert(name);
+    std::pair<uint32_t*, bool> inserted = mBuckets.Insert(name);
     if (inserted.second)
+    {
+        if (mFreeBuckets.empty())
+        {
+            *inserted.first = (uint32_t)mBucketPool.size();
+            mBucketPool.emplace_back();
+        }
+        else
+        {
+            *inserted.first = mFreeBuckets.back();
+            mFreeBuckets.pop_back();
+        }
         mGeneration++;
-    inserted.first->Insert(entry);
+    }
+    mBucketPool[*inserted.first].Insert(entry);
 }
 
-void CVonexServer::CProviderIndex::Leave(uint64_t name, uint64_t key)
+void CVonexServer::CProviderIndex::Leave(uint32_t name, uint64_t key)
 {
-    Bucket* pBucket = mBuckets.Find(name);
-    pBucket->Erase(key);
-    if (!pBucket->Empty())
+    uint32_t place = *mBuckets.Find(name);
+    Bucket& bucket = mBucketPool[place];
+    bucket.Erase(key);
+    if (!bucket.Empty())
         return;
     mBuckets.Erase(name);
+    mFreeBuckets.push_back(place);
     mGeneration++;
 }
 
@@ -227,7 +242,9 @@ void CVonexServer::CProviderIndex::Clear()
     mFree.clear();
     mApis = std::vector<Indexed>();
     mLeftBehind = 0;
-    mBuckets = CVnxKeyMap<Bucket>();
+    mBuckets = CVnxKeyMap<uint32_t, uint32_t>();
+    mBucketPool = std::vector<Bucket>();
+    mFreeBuckets = std::vector<uint32_t>();
     mGeneration++;
 }
 
@@ -307,6 +324,7 @@ void CVonexServer::CProviderIndex::Build()
     mbIndexed = true;
     mClients.Reserve(mSlots.size());
     mBuckets.Reserve(2 * mSlots.size());
+    mBucketPool.reserve(2 * mSlots.size());
     for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
         Add(&*iSlot);
 }
@@ -323,7 +341,8 @@ void CVonexServer::CProviderIndex::VerifyClients()
 const CVonexServer::CProviderIndex::Bucket* CVonexServer::CProviderIndex::FindBucket(const char* major,
                                                                                      const char* minor)
 {
-    return mBuckets.Find(Vnx_NameHash(major, minor));
+    const uint32_t* pPlace = mBuckets.Find(Vnx_NameHash(major, minor));
+    return pPlace ? &mBucketPool[*pPlace] : nullptr;
 }
 
 CVonexServer::CProviderIndex::Lookup CVonexServer::CProviderIndex::FindBuckets(const APIDescriptor_t* pAPI)

@@ -10,14 +10,14 @@ CVonexServer::CStackIndex::CStackIndex(std::list<APIDescriptor_t*>& stack) : mSt
     mOwned.Reserve(16);
 }
 
-CVonexServer::CStackIndex::Entries::iterator CVonexServer::CStackIndex::Enter(uint64_t name, APIDescriptor_t* pAPI)
+CVonexServer::CStackIndex::Entries::iterator CVonexServer::CStackIndex::Enter(uint32_t name, APIDescriptor_t* pAPI)
 {
     Entries& bucket = *mProvided.Insert(name).first;
     bucket.push_front(pAPI);
     return bucket.begin();
 }
 
-void CVonexServer::CStackIndex::Leave(uint64_t name, Entries::iterator iIn)
+void CVonexServer::CStackIndex::Leave(uint32_t name, Entries::iterator iIn)
 {
     Entries& bucket = *mProvided.Find(name);
     bucket.erase(iIn);
@@ -105,7 +105,7 @@ void CVonexServer::CStackIndex::EraseOwnedBy(CVonexClient* pOwner)
         mEntries = CVnxPointerMap<APIDescriptor_t, Entry>();
         mProvidedEntries = CVnxPointerMap<APIDescriptor_t, Provided>();
         mOwned = CVnxPointerMap<CVonexClient, APIDescriptor_t*>();
-        mProvided = CVnxKeyMap<Entries>();
+        mProvided = CVnxKeyMap<Entries, uint32_t>();
         mManaged = 0;
         return;
     }
