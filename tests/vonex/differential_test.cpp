@@ -191,6 +191,53 @@ Graph FilledRequirementOfAnUnloadedClient(bool padded)
     return padded ? graph.Padded().Get() : graph.Get();
 }
 
+// Names whose 32-bit hashes the indexes share: the major names "api37725"
+// and "api49356", and the minor names "m23382" and "m76011" under "a1". The
+// provider in front has the other name of each pair and must be passed over.
+Graph CollidingNames(bool padded)
+{
+    CGraphBuilder graph(5);
+    graph.Api(0, VNX_REQUIRE, "api49356", "*")
+        .Api(0, VNX_REQUIRE, "a1", "m23382")
+        .Api(1, VNX_PROVIDE, "api49356", "")
+        .Api(2, VNX_PROVIDE, "api37725", "")
+        .Api(3, VNX_PROVIDE, "a1", "m23382")
+        .Api(4, VNX_PROVIDE, "a1", "m76011")
+        .Register(1)
+        .Register(3)
+        .Register(2)
+        .Register(4)
+        .Resolve(0);
+    return padded ? graph.Padded().Get() : graph.Get();
+}
+
+// The case above with c3's API under a name that shares its hash with c2's:
+// the count goes back to c2's entry, though c3's stands in front of it.
+Graph FilledRequirementBesideACollidingName(bool padded)
+{
+    CGraphBuilder graph(5);
+    graph.Api(0, VNX_REQUIRE, "a5", "*")
+        .Api(2, VNX_PROVIDE, "a1", "m23382")
+        .Marks(2, 4, 0)
+        .Api(3, VNX_PROVIDE, "a1", "m76011")
+        .Api(4, VNX_REQUIRE, "a1", "m23382", 12)
+        .Api(4, VNX_REQUIRE, "a99", "")
+        .Api(4, VNX_PROVIDE, "a5", "")
+        .Pushes(4, "a1")
+        .Register(3)
+        .Register(2)
+        .Register(4)
+        .Resolve(0);
+    return padded ? graph.Padded().Get() : graph.Get();
+}
+
+// The two cases above mean something only while the names do collide.
+TEST(CollidingNames, ShareTheirHashes)
+{
+    EXPECT_EQ(Vnx_NameHash("api37725", nullptr), Vnx_NameHash("api49356", nullptr));
+    EXPECT_EQ(Vnx_NameHash("a1", "m23382"), Vnx_NameHash("a1", "m76011"));
+}
+
 class DifferentialFixed : public testing::TestWithParam<FixedCase>
 {
 };
@@ -206,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Graphs, DifferentialFixed,
                          testing::Values(FixedCase{"LateRightSizeScanned", LateRightSize(false)},
                                          FixedCase{"LateRightSizeIndexed", LateRightSize(true)},
                                          FixedCase{"FilledRequirementScanned", FilledRequirementOfAnUnloadedClient(false)},
-                                         FixedCase{"FilledRequirementIndexed", FilledRequirementOfAnUnloadedClient(true)}),
+                                         FixedCase{"FilledRequirementIndexed", FilledRequirementOfAnUnloadedClient(true)},
+                                         FixedCase{"CollidingNamesIndexed", CollidingNames(true)},
+                                         FixedCase{"FilledRequirementBesideACollidingNameIndexed",
+                                                   FilledRequirementBesideACollidingName(true)}),
                          [](const testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.title); });
 
 // The graphs are worth comparing only if they take the server down every
