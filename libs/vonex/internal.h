@@ -227,7 +227,14 @@ public:
         std::vector<Entry>::iterator InsertionPoint(uint64_t key);
 
         Entry mSingle = {};
-        std::unique_ptr<std::vector<Entry>> mpMore;
+        // The entries, and how many of them are marked as erased (a null
+        // client) but still hold their place.
+        struct More
+        {
+            std::vector<Entry> entries;
+            size_t dead;
+        };
+        std::unique_ptr<More> mpMore;
     };
 
     // A descriptor as it was indexed; a provided one sits in the bucket of its

@@ -28,7 +28,8 @@ static uint64_t Key(uint32_t order, size_t index)
 std::vector<CVonexServer::CProviderIndex::Entry>::iterator CVonexServer::CProviderIndex::Bucket::InsertionPoint(
     uint64_t key)
 {
-    return std::partition_point(mpMore->begin(), mpMore->end(), [key](const Entry& entry) { return entry.key > key; });
+    std::vector<Entry>& entries = mpMore->entries;
+    return std::partition_point(entries.begin(), entries.end(), [key](const Entry& entry) { return entry.key > key; });
 }
 
 void CVonexServer::CProviderIndex::Bucket::Insert(const Entry& entry)
@@ -40,10 +41,14 @@ void CVonexServer::CProviderIndex::Bucket::Insert(const Entry& entry)
     }
     if (mSingle.pClient)
     {
-        mpMore.reset(new std::vector<Entry>(1, mSingle));
+        mpMore.reset(new More{{mSingle}, 0});
         mSingle = Entry();
     }
-    mpMore->insert(InsertionPoint(entry.key), entry);
+    std::vector<Entry>& entries = mpMore->entries;
+    if (entries.back().key > entry.key)
+        entries.push_back(entry);
+    else
+        entries.insert(InsertionPoint(entry.key), entry);
 }
 
 void CVonexServer::CProviderIndex::Bucket::Erase(uint64_t key)
@@ -54,10 +59,29 @@ void CVonexServer::CProviderIndex::Bucket::Erase(uint64_t key)
             mSingle = Entry();
         return;
     }
+    // An entry in the middle is only marked, and the marked ones go once
+    // they are half of the vector: unloading every other provider of a
+    // name costs no shifting of the rest each time.
+    std::vector<Entry>& entries = mpMore->entries;
     auto iEntry = InsertionPoint(key);
-    if (iEntry != mpMore->end() && iEntry->key == key)
-        mpMore->erase(iEntry);
-    if (mpMore->empty())
+    while (iEntry != entries.end() && iEntry->key == key && !iEntry->pClient)
+        ++iEntry;
+    if (iEntry == entries.end() || iEntry->key != key)
+        return;
+    iEntry->pClient = nullptr;
+    mpMore->dead++;
+    while (!entries.empty() && !entries.back().pClient)
+    {
+        entries.pop_back();
+        mpMore->dead--;
+    }
+    if (mpMore->dead * 2 > entries.size())
+    {
+        entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& entry) { return !entry.pClient; }),
+                      entries.end());
+        mpMore->dead = 0;
+    }
+    if (entries.empty())
         mpMore.reset();
 }
 
@@ -72,13 +96,21 @@ bool CVonexServer::CProviderIndex::Bucket::First(uint64_t from, Entry& entry) co
     }
     if (!mpMore)
         return false;
-    // The last entry at or after from is the smallest such key.
-    auto iAfter = std::partition_point(mpMore->begin(), mpMore->end(),
-                                       [from](const Entry& other) { return other.key >= from; });
-    if (iAfter == mpMore->begin())
-        return false;
-    entry = *std::prev(iAfter);
-    return true;
+    // The last entry at or after from is the smallest such key; marked ones
+    // are passed over towards greater keys.
+    const std::vector<Entry>& entries = mpMore->entries;
+    auto iAfter =
+        std::partition_point(entries.begin(), entries.end(), [from](const Entry& other) { return other.key >= from; });
+    while (iAfter != entries.begin())
+    {
+        --iAfter;
+        if (iAfter->pClient)
+        {
+            entry = *iAfter;
+            return true;
+        }
+    }
+    return false;
 }
 
 void CVonexServer::CProviderIndex::Enter(uint32_t name, const Entry& entry)
