@@ -117,12 +117,13 @@ void CVonexServer::EnumerateInterfaces(Str& soname)
 
 void CVonexServer::EnumerateBuiltinModule(CVonexBuiltinClient* pClient)
 {
-    CVonexClientSlot slot;
     pClient->EnumerateBuiltinInterfaces(this);
+    // Made in place: a slot's copy would copy its file name too.
+    mClients.emplace_front();
+    CVonexClientSlot& slot = mClients.front();
     slot.mpClient = pClient;
     slot.mType = VNX_BUILTIN;
-    mClients.push_front(slot);
-    mpProviders->AddSlot(&mClients.front());
+    mpProviders->AddSlot(&slot);
 }
 
 const char* CVonexServer::GetModuleFilename(CVonexClient* pClient)
