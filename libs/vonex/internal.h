@@ -396,7 +396,8 @@ private:
     std::vector<Bucket> mBucketPool;
     std::vector<uint32_t> mFreeBuckets;
     uint32_t mNextOrder = 0xFFFFFFFEu;
-    // Counts the buckets made and dropped, which may move others in the pool.
+    // Counts the buckets made and dropped: making one may move the others in
+    // the pool, and a dropped one's place may go to another name.
     uint64_t mGeneration = 0;
 };
 
