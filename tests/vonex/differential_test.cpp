@@ -168,19 +168,21 @@ Graph LateRightSize(bool padded)
 }
 
 // c4 is tried for the host's "a5": it pushes its own requirements, then its
-// match manager pushes the provided "a1" APIs of c2 ('x') and of c3 ('*',
-// pushed last, so in front), which no one can serve, having no table. c2,
-// when it activates, marks c4's "a1" 'x' (of the wrong size for either)
-// filled. Unloading c4 then gives back one count to the front-most provided
-// entry that matches it: c3's.
-Graph FilledRequirementOfAnUnloadedClient(bool padded)
+// match manager pushes the provided "a1" APIs of c2 (minor name filled) and
+// of c3 (minor name other, pushed last, so in front), which no one can
+// serve, having no table. c2, when it activates, marks c4's requirement of
+// "a1" filled (of the wrong size for either) as met. Unloading c4 then gives
+// back one count to the front-most provided entry that matches it: c3's when
+// other is "*", c2's when other is another name, even one that shares the
+// filled name's hash.
+Graph FilledRequirementOfAnUnloadedClient(bool padded, const char* filled, const char* other)
 {
     CGraphBuilder graph(5);
     graph.Api(0, VNX_REQUIRE, "a5", "*")
-        .Api(2, VNX_PROVIDE, "a1", "x")
+        .Api(2, VNX_PROVIDE, "a1", filled)
         .Marks(2, 4, 0)
-        .Api(3, VNX_PROVIDE, "a1", "*")
-        .Api(4, VNX_REQUIRE, "a1", "x", 12)
+        .Api(3, VNX_PROVIDE, "a1", other)
+        .Api(4, VNX_REQUIRE, "a1", filled, 12)
         .Api(4, VNX_REQUIRE, "a99", "")
         .Api(4, VNX_PROVIDE, "a5", "")
         .Pushes(4, "a1")
@@ -211,27 +213,8 @@ Graph CollidingNames(bool padded)
     return padded ? graph.Padded().Get() : graph.Get();
 }
 
-// The case above with c3's API under a name that shares its hash with c2's:
-// the count goes back to c2's entry, though c3's stands in front of it.
-Graph FilledRequirementBesideACollidingName(bool padded)
-{
-    CGraphBuilder graph(5);
-    graph.Api(0, VNX_REQUIRE, "a5", "*")
-        .Api(2, VNX_PROVIDE, "a1", "m23382")
-        .Marks(2, 4, 0)
-        .Api(3, VNX_PROVIDE, "a1", "m76011")
-        .Api(4, VNX_REQUIRE, "a1", "m23382", 12)
-        .Api(4, VNX_REQUIRE, "a99", "")
-        .Api(4, VNX_PROVIDE, "a5", "")
-        .Pushes(4, "a1")
-        .Register(3)
-        .Register(2)
-        .Register(4)
-        .Resolve(0);
-    return padded ? graph.Padded().Get() : graph.Get();
-}
-
-// The two cases above mean something only while the names do collide.
+// CollidingNames and the filled requirement beside "m76011" mean something
+// only while the names do collide.
 TEST(CollidingNames, ShareTheirHashes)
 {
     EXPECT_EQ(Vnx_NameHash("api37725", nullptr), Vnx_NameHash("api49356", nullptr));
@@ -252,11 +235,13 @@ TEST_P(DifferentialFixed, ServerDoesWhatTheReferenceDoes)
 INSTANTIATE_TEST_SUITE_P(Graphs, DifferentialFixed,
                          testing::Values(FixedCase{"LateRightSizeScanned", LateRightSize(false)},
                                          FixedCase{"LateRightSizeIndexed", LateRightSize(true)},
-                                         FixedCase{"FilledRequirementScanned", FilledRequirementOfAnUnloadedClient(false)},
-                                         FixedCase{"FilledRequirementIndexed", FilledRequirementOfAnUnloadedClient(true)},
+                                         FixedCase{"FilledRequirementScanned",
+                                                   FilledRequirementOfAnUnloadedClient(false, "x", "*")},
+                                         FixedCase{"FilledRequirementIndexed",
+                                                   FilledRequirementOfAnUnloadedClient(true, "x", "*")},
                                          FixedCase{"CollidingNamesIndexed", CollidingNames(true)},
                                          FixedCase{"FilledRequirementBesideACollidingNameIndexed",
-                                                   FilledRequirementBesideACollidingName(true)}),
+                                                   FilledRequirementOfAnUnloadedClient(true, "m23382", "m76011")}),
                          [](const testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.title); });
 
 // The graphs are worth comparing only if they take the server down every
