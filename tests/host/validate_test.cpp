@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
 
 #include "igl.h"
 #include "iplugin.h"
+#include "monotonic.h"
 #include "vekhost_run.h"
 
 namespace
@@ -27,9 +29,22 @@ std::string Vyrview()
     return std::string(VYRVIEW_MODULE_DIR) + "/vyrview.so";
 }
 
+// The validator's limit per check, scaled to the build under test: its own
+// default (10 s) is meant for a plain build on a quiet machine.
+std::string CheckTimeout(int plainSeconds)
+{
+    return std::to_string(plainSeconds * TimeScale());
+}
+
+// Runs vekhost validate; a limit the arguments do not set is the scaled
+// default.
 CProcessResult RunValidate(const std::vector<std::string>& args)
 {
     std::vector<std::string> all = {"validate"};
+    bool timed = std::find(args.begin(), args.end(), "--timeout") != args.end();
+    bool listing = std::find(args.begin(), args.end(), "--list") != args.end();
+    if (!timed && !listing)
+        all.insert(all.end(), {"--timeout", CheckTimeout(10)});
     all.insert(all.end(), args.begin(), args.end());
     return RunVekhost(all);
 }
@@ -162,7 +177,7 @@ protected:
 TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
 {
     const CDefect& defect = GetParam();
-    CProcessResult result = RunValidate({"--timeout", "1", Fixture(defect.fixture)});
+    CProcessResult result = RunValidate({"--timeout", CheckTimeout(1), Fixture(defect.fixture)});
     EXPECT_EQ(std::string(defect.status) == "FAIL" ? 1 : 0, result.status) << result.err;
     std::vector<CLine> lines = CheckLines(result.out);
     EXPECT_EQ(CheckCount(), lines.size()) << result.out;

@@ -68,7 +68,7 @@ bool CBackgroundProcess::ReadSome(int timeoutMs)
 
 bool CBackgroundProcess::WaitFor(const std::string& stream, size_t& consumed, const std::string& text, int timeoutMs)
 {
-    long deadline = NowMs() + timeoutMs;
+    long deadline = DeadlineMs(timeoutMs);
     for (;;)
     {
         size_t found = stream.find(text, consumed);
@@ -95,7 +95,7 @@ bool CBackgroundProcess::WaitForError(const std::string& text, int timeoutMs)
 
 int CBackgroundProcess::Wait(int timeoutMs)
 {
-    long deadline = NowMs() + timeoutMs;
+    long deadline = DeadlineMs(timeoutMs);
     int status = 0;
     while (mPid > 0 && waitpid(mPid, &status, WNOHANG) == 0)
     {

@@ -55,7 +55,7 @@ bool CPtyProcess::ReadSome(int timeoutMs)
 
 bool CPtyProcess::WaitFor(const std::string& text, int timeoutMs)
 {
-    long deadline = NowMs() + timeoutMs;
+    long deadline = DeadlineMs(timeoutMs);
     for (;;)
     {
         size_t found = mOutput.find(text, mConsumed);
@@ -75,7 +75,7 @@ int CPtyProcess::EndInput(int timeoutMs)
     termios tio;
     char eof = tcgetattr(mMaster, &tio) == 0 ? (char)tio.c_cc[VEOF] : '\x04';
     Send(std::string(1, eof));
-    long deadline = NowMs() + timeoutMs;
+    long deadline = DeadlineMs(timeoutMs);
     int status = 0;
     while (waitpid(mPid, &status, WNOHANG) == 0)
     {

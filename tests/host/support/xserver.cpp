@@ -51,7 +51,7 @@ void SendClientMessage(Display* d, Window to, Atom type, long l0, long l1, long 
 template <typename F>
 bool WaitForEvent(Display* d, int timeoutMs, F match)
 {
-    long deadline = NowMs() + timeoutMs;
+    long deadline = DeadlineMs(timeoutMs);
     for (;;)
     {
         while (XPending(d))
@@ -152,7 +152,7 @@ std::string CXServer::Title(XWindowId window)
 
 XWindowId CXServer::WaitForWindow(const std::string& prefix, int timeoutMs)
 {
-    long deadline = NowMs() + timeoutMs;
+    long deadline = DeadlineMs(timeoutMs);
     do
     {
         Window root, parent, *children = nullptr;
