@@ -2,6 +2,8 @@
 # runs; the real work is CMake's and CTest's.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Further CMake options for the main build, e.g. CMAKE_OPTIONS=-DVYR_WERROR=ON.
+CMAKE_OPTIONS ?=
 
 .PHONY: deps build test test-asan clean
 
@@ -9,7 +11,7 @@ deps:
 	scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_OPTIONS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
