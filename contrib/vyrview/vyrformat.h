@@ -1,6 +1,7 @@
 #ifndef VYRFORMAT_H
 #define VYRFORMAT_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 // The Velotrace recording format, shared by the loader that reads it and the
@@ -53,5 +54,7 @@ const vyrlayout_t VYR_LAYOUTS[] = {
     {3, 88, 84, true, true},
     {3, 84, 80, true, false},
 };
+
+const size_t VYR_LAYOUT_COUNT = sizeof(VYR_LAYOUTS) / sizeof(VYR_LAYOUTS[0]);
 
 #endif

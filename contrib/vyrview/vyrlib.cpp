@@ -1,5 +1,6 @@
 #include "vyrlib.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -35,6 +36,50 @@ FILE* give_up(FILE* f, PFN_VYRPRINTF print, const char* message)
     return nullptr;
 }
 
+// Hands the new buffer to the record, which must be empty.
+bool take_buffer(vyr_t* vyr, unsigned char* buf, uint32_t size, PFN_VYRPRINTF print)
+{
+    if (!buf)
+    {
+        print("vyrview: couldn't allocate %u bytes\n", size);
+        return false;
+    }
+    vyr->size = size;
+    vyr->buf = buf;
+    return true;
+}
+
+bool fread_all(vyr_t* vyr, FILE* f, PFN_VYRPRINTF print)
+{
+    if (fread(vyr->buf, 1, vyr->size, f) != vyr->size)
+    {
+        print("vyrview: couldn't read file\n");
+        return false;
+    }
+    return true;
+}
+
+// Judges a recording's length before anything touches the record: prints
+// it, then refuses one too short for the shortest header or too long for the
+// record's 32-bit size. The length is printed as a long, the form a file's
+// position takes, and compared in full.
+bool judge_length(long shown, uint64_t length, PFN_VYRPRINTF print)
+{
+    print("vyrview: length %ld\n", shown);
+    // The version-2 header is the shortest.
+    if (shown <= (long)VYR_LAYOUTS[VYR_V2].headersize)
+    {
+        print("vyrview: file too short\n");
+        return false;
+    }
+    if (length >= VYR_MAX_LENGTH)
+    {
+        print("vyrview: length >= MAX_UINT\n");
+        return false;
+    }
+    return true;
+}
+
 // Opens the file and judges its length without touching the record. Returns
 // the file positioned at its start, or null (the file closed) on failure.
 FILE* open_recording(const char* filename, uint32_t* size, PFN_VYRPRINTF print)
@@ -52,12 +97,11 @@ FILE* open_recording(const char* filename, uint32_t* size, PFN_VYRPRINTF print)
         return give_up(f, print, "vyrview: ftell failed\n");
     if (fseek(f, 0, SEEK_SET) != 0)
         return give_up(f, print, "vyrview: fseek failed\n");
-    print("vyrview: length %ld\n", length);
-    // The version-2 header is the shortest.
-    if (length <= (long)VYR_LAYOUTS[VYR_V2].headersize)
-        return give_up(f, print, "vyrview: file too short\n");
-    if ((unsigned long)length >= VYR_MAX_LENGTH)
-        return give_up(f, print, "vyrview: length >= MAX_UINT\n");
+    if (!judge_length(length, (unsigned long)length, print))
+    {
+        fclose(f);
+        return nullptr;
+    }
     *size = (uint32_t)length;
     return f;
 }
@@ -68,19 +112,8 @@ FILE* open_recording(const char* filename, uint32_t* size, PFN_VYRPRINTF print)
 bool read_recording(vyr_t* vyr, FILE* f, uint32_t size, PFN_VYRPRINTF print)
 {
     vyr_cleanup(vyr);
-    vyr->size = size;
-    vyr->buf = static_cast<unsigned char*>(malloc(size));
-    if (!vyr->buf)
-    {
-        print("vyrview: couldn't allocate %u bytes\n", size);
-        return false;
-    }
-    if (fread(vyr->buf, 1, size, f) != size)
-    {
-        print("vyrview: couldn't read file\n");
-        return false;
-    }
-    return true;
+    return take_buffer(vyr, static_cast<unsigned char*>(malloc(size)), size, print) &&
+           fread_all(vyr, f, print);
 }
 
 // Both version-3 layouts carry 3; the file's length tells them apart, and the
@@ -180,6 +213,19 @@ void dump_field(const char* label, const int32_t* value, PFN_VYRPRINTF print)
         print("(undef) ");
 }
 
+// Judges the bytes now in the record's buffer; on success prints the record,
+// on failure empties it.
+bool finish_load(vyr_t* vyr, bool filled, PFN_VYRPRINTF print)
+{
+    if (!filled || !take_layout(vyr, print))
+    {
+        vyr_cleanup(vyr);
+        return false;
+    }
+    vyr_dump(vyr, print);
+    return true;
+}
+
 } // namespace
 
 qboolean vyr_load(vyr_t* vyr, const char* filename, PFN_VYRPRINTF print)
@@ -190,13 +236,22 @@ qboolean vyr_load(vyr_t* vyr, const char* filename, PFN_VYRPRINTF print)
         return false;
     bool read = read_recording(vyr, f, size, print);
     fclose(f);
-    if (!read || !take_layout(vyr, print))
-    {
-        vyr_cleanup(vyr);
+    return finish_load(vyr, read, print);
+}
+
+qboolean vyr_parse(vyr_t* vyr, const void* buf, size_t size, PFN_VYRPRINTF print)
+{
+    if (!buf)
+        size = 0;
+    // A size past LONG_MAX is shown as LONG_MAX; the test takes the size itself.
+    if (!judge_length(size > (size_t)LONG_MAX ? LONG_MAX : (long)size, size, print))
         return false;
-    }
-    vyr_dump(vyr, print);
-    return true;
+    // Copied before the old buffer goes, which the bytes may lie in.
+    unsigned char* copy = static_cast<unsigned char*>(malloc(size));
+    if (copy)
+        memcpy(copy, buf, size);
+    vyr_cleanup(vyr);
+    return finish_load(vyr, take_buffer(vyr, copy, (uint32_t)size, print), print);
 }
 
 void vyr_dump(vyr_t* vyr, PFN_VYRPRINTF print)
