@@ -28,6 +28,15 @@ bool count_matches(const vyr_t* vyr, EVyrLayout layout)
     return nodes == (uint32_t)*field_at(vyr, VYR_LAYOUTS[layout].nodecountOffset);
 }
 
+uint32_t shortest_header()
+{
+    uint32_t shortest = VYR_LAYOUTS[0].headersize;
+    for (const vyrlayout_t& layout : VYR_LAYOUTS)
+        if (layout.headersize < shortest)
+            shortest = layout.headersize;
+    return shortest;
+}
+
 // Reports the failure, closes the file and hands back the caller's result.
 FILE* give_up(FILE* f, PFN_VYRPRINTF print, const char* message)
 {
@@ -66,8 +75,7 @@ bool fread_all(vyr_t* vyr, FILE* f, PFN_VYRPRINTF print)
 bool judge_length(long shown, uint64_t length, PFN_VYRPRINTF print)
 {
     print("vyrview: length %ld\n", shown);
-    // The version-2 header is the shortest.
-    if (shown <= (long)VYR_LAYOUTS[VYR_V2].headersize)
+    if (shown <= (long)shortest_header())
     {
         print("vyrview: file too short\n");
         return false;
@@ -116,39 +124,69 @@ bool read_recording(vyr_t* vyr, FILE* f, uint32_t size, PFN_VYRPRINTF print)
            fread_all(vyr, f, print);
 }
 
-// Both version-3 layouts carry 3; the file's length tells them apart, and the
-// unfixed layout, the longer one, is tried first.
-bool find_v3_layout(const vyr_t* vyr, EVyrLayout* layout, PFN_VYRPRINTF print)
+// Whether the file passes the layout's own check, made once its count
+// matched.
+bool passes_check(const vyr_t* vyr, const vyrlayout_t& layout)
 {
-    if (vyr->size <= VYR_LAYOUTS[VYR_V3_UNFIXED].headersize)
+    switch (layout.check)
     {
-        print("vyrview: file too short to be a vyr v3\n");
+    case VYR_CHECK_GRAVITY2:
+        return *vyr->gravity == *field_at(vyr, VYR_OFS_GRAVITY2);
+    case VYR_CHECK_NODE0:
+        return *field_at(vyr, layout.headersize + VYR_NODE_OFS_NUMBER) == 0;
+    case VYR_CHECK_NONE:
+        break;
+    }
+    return true;
+}
+
+// Among the layouts that carry the file's version, the first in the table
+// whose count matches the file's length is checked and taken.
+bool recognise_layout(const vyr_t* vyr, EVyrLayout* layout, PFN_VYRPRINTF print)
+{
+    for (size_t i = 0; i < VYR_LAYOUT_COUNT; i++)
+    {
+        const vyrlayout_t& row = VYR_LAYOUTS[i];
+        if (row.version != *vyr->version || !count_matches(vyr, (EVyrLayout)i))
+            continue;
+        print("%s", row.recognised);
+        if (!passes_check(vyr, row))
+        {
+            print("%s", row.refusal);
+            return false;
+        }
+        *layout = (EVyrLayout)i;
+        return true;
+    }
+    print("vyrview: malformed vyr v%d giving up\n", *vyr->version);
+    return false;
+}
+
+// Finds the layout the file's version and content show. The file must be
+// longer than every header its version may have before any count is read.
+bool find_layout(const vyr_t* vyr, EVyrLayout* layout, PFN_VYRPRINTF print)
+{
+    size_t layouts = 0;
+    uint32_t longest = 0;
+    for (size_t i = 0; i < VYR_LAYOUT_COUNT; i++)
+        if (VYR_LAYOUTS[i].version == *vyr->version)
+        {
+            if (layouts++ == 0)
+                *layout = (EVyrLayout)i;
+            if (VYR_LAYOUTS[i].headersize > longest)
+                longest = VYR_LAYOUTS[i].headersize;
+        }
+    if (layouts == 0)
+    {
+        print("vyrview: don't know how to load vyr version %d\n", *vyr->version);
         return false;
     }
-    if (count_matches(vyr, VYR_V3_UNFIXED))
+    if (vyr->size <= longest)
     {
-        print("vyrview: looks like an unfixed vyr v3\n");
-        if (*vyr->gravity != *field_at(vyr, VYR_OFS_GRAVITY2))
-        {
-            print("vyrview: gravity != gravity2, giving up!\n");
-            return false;
-        }
-        *layout = VYR_V3_UNFIXED;
-        return true;
+        print("vyrview: file too short to be a vyr v%d\n", *vyr->version);
+        return false;
     }
-    if (count_matches(vyr, VYR_V3_FIXED))
-    {
-        print("vyrview: looks like a fixed vyr v3\n");
-        if (*field_at(vyr, VYR_LAYOUTS[VYR_V3_FIXED].headersize + VYR_NODE_OFS_NUMBER) != 0)
-        {
-            print("vyrview: nodenum of node 0 not 0!, giving up!\n");
-            return false;
-        }
-        *layout = VYR_V3_FIXED;
-        return true;
-    }
-    print("vyrview: malformed vyr v3 giving up\n");
-    return false;
+    return layouts == 1 || recognise_layout(vyr, layout, print);
 }
 
 // Points the fields that depend on the layout into the buffer; those the
@@ -157,7 +195,7 @@ void take_fields(vyr_t* vyr, EVyrLayout layout)
 {
     const vyrlayout_t& fields = VYR_LAYOUTS[layout];
     vyr->headersize = fields.headersize;
-    vyr->v3hack = layout == VYR_V3_FIXED;
+    vyr->v3hack = fields.v3hack;
     if (fields.hasPmove)
     {
         vyr->pmove_fixed = field_at(vyr, VYR_OFS_PMOVE_FIXED);
@@ -178,17 +216,9 @@ bool take_layout(vyr_t* vyr, PFN_VYRPRINTF print)
     vyr->mapname = reinterpret_cast<char*>(vyr->buf + VYR_OFS_MAPNAME);
     vyr->gravity = field_at(vyr, VYR_OFS_GRAVITY);
     vyr->nodesize = VYR_NODE_SIZE;
-    EVyrLayout layout = VYR_V2;
-    if (*vyr->version == VYR_LAYOUTS[VYR_V3_UNFIXED].version)
-    {
-        if (!find_v3_layout(vyr, &layout, print))
-            return false;
-    }
-    else if (*vyr->version != VYR_LAYOUTS[VYR_V2].version)
-    {
-        print("vyrview: don't know how to load vyr version %d\n", *vyr->version);
+    EVyrLayout layout;
+    if (!find_layout(vyr, &layout, print))
         return false;
-    }
     take_fields(vyr, layout);
     if (!count_matches(vyr, layout))
     {
