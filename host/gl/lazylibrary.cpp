@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <vector>
 
 namespace
 {
@@ -26,17 +27,21 @@ bool Bind(CLazyLibrary& library, std::string& error)
         error = std::string(library.purpose) + ": " + (reason ? reason : library.soname);
         return false;
     }
+    // Every function is found before any slot changes, so that a library
+    // refused for a missing one leaves no slot pointing into it.
+    std::vector<void*> functions(library.count);
     for (size_t i = 0; i < library.count; i++)
     {
-        void* function = dlsym(handle, library.symbols[i].name);
-        if (!function)
+        functions[i] = dlsym(handle, library.symbols[i].name);
+        if (!functions[i])
         {
             error = std::string(library.purpose) + ": " + library.soname + " has no " + library.symbols[i].name;
             dlclose(handle);
             return false;
         }
-        __atomic_store_n(library.symbols[i].slot, function, __ATOMIC_RELEASE);
     }
+    for (size_t i = 0; i < library.count; i++)
+        __atomic_store_n(library.symbols[i].slot, functions[i], __ATOMIC_RELEASE);
     library.handle = handle;
     return true;
 }

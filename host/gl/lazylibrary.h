@@ -9,8 +9,8 @@
 // Mesa, which pulls in LLVM, and SDL with its audio, Wayland and X11 libraries
 // cost a run that draws nothing most of its start-up time.
 //
-// Each function the host calls gets a stub of its own name, defined here, so
-// that no call site changes: the stub jumps through its slot, as a call
+// Each function the host calls gets a stub of its own name, so that no call
+// site changes: the stub jumps through its slot, as a call
 // through the PLT does. A slot first holds a thunk that opens the library,
 // binds every slot of the list and goes on to the real function with the
 // caller's arguments untouched. A library that cannot be opened ends the run
@@ -36,10 +36,12 @@ struct CLazyLibrary
 // Opens the library and binds its slots, once; false with a one-line reason.
 bool LoadLazyLibrary(CLazyLibrary& library, std::string& error);
 
-// The pieces a library's list is made of: VYR_LAZY_STUBS(lib, LIST) in one
-// source emits the stubs, slots and thunks of every name in LIST, and
-// VYR_LAZY_LIBRARY(lib, soname, purpose, LIST) the library they bind from.
-// LIST(X) calls X(name) once per function.
+// A library's list is a macro LIST(X, lib) that calls X(lib, name) once per
+// function. In the one source that defines the library (a CLazyLibrary named
+// vyr_lazy_<lib>, with C linkage):
+//   LIST(VYR_LAZY_DECLARE_SLOT, lib)             declares the slots,
+//   asm(".text\n" LIST(VYR_LAZY_ASM_ENTRY, lib)) emits the stubs and thunks,
+//   { LIST(VYR_LAZY_SYMBOL, lib) }               lists them for the binding.
 #if defined(__x86_64__) && defined(__ELF__)
 
 #define VYR_LAZY_ASM_ENTRY(lib, name)                                                                                  \

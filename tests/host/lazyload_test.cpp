@@ -3,6 +3,9 @@
 // one line.
 
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <stdio.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "gl/glload.h"
@@ -62,28 +65,78 @@ const char* const MISSING = "libvyr-missing.so.0";
 const std::string MISSING_REASON = std::string("cannot draw without Mesa's offscreen renderer: ") + MISSING +
                                    ": cannot open shared object file: No such file or directory";
 
-// A caller that can report the failure gets the reason; the context is not
-// made.
-TEST(LazyRenderer, AMissingRendererIsAReasonToTheCallerThatAsks)
+// A library of one function, bound from the named file.
+struct CBindCase
 {
-    const char* soname = vyr_lazy_gl.soname;
-    vyr_lazy_gl.soname = MISSING;
-    std::string loadError, createError;
-    bool loaded = LoadRenderer(loadError);
-    COffscreenContext context;
-    bool created = context.Create(4, 4, createError);
-    vyr_lazy_gl.soname = soname;
+    const char* name;
+    const char* soname;
+    const char* function;
+    std::string reason;
+};
 
-    EXPECT_FALSE(loaded);
-    EXPECT_EQ(loadError, MISSING_REASON);
-    EXPECT_FALSE(created);
-    EXPECT_EQ(createError, MISSING_REASON);
+void PrintTo(const CBindCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CBindCase BIND_CASES[] = {
+    {"NoSuchLibrary", MISSING, "strlen",
+     std::string("for the test: ") + MISSING + ": cannot open shared object file: No such file or directory"},
+    {"LibraryWithoutTheFunction", "libc.so.6", "glClear", "for the test: libc.so.6 has no glClear"},
+    {"Bound", "libc.so.6", "strlen", ""},
+};
+
+class LazyLibraryBind : public ::testing::TestWithParam<CBindCase>
+{
+};
+
+// A refused library leaves its slot as it was, and says why in one line.
+TEST_P(LazyLibraryBind, BindsEverySlotOrNoneWithAReason)
+{
+    const CBindCase& c = GetParam();
+    void* unbound = &unbound;
+    void* slot = unbound;
+    CLazySymbol symbol = {c.function, &slot};
+    CLazyLibrary library = {c.soname, "for the test", &symbol, 1, nullptr};
+    std::string error;
+
+    bool bound = LoadLazyLibrary(library, error);
+
+    EXPECT_EQ(bound, c.reason.empty());
+    EXPECT_EQ(error, c.reason);
+    if (bound)
+        EXPECT_EQ(slot, dlsym(library.handle, c.function));
+    else
+        EXPECT_EQ(slot, unbound);
+    EXPECT_EQ(library.handle != nullptr, bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LazyLibraryBind, ::testing::ValuesIn(BIND_CASES),
+                         [](const ::testing::TestParamInfo<CBindCase>& info) { return info.param.name; });
+
+// The offscreen context, which can report a failure, gets the reason as its
+// error and is not made.
+TEST(LazyRendererDeathTest, AMissingRendererIsTheContextsError)
+{
+    // A fresh process: the renderer may be open in this one already.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            vyr_lazy_gl.soname = MISSING;
+            COffscreenContext context;
+            std::string error;
+            bool created = context.Create(4, 4, error);
+            fprintf(stderr, "%s\n", error.c_str());
+            _exit(created || context.IsCreated() ? 2 : 1);
+        },
+        ::testing::ExitedWithCode(1), "^" + MISSING_REASON + "\n$");
 }
 
 // A GL call that finds the renderer missing cannot return a failure: the
 // run ends with one line and status 1.
 TEST(LazyRendererDeathTest, AMissingRendererAtAGLCallEndsTheRunWithOneLine)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             vyr_lazy_gl.soname = MISSING;
