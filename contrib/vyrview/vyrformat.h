@@ -51,6 +51,8 @@ enum EVyrLayoutCheck
 // it. A version that several layouts carry is told apart by content: the
 // loader tries its layouts in the table's order, takes the first whose count
 // matches the file's length, prints its recognised line and runs its check.
+// A new layout is a value of EVyrLayout and a row here; only a new kind of
+// check also needs its case in the loader.
 typedef struct vyrlayout_s
 {
     // vyrgen's name for it, and its description in vyrgen's report.
