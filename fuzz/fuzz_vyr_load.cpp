@@ -1,12 +1,12 @@
-// Loads arbitrary bytes as a recording into a record that may already hold
-// one, then checks the record, prints it and redraws it. The first input byte
-// chooses what the record holds before the load (nothing, or a well-formed
-// recording of one of the three layouts); the rest is the file.
+// Parses arbitrary bytes in memory as a recording into a record that may
+// already hold one, then checks the record, prints it and redraws it. The
+// first input byte chooses what the record holds before the parse (nothing,
+// or a well-formed recording of each layout); the rest is the file's content.
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "gl_check.h"
@@ -18,11 +18,7 @@
 namespace
 {
 
-const EVyrLayout LAYOUTS[] = {VYR_V2, VYR_V3_UNFIXED, VYR_V3_FIXED};
-const size_t LAYOUT_COUNT = sizeof(LAYOUTS) / sizeof(LAYOUTS[0]);
-
-std::string g_input;
-std::string g_earlier[LAYOUT_COUNT];
+std::vector<unsigned char> g_earlier[VYR_LAYOUT_COUNT];
 
 void check(const char* problem)
 {
@@ -30,16 +26,14 @@ void check(const char* problem)
         fuzz_fail(problem);
 }
 
-void write_earlier_recordings()
+void build_earlier_recordings()
 {
-    for (size_t i = 0; i < LAYOUT_COUNT; i++)
+    for (size_t i = 0; i < VYR_LAYOUT_COUNT; i++)
     {
         vyrrecord_t rec;
-        rec.layout = LAYOUTS[i];
+        rec.layout = (EVyrLayout)i;
         rec.positions = {{1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}, {7.0f, 8.0f, 9.0f}};
-        g_earlier[i] = fuzz_scratch_path(("earlier" + std::to_string(i) + ".vyr").c_str());
-        if (!vyr_record_write(rec, g_earlier[i].c_str()))
-            fuzz_fail("cannot write a recording");
+        g_earlier[i] = vyr_record_bytes(rec);
     }
 }
 
@@ -48,7 +42,8 @@ void load_earlier(unsigned choice)
     vyr_cleanup(&g_vyr);
     if (choice == 0)
         return;
-    if (!vyr_load(&g_vyr, g_earlier[choice - 1].c_str(), fuzz_discard_printf))
+    const std::vector<unsigned char>& bytes = g_earlier[choice - 1];
+    if (!vyr_parse(&g_vyr, bytes.data(), bytes.size(), fuzz_discard_printf))
         fuzz_fail("a well-formed recording was refused");
 }
 
@@ -58,8 +53,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     gl_check_install(&g_QglTable);
     render.Register(&g_vyr);
-    g_input = fuzz_scratch_path("input.vyr");
-    write_earlier_recordings();
+    build_earlier_recordings();
     return 0;
 }
 
@@ -67,14 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    load_earlier(data[0] % (LAYOUT_COUNT + 1));
+    load_earlier(data[0] % (VYR_LAYOUT_COUNT + 1));
     const unsigned char* file = data + 1;
     size_t length = size - 1;
-    fuzz_write_file(g_input, file, length);
 
     vyrsnapshot_t before = vyr_snapshot(g_vyr);
     vyrexpect_t expect = vyr_expect(file, length);
-    bool loaded = vyr_load(&g_vyr, g_input.c_str(), fuzz_discard_printf);
+    bool loaded = vyr_parse(&g_vyr, file, length, fuzz_discard_printf);
     if (loaded != (expect.outcome == VYR_LOADED))
         fuzz_fail(loaded ? "a malformed file was loaded" : "a well-formed file was refused");
     if (expect.outcome == VYR_KEPT)

@@ -51,5 +51,7 @@ int main(int argc, char** argv)
     seed_vyr_load(make_dir(root + "/vyr_load"));
     seed_vonex_config(make_dir(root + "/vonex_config"));
     seed_api_manager(make_dir(root + "/api_manager"));
+    seed_host_options(make_dir(root + "/host_options"));
+    seed_terminal_text(make_dir(root + "/terminal_text"));
     return 0;
 }

@@ -23,4 +23,12 @@ void seed_vonex_config(const std::string& dir);
 // either side of each limit.
 void seed_api_manager(const std::string& dir);
 
+// vekhost's command lines (arguments between NUL bytes), sizes and camera
+// poses, each behind the byte that chooses its parser.
+void seed_host_options(const std::string& dir);
+
+// Console texts with terminal controls: escape sequences, C1 controls bare
+// and in UTF-8, and well-formed and cut UTF-8.
+void seed_terminal_text(const std::string& dir);
+
 #endif

@@ -52,7 +52,7 @@ const vyrseed_t SEEDS[] = {
 
 // The first byte chooses the record's content before the load: nothing, or a
 // recording of version 2, unfixed or fixed layout.
-const unsigned char EARLIER_CHOICES = 4;
+const unsigned char EARLIER_CHOICES = VYR_LAYOUT_COUNT + 1;
 
 } // namespace
 

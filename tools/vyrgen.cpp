@@ -19,13 +19,17 @@ namespace
 
 const char* const USAGE = "usage: vyrgen [options] OUTPUT   (vyrgen --help for more)\n";
 
-const char* const HELP =
+const EVyrLayout DEFAULT_LAYOUT = VYR_V3_FIXED;
+
+// The help around its line for --layout, which names the layouts.
+const char* const HELP_HEAD =
     "usage: vyrgen [options] OUTPUT\n"
     "\n"
     "Writes a Velotrace recording of a simple shape to OUTPUT.\n"
     "\n"
-    "options:\n"
-    "  --layout v2|v3-unfixed|v3-fixed   file layout (default v3-fixed)\n"
+    "options:\n";
+
+const char* const HELP_TAIL =
     "  --shape line|circle|helix|walk    path shape (default helix)\n"
     "  --nodes N          number of nodes, at least 1 (default 200)\n"
     "  --map NAME         map name, at most 63 bytes (default vyrgen)\n"
@@ -51,6 +55,22 @@ const char* const HELP =
     "  vyrgen --shape helix --nodes 400 --map ashfen run.vyr_3.dat\n"
     "  vyrgen --layout v2 --shape line --nodes 2 --from 0,0,0 --to 100,0,0 line.dat\n"
     "  vyrgen --shape walk --seed 7 --nodes 1000 walk.dat\n";
+
+// The layouts' names in the table's order, between separators.
+std::string LayoutNames(const char* between, const char* last)
+{
+    std::string names;
+    for (size_t i = 0; i < VYR_LAYOUT_COUNT; i++)
+        names += (i == 0 ? "" : i + 1 == VYR_LAYOUT_COUNT ? last : between) + std::string(VYR_LAYOUTS[i].name);
+    return names;
+}
+
+std::string Help()
+{
+    return HELP_HEAD + ("  --layout " + LayoutNames("|", "|") + "   file layout (default " +
+                        VYR_LAYOUTS[DEFAULT_LAYOUT].name + ")\n") +
+           HELP_TAIL;
+}
 
 struct CShapeOptions
 {
@@ -95,12 +115,10 @@ bool ParseInt32(const std::string& text, int32_t& value)
 
 bool ParseLayout(const std::string& text, EVyrLayout& layout)
 {
-    const std::pair<const char*, EVyrLayout> names[] = {
-        {"v2", VYR_V2}, {"v3-unfixed", VYR_V3_UNFIXED}, {"v3-fixed", VYR_V3_FIXED}};
-    for (const auto& name : names)
-        if (text == name.first)
+    for (size_t i = 0; i < VYR_LAYOUT_COUNT; i++)
+        if (text == VYR_LAYOUTS[i].name)
         {
-            layout = name.second;
+            layout = (EVyrLayout)i;
             return true;
         }
     return false;
@@ -118,14 +136,14 @@ struct COptionDef
 {
     const char* name;
     // What the value must be, for the error message.
-    const char* expected;
+    std::string expected;
     std::function<bool(CGenOptions&, const std::string&)> apply;
 };
 
 const std::vector<COptionDef>& OptionDefs()
 {
     static const std::vector<COptionDef> defs = {
-        {"--layout", "v2, v3-unfixed or v3-fixed",
+        {"--layout", LayoutNames(", ", " or "),
          [](CGenOptions& o, const std::string& v) { return ParseLayout(v, o.record.layout); }},
         {"--shape", "line, circle, helix or walk",
          [](CGenOptions& o, const std::string& v) { return ParseShape(v, o.shape.shape); }},
@@ -288,11 +306,6 @@ std::vector<vyrposition_t> Shape(const CShapeOptions& s, uint64_t count)
     return points;
 }
 
-const char* LayoutName(EVyrLayout layout)
-{
-    return layout == VYR_V2 ? "version 2" : layout == VYR_V3_UNFIXED ? "version 3 unfixed" : "version 3 fixed";
-}
-
 int Generate(CGenOptions& o)
 {
     if (!o.hasGravity2)
@@ -307,7 +320,7 @@ int Generate(CGenOptions& o)
     }
     uint64_t size = vyr_record_header_size(o.record.layout) + VYR_NODE_SIZE * o.nodes;
     printf("vyrgen: wrote '%s': %s, map '%s', %llu node%s, %llu bytes\n", o.output.c_str(),
-           LayoutName(o.record.layout), o.record.mapname.c_str(), (unsigned long long)o.nodes,
+           VYR_LAYOUTS[o.record.layout].title, o.record.mapname.c_str(), (unsigned long long)o.nodes,
            o.nodes == 1 ? "" : "s", (unsigned long long)size);
     return 0;
 }
@@ -318,7 +331,7 @@ int main(int argc, char** argv)
 {
     CGenOptions o;
     o.record.mapname = "vyrgen";
-    o.record.layout = VYR_V3_FIXED;
+    o.record.layout = DEFAULT_LAYOUT;
     std::string error;
     bool usage = true;
     if (!ParseArguments(argc, argv, o, error, usage))
@@ -328,7 +341,7 @@ int main(int argc, char** argv)
     }
     if (o.help)
     {
-        fputs(HELP, stdout);
+        fputs(Help().c_str(), stdout);
         return 0;
     }
     std::string refusal = Refusal(o);

@@ -1,5 +1,6 @@
 #include "vyrlib.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,12 +28,64 @@ bool count_matches(const vyr_t* vyr, EVyrLayout layout)
     return nodes == (uint32_t)*field_at(vyr, VYR_LAYOUTS[layout].nodecountOffset);
 }
 
+uint32_t shortest_header()
+{
+    uint32_t shortest = VYR_LAYOUTS[0].headersize;
+    for (const vyrlayout_t& layout : VYR_LAYOUTS)
+        if (layout.headersize < shortest)
+            shortest = layout.headersize;
+    return shortest;
+}
+
 // Reports the failure, closes the file and hands back the caller's result.
 FILE* give_up(FILE* f, PFN_VYRPRINTF print, const char* message)
 {
     print("%s", message);
     fclose(f);
     return nullptr;
+}
+
+// Hands the new buffer to the record, which must be empty.
+bool take_buffer(vyr_t* vyr, unsigned char* buf, uint32_t size, PFN_VYRPRINTF print)
+{
+    if (!buf)
+    {
+        print("vyrview: couldn't allocate %u bytes\n", size);
+        return false;
+    }
+    vyr->size = size;
+    vyr->buf = buf;
+    return true;
+}
+
+bool fread_all(vyr_t* vyr, FILE* f, PFN_VYRPRINTF print)
+{
+    if (fread(vyr->buf, 1, vyr->size, f) != vyr->size)
+    {
+        print("vyrview: couldn't read file\n");
+        return false;
+    }
+    return true;
+}
+
+// Judges a recording's length before anything touches the record: prints
+// it, then refuses one too short for the shortest header or too long for the
+// record's 32-bit size. The length is printed as a long, the form a file's
+// position takes, and compared in full.
+bool judge_length(long shown, uint64_t length, PFN_VYRPRINTF print)
+{
+    print("vyrview: length %ld\n", shown);
+    if (shown <= (long)shortest_header())
+    {
+        print("vyrview: file too short\n");
+        return false;
+    }
+    if (length >= VYR_MAX_LENGTH)
+    {
+        print("vyrview: length >= MAX_UINT\n");
+        return false;
+    }
+    return true;
 }
 
 // Opens the file and judges its length without touching the record. Returns
@@ -52,12 +105,11 @@ FILE* open_recording(const char* filename, uint32_t* size, PFN_VYRPRINTF print)
         return give_up(f, print, "vyrview: ftell failed\n");
     if (fseek(f, 0, SEEK_SET) != 0)
         return give_up(f, print, "vyrview: fseek failed\n");
-    print("vyrview: length %ld\n", length);
-    // The version-2 header is the shortest.
-    if (length <= (long)VYR_LAYOUTS[VYR_V2].headersize)
-        return give_up(f, print, "vyrview: file too short\n");
-    if ((unsigned long)length >= VYR_MAX_LENGTH)
-        return give_up(f, print, "vyrview: length >= MAX_UINT\n");
+    if (!judge_length(length, (unsigned long)length, print))
+    {
+        fclose(f);
+        return nullptr;
+    }
     *size = (uint32_t)length;
     return f;
 }
@@ -68,54 +120,73 @@ FILE* open_recording(const char* filename, uint32_t* size, PFN_VYRPRINTF print)
 bool read_recording(vyr_t* vyr, FILE* f, uint32_t size, PFN_VYRPRINTF print)
 {
     vyr_cleanup(vyr);
-    vyr->size = size;
-    vyr->buf = static_cast<unsigned char*>(malloc(size));
-    if (!vyr->buf)
+    return take_buffer(vyr, static_cast<unsigned char*>(malloc(size)), size, print) &&
+           fread_all(vyr, f, print);
+}
+
+// Whether the file passes the layout's own check, made once its count
+// matched.
+bool passes_check(const vyr_t* vyr, const vyrlayout_t& layout)
+{
+    switch (layout.check)
     {
-        print("vyrview: couldn't allocate %u bytes\n", size);
-        return false;
-    }
-    if (fread(vyr->buf, 1, size, f) != size)
-    {
-        print("vyrview: couldn't read file\n");
-        return false;
+    case VYR_CHECK_GRAVITY2:
+        return *vyr->gravity == *field_at(vyr, VYR_OFS_GRAVITY2);
+    case VYR_CHECK_NODE0:
+        return *field_at(vyr, layout.headersize + VYR_NODE_OFS_NUMBER) == 0;
+    case VYR_CHECK_NONE:
+        break;
     }
     return true;
 }
 
-// Both version-3 layouts carry 3; the file's length tells them apart, and the
-// unfixed layout, the longer one, is tried first.
-bool find_v3_layout(const vyr_t* vyr, EVyrLayout* layout, PFN_VYRPRINTF print)
+// Among the layouts that carry the file's version, the first in the table
+// whose count matches the file's length is checked and taken.
+bool recognise_layout(const vyr_t* vyr, EVyrLayout* layout, PFN_VYRPRINTF print)
 {
-    if (vyr->size <= VYR_LAYOUTS[VYR_V3_UNFIXED].headersize)
+    for (size_t i = 0; i < VYR_LAYOUT_COUNT; i++)
     {
-        print("vyrview: file too short to be a vyr v3\n");
+        const vyrlayout_t& row = VYR_LAYOUTS[i];
+        if (row.version != *vyr->version || !count_matches(vyr, (EVyrLayout)i))
+            continue;
+        print("%s", row.recognised);
+        if (!passes_check(vyr, row))
+        {
+            print("%s", row.refusal);
+            return false;
+        }
+        *layout = (EVyrLayout)i;
+        return true;
+    }
+    print("vyrview: malformed vyr v%d giving up\n", *vyr->version);
+    return false;
+}
+
+// Finds the layout the file's version and content show. The file must be
+// longer than every header its version may have before any count is read.
+bool find_layout(const vyr_t* vyr, EVyrLayout* layout, PFN_VYRPRINTF print)
+{
+    size_t layouts = 0;
+    uint32_t longest = 0;
+    for (size_t i = 0; i < VYR_LAYOUT_COUNT; i++)
+        if (VYR_LAYOUTS[i].version == *vyr->version)
+        {
+            if (layouts++ == 0)
+                *layout = (EVyrLayout)i;
+            if (VYR_LAYOUTS[i].headersize > longest)
+                longest = VYR_LAYOUTS[i].headersize;
+        }
+    if (layouts == 0)
+    {
+        print("vyrview: don't know how to load vyr version %d\n", *vyr->version);
         return false;
     }
-    if (count_matches(vyr, VYR_V3_UNFIXED))
+    if (vyr->size <= longest)
     {
-        print("vyrview: looks like an unfixed vyr v3\n");
-        if (*vyr->gravity != *field_at(vyr, VYR_OFS_GRAVITY2))
-        {
-            print("vyrview: gravity != gravity2, giving up!\n");
-            return false;
-        }
-        *layout = VYR_V3_UNFIXED;
-        return true;
+        print("vyrview: file too short to be a vyr v%d\n", *vyr->version);
+        return false;
     }
-    if (count_matches(vyr, VYR_V3_FIXED))
-    {
-        print("vyrview: looks like a fixed vyr v3\n");
-        if (*field_at(vyr, VYR_LAYOUTS[VYR_V3_FIXED].headersize + VYR_NODE_OFS_NUMBER) != 0)
-        {
-            print("vyrview: nodenum of node 0 not 0!, giving up!\n");
-            return false;
-        }
-        *layout = VYR_V3_FIXED;
-        return true;
-    }
-    print("vyrview: malformed vyr v3 giving up\n");
-    return false;
+    return layouts == 1 || recognise_layout(vyr, layout, print);
 }
 
 // Points the fields that depend on the layout into the buffer; those the
@@ -124,7 +195,7 @@ void take_fields(vyr_t* vyr, EVyrLayout layout)
 {
     const vyrlayout_t& fields = VYR_LAYOUTS[layout];
     vyr->headersize = fields.headersize;
-    vyr->v3hack = layout == VYR_V3_FIXED;
+    vyr->v3hack = fields.v3hack;
     if (fields.hasPmove)
     {
         vyr->pmove_fixed = field_at(vyr, VYR_OFS_PMOVE_FIXED);
@@ -145,17 +216,9 @@ bool take_layout(vyr_t* vyr, PFN_VYRPRINTF print)
     vyr->mapname = reinterpret_cast<char*>(vyr->buf + VYR_OFS_MAPNAME);
     vyr->gravity = field_at(vyr, VYR_OFS_GRAVITY);
     vyr->nodesize = VYR_NODE_SIZE;
-    EVyrLayout layout = VYR_V2;
-    if (*vyr->version == VYR_LAYOUTS[VYR_V3_UNFIXED].version)
-    {
-        if (!find_v3_layout(vyr, &layout, print))
-            return false;
-    }
-    else if (*vyr->version != VYR_LAYOUTS[VYR_V2].version)
-    {
-        print("vyrview: don't know how to load vyr version %d\n", *vyr->version);
+    EVyrLayout layout;
+    if (!find_layout(vyr, &layout, print))
         return false;
-    }
     take_fields(vyr, layout);
     if (!count_matches(vyr, layout))
     {
@@ -180,6 +243,19 @@ void dump_field(const char* label, const int32_t* value, PFN_VYRPRINTF print)
         print("(undef) ");
 }
 
+// Judges the bytes now in the record's buffer; on success prints the record,
+// on failure empties it.
+bool finish_load(vyr_t* vyr, bool filled, PFN_VYRPRINTF print)
+{
+    if (!filled || !take_layout(vyr, print))
+    {
+        vyr_cleanup(vyr);
+        return false;
+    }
+    vyr_dump(vyr, print);
+    return true;
+}
+
 } // namespace
 
 qboolean vyr_load(vyr_t* vyr, const char* filename, PFN_VYRPRINTF print)
@@ -190,13 +266,22 @@ qboolean vyr_load(vyr_t* vyr, const char* filename, PFN_VYRPRINTF print)
         return false;
     bool read = read_recording(vyr, f, size, print);
     fclose(f);
-    if (!read || !take_layout(vyr, print))
-    {
-        vyr_cleanup(vyr);
+    return finish_load(vyr, read, print);
+}
+
+qboolean vyr_parse(vyr_t* vyr, const void* buf, size_t size, PFN_VYRPRINTF print)
+{
+    if (!buf)
+        size = 0;
+    // A size past LONG_MAX is shown as LONG_MAX; the test takes the size itself.
+    if (!judge_length(size > (size_t)LONG_MAX ? LONG_MAX : (long)size, size, print))
         return false;
-    }
-    vyr_dump(vyr, print);
-    return true;
+    // Copied before the old buffer goes, which the bytes may lie in.
+    unsigned char* copy = static_cast<unsigned char*>(malloc(size));
+    if (copy)
+        memcpy(copy, buf, size);
+    vyr_cleanup(vyr);
+    return finish_load(vyr, take_buffer(vyr, copy, (uint32_t)size, print), print);
 }
 
 void vyr_dump(vyr_t* vyr, PFN_VYRPRINTF print)

@@ -1,6 +1,7 @@
 #ifndef VYRLIB_H
 #define VYRLIB_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "vektypes.h"
@@ -36,6 +37,12 @@ typedef void (*PFN_VYRPRINTF)(const char* format, ...) __attribute__((format(pri
 // through print. A failure before the file is read keeps the record as it
 // was; a later failure leaves it empty.
 qboolean vyr_load(vyr_t* vyr, const char* filename, PFN_VYRPRINTF print);
+
+// Checks the size bytes at buf as the content of a recording file and loads
+// a copy of them into the record, with the same checks, messages and outcomes
+// as vyr_load of a file holding those bytes (the open, seek and read steps
+// aside). A null buf is taken for no bytes.
+qboolean vyr_parse(vyr_t* vyr, const void* buf, size_t size, PFN_VYRPRINTF print);
 
 // Prints the record's header through print; an empty record too.
 void vyr_dump(vyr_t* vyr, PFN_VYRPRINTF print);

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "glload.h"
+
 namespace
 {
 
@@ -64,7 +66,7 @@ COffscreenContext::~COffscreenContext()
 
 bool COffscreenContext::Create(int width, int height, std::string& error)
 {
-    if (!DriverUsable(error))
+    if (!DriverUsable(error) || !LoadRenderer(error))
         return false;
     // The buffer comes first, as large as the context will write into it:
     // running out of memory here is one clear line, not a failure somewhere

@@ -189,6 +189,27 @@ TEST(Vyrgen, WarnsThatAFixedRecordingOfOneNodeReadsAsUnfixed)
     EXPECT_EQ(104u, ReadFile(dir.File("one.dat")).size());
 }
 
+// The help's layout line, the names --layout takes and the report's
+// description of each layout come from one list.
+TEST(Vyrgen, HelpNamesEveryLayoutItWrites)
+{
+    CProcessResult help = Vyrgen({"--help"});
+    const std::string line = "  --layout v2|v3-unfixed|v3-fixed   file layout (default v3-fixed)\n";
+    EXPECT_NE(help.out.find(line), std::string::npos) << help.out;
+    const std::pair<const char*, const char*> layouts[] = {
+        {"v2", "version 2"}, {"v3-unfixed", "version 3 unfixed"}, {"v3-fixed", "version 3 fixed"}};
+    CTempDir dir;
+    for (const auto& layout : layouts)
+    {
+        std::string file = dir.File(std::string(layout.first) + ".dat");
+        CProcessResult result = Vyrgen({"--layout", layout.first, "--nodes", "2", "--map", "m", file});
+        EXPECT_EQ(0, result.status) << layout.first;
+        EXPECT_EQ("vyrgen: wrote '" + file + "': " + layout.second + ", map 'm', 2 nodes, " +
+                      std::to_string(ReadFile(file).size()) + " bytes\n",
+                  result.out);
+    }
+}
+
 TEST(Vyrgen, ReportsAFileItCannotWrite)
 {
     CProcessResult result = Vyrgen({"/nonexistent-folder/x.dat"});

@@ -1,3 +1,4 @@
+#include <limits.h>
 #include <stdint.h>
 #include <string.h>
 
@@ -254,8 +255,51 @@ TEST_P(VyrRefusedLoad, ReportsAndLeavesTheRecord)
 INSTANTIATE_TEST_SUITE_P(Cases, VyrRefusedLoad, ::testing::ValuesIn(REFUSED_CASES),
                          [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
+// The refused files again, their bytes parsed from memory: the same lines,
+// the record left the same way. A file's own failures (no file, no name) have
+// no counterpart in memory.
+std::vector<RefusedCase> WrittenCases()
+{
+    std::vector<RefusedCase> cases;
+    for (const RefusedCase& c : REFUSED_CASES)
+        if (c.source == SOURCE_WRITTEN)
+            cases.push_back(c);
+    return cases;
+}
+
+using VyrRefusedParse = VyrRefusedLoad;
+
+TEST_P(VyrRefusedParse, ReportsAndLeavesTheRecordAsTheFileDoes)
+{
+    const RefusedCase& c = GetParam();
+    std::vector<unsigned char> bytes = FileBytes(Source(c));
+
+    EXPECT_FALSE(vyr_parse(&mVyr, bytes.data(), bytes.size(), Console()));
+
+    EXPECT_EQ(mHost.mConsole, c.messages);
+    if (c.after == RECORD_KEPT)
+        ExpectKept(mVyr, mBefore);
+    else
+        ExpectEmpty(mVyr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VyrRefusedParse, ::testing::ValuesIn(WrittenCases()),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
 class VyrAcceptedLoad : public VyrLoad, public ::testing::WithParamInterface<AcceptedCase>
 {
+protected:
+    // Where each field lies in the buffer (-1 for a null one), with the
+    // sizes and the layout flag.
+    static std::vector<ptrdiff_t> FieldOffsets(const vyr_t& vyr)
+    {
+        std::vector<ptrdiff_t> offsets = {vyr.size, vyr.headersize, vyr.nodesize, vyr.v3hack};
+        for (const void* field : {(const void*)vyr.version, (const void*)vyr.mapname, (const void*)vyr.gravity,
+                                  (const void*)vyr.pmove_fixed, (const void*)vyr.pmove_msec,
+                                  (const void*)vyr.gravity2, (const void*)vyr.nodecount, (const void*)vyr.nodes})
+            offsets.push_back(field ? (const unsigned char*)field - vyr.buf : -1);
+        return offsets;
+    }
 };
 
 TEST_P(VyrAcceptedLoad, ReportsAndPointsTheFieldsIntoTheFile)
@@ -292,8 +336,89 @@ TEST_P(VyrAcceptedLoad, ReportsAndPointsTheFieldsIntoTheFile)
     EXPECT_EQ(mVyr.size - (uint32_t)mVyr.headersize, 20u * (uint32_t)*mVyr.nodecount);
 }
 
+// Parsed from memory, the file's bytes print the same lines, and the record
+// holds its own copy of them with every field where the file's load put it.
+TEST_P(VyrAcceptedLoad, ParsingTheBytesReportsTheSameAndCopiesThem)
+{
+    const AcceptedCase& c = GetParam();
+    std::string path = Write(c.build(), "case.vyr_0.dat");
+    ASSERT_TRUE(vyr_load(&mVyr, path.c_str(), Console()));
+    std::vector<std::string> loaded = mHost.mConsole;
+    std::vector<ptrdiff_t> fields = FieldOffsets(mVyr);
+    vyr_cleanup(&mVyr);
+    mHost.ClearCalls();
+    std::vector<unsigned char> bytes = FileBytes(path);
+
+    EXPECT_TRUE(vyr_parse(&mVyr, bytes.data(), bytes.size(), Console()));
+
+    EXPECT_EQ(mHost.mConsole, loaded);
+    ASSERT_NE(mVyr.buf, bytes.data());
+    ASSERT_EQ(mVyr.size, bytes.size());
+    EXPECT_EQ(memcmp(mVyr.buf, bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(FieldOffsets(mVyr), fields);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, VyrAcceptedLoad, ::testing::ValuesIn(ACCEPTED_CASES),
                          [](const ::testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
+
+// Sizes and buffers that only a parse from memory can be given: the length
+// test refuses the long ones before a byte is read.
+struct MemoryCase
+{
+    const char* name;
+    const unsigned char* buf;
+    size_t size;
+    std::vector<std::string> messages;
+};
+
+const unsigned char SOME_BYTES[96] = {2};
+
+void PrintTo(const MemoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const MemoryCase MEMORY_CASES[] = {
+    {"NullBuffer", nullptr, 96, {"vyrview: length 0\n", "vyrview: file too short\n"}},
+    {"NullBufferNoBytes", nullptr, 0, {"vyrview: length 0\n", "vyrview: file too short\n"}},
+    {"SizeMaxUint", SOME_BYTES, 4294967295ull,
+     {"vyrview: length 4294967295\n", "vyrview: length >= MAX_UINT\n"}},
+    {"SizePastLongMax", SOME_BYTES, SIZE_MAX,
+     {"vyrview: length " + std::to_string(LONG_MAX) + "\n", "vyrview: length >= MAX_UINT\n"}},
+};
+
+class VyrParseMemory : public VyrLoad, public ::testing::WithParamInterface<MemoryCase>
+{
+};
+
+TEST_P(VyrParseMemory, RefusesBeforeTouchingTheRecord)
+{
+    const MemoryCase& c = GetParam();
+    if (sizeof(size_t) <= 4 && c.size > 4294967295ull)
+        GTEST_SKIP() << "no such size here";
+
+    EXPECT_FALSE(vyr_parse(&mVyr, c.buf, c.size, Console()));
+
+    EXPECT_EQ(mHost.mConsole, c.messages);
+    ExpectKept(mVyr, mBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VyrParseMemory, ::testing::ValuesIn(MEMORY_CASES),
+                         [](const ::testing::TestParamInfo<MemoryCase>& info) { return info.param.name; });
+
+// The bytes may be the record's own: they are copied before its old buffer
+// is released.
+TEST_F(VyrLoad, ParsesTheRecordsOwnBytesAgain)
+{
+    std::vector<unsigned char> bytes(mVyr.buf, mVyr.buf + mVyr.size);
+
+    EXPECT_TRUE(vyr_parse(&mVyr, mVyr.buf, mVyr.size, Console()));
+
+    ASSERT_EQ(mVyr.size, bytes.size());
+    EXPECT_EQ(memcmp(mVyr.buf, bytes.data(), bytes.size()), 0);
+    EXPECT_TRUE(mVyr.v3hack);
+    EXPECT_EQ(mHost.mConsole.front(), "vyrview: length " + std::to_string(bytes.size()) + "\n");
+}
 
 using VyrCleanup = CLoaderTest;
 

@@ -1,0 +1,118 @@
+#include "lazylibrary.h"
+
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <vector>
+
+namespace
+{
+
+// Slots are bound under one lock; a stub reads its slot without it, and
+// sees either its thunk, which waits here, or the bound function.
+std::mutex g_bindLock;
+
+bool Bind(CLazyLibrary& library, std::string& error)
+{
+    std::lock_guard<std::mutex> lock(g_bindLock);
+    if (library.handle)
+        return true;
+    void* handle = dlopen(library.soname, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+    {
+        const char* reason = dlerror();
+        error = std::string(library.purpose) + ": " + (reason ? reason : library.soname);
+        return false;
+    }
+    // Every function is found before any slot changes, so that a library
+    // refused for a missing one leaves no slot pointing into it.
+    std::vector<void*> functions(library.count);
+    for (size_t i = 0; i < library.count; i++)
+    {
+        functions[i] = dlsym(handle, library.symbols[i].name);
+        if (!functions[i])
+        {
+            error = std::string(library.purpose) + ": " + library.soname + " has no " + library.symbols[i].name;
+            dlclose(handle);
+            return false;
+        }
+    }
+    for (size_t i = 0; i < library.count; i++)
+        __atomic_store_n(library.symbols[i].slot, functions[i], __ATOMIC_RELEASE);
+    library.handle = handle;
+    return true;
+}
+
+} // namespace
+
+// Called by the thunk with the library and the slot of the function the
+// caller asked for; returns the function. A caller that cannot be told of a
+// failure is ended here.
+extern "C" __attribute__((visibility("hidden"))) void* vyr_lazy_bind(CLazyLibrary* library, void** slot)
+{
+    std::string error;
+    if (!Bind(*library, error))
+    {
+        fprintf(stderr, "vekhost: %s\n", error.c_str());
+        fflush(stderr);
+        _exit(1);
+    }
+    return __atomic_load_n(slot, __ATOMIC_ACQUIRE);
+}
+
+// The thunk every slot starts with: %r10 holds the library, %r11 the slot.
+// It keeps every register that may carry an argument (and %al, the count of
+// vector registers a variadic call uses) across the bind, then jumps to the
+// bound function as though the caller had called it directly.
+asm(".text\n"
+    ".globl vyr_lazy_resolve\n"
+    ".hidden vyr_lazy_resolve\n"
+    ".type vyr_lazy_resolve, @function\n"
+    "vyr_lazy_resolve:\n"
+    "    pushq %rdi\n"
+    "    pushq %rsi\n"
+    "    pushq %rdx\n"
+    "    pushq %rcx\n"
+    "    pushq %r8\n"
+    "    pushq %r9\n"
+    "    pushq %rax\n"
+    // Entered with the stack 8 past a 16-byte boundary; the seven pushes
+    // bring it back onto one, as the call below needs.
+    "    subq $128, %rsp\n"
+    "    movdqu %xmm0, 0(%rsp)\n"
+    "    movdqu %xmm1, 16(%rsp)\n"
+    "    movdqu %xmm2, 32(%rsp)\n"
+    "    movdqu %xmm3, 48(%rsp)\n"
+    "    movdqu %xmm4, 64(%rsp)\n"
+    "    movdqu %xmm5, 80(%rsp)\n"
+    "    movdqu %xmm6, 96(%rsp)\n"
+    "    movdqu %xmm7, 112(%rsp)\n"
+    "    movq %r10, %rdi\n"
+    "    movq %r11, %rsi\n"
+    "    call vyr_lazy_bind\n"
+    "    movq %rax, %r11\n"
+    "    movdqu 0(%rsp), %xmm0\n"
+    "    movdqu 16(%rsp), %xmm1\n"
+    "    movdqu 32(%rsp), %xmm2\n"
+    "    movdqu 48(%rsp), %xmm3\n"
+    "    movdqu 64(%rsp), %xmm4\n"
+    "    movdqu 80(%rsp), %xmm5\n"
+    "    movdqu 96(%rsp), %xmm6\n"
+    "    movdqu 112(%rsp), %xmm7\n"
+    "    addq $128, %rsp\n"
+    "    popq %rax\n"
+    "    popq %r9\n"
+    "    popq %r8\n"
+    "    popq %rcx\n"
+    "    popq %rdx\n"
+    "    popq %rsi\n"
+    "    popq %rdi\n"
+    "    jmp *%r11\n");
+
+bool LoadLazyLibrary(CLazyLibrary& library, std::string& error)
+{
+    return Bind(library, error);
+}
