@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef IGL_H
 #define IGL_H
 

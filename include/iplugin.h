@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef IPLUGIN_H
 #define IPLUGIN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef IREFCOUNT_H
 #define IREFCOUNT_H
 

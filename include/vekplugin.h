@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef VEKPLUGIN_H
 #define VEKPLUGIN_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef VEKTYPES_H
 #define VEKTYPES_H
 
