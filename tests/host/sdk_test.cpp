@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "ptyprocess.h"
 #include "vekhost_run.h"
 
 namespace
@@ -249,8 +250,45 @@ INSTANTIATE_TEST_SUITE_P(
         CNewPluginRefusal{"NameTooLong", {std::string(65, 'a'), "DIR"}, false, 2,
                           "vekhost: bad plugin name '" + std::string(65, 'a') +
                               "' (a letter, then letters, digits, '_' or '-'; at most 64 characters)\n"},
+        CNewPluginRefusal{"NameCMakeReserves", {"all", "DIR"}, false, 2,
+                          "vekhost: bad plugin name 'all' (CMake keeps it for a target of its own)\n"},
+        CNewPluginRefusal{"NameCTestReserves", {"test", "DIR"}, false, 2,
+                          "vekhost: bad plugin name 'test' (CMake keeps it for a target of its own)\n"},
+        CNewPluginRefusal{"NameReservedInCapitals", {"Install", "DIR"}, false, 2,
+                          "vekhost: bad plugin name 'Install' (CMake keeps it for a target of its own)\n"},
+        CNewPluginRefusal{"NameAVisualStudioTargetHolds", {"ZERO_CHECK", "DIR"}, false, 2,
+                          "vekhost: bad plugin name 'ZERO_CHECK' (CMake keeps it for a target of its own)\n"},
         CNewPluginRefusal{"FolderNotEmpty", {"hello", "DIR"}, true, 1,
                           "vekhost: '<dir>' is not an empty folder; new-plugin writes only into a new or empty one\n"}),
     [](const testing::TestParamInfo<CNewPluginRefusal>& info) { return std::string(info.param.name); });
+
+// A name or a folder as typed reaches a terminal with its control bytes
+// escaped: the refusal quotes them, they must not clear the screen.
+TEST(NewPluginOnATerminal, EscapesTheNameAndTheFolderItQuotes)
+{
+    CTempDir dir;
+    dir.Write("kept.txt", "mine");
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string shown;
+    } cases[] = {
+        {{"a\x1b[2Jb", dir.Path()}, "vekhost: bad plugin name 'a\\x1b[2Jb'"},
+        {{"a\xc2\x9b" "2Jb", dir.Path()}, "vekhost: bad plugin name 'a\\u009b2Jb'"},
+        {{"hello", dir.Path() + "/\x1b[2J"}, "vekhost: '" + dir.Path() + "/\\x1b[2J' is not an empty folder"},
+    };
+    dir.Write("\x1b[2J", "a file, not a folder");
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> argv = {VEKHOST_PATH, "new-plugin"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CPtyProcess vekhost(argv);
+        ASSERT_TRUE(vekhost.Started());
+        EXPECT_TRUE(vekhost.WaitFor(c.shown)) << vekhost.Output();
+        EXPECT_NE(0, vekhost.EndInput());
+        EXPECT_EQ(std::string::npos, vekhost.Output().find('\x1b')) << vekhost.Output();
+        EXPECT_EQ(std::string::npos, vekhost.Output().find("\xc2\x9b")) << vekhost.Output();
+    }
+}
 
 } // namespace
