@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "pngread.h"
 #include "vekhost_run.h"
@@ -135,7 +136,26 @@ struct CManPageCase
     const char* program;
     // A line of each section the page must have, as man prints it.
     std::vector<std::string> lines;
+    // Paragraphs, by the start of their first line, and the section each
+    // belongs in.
+    std::vector<std::pair<std::string, std::string>> placed;
 };
+
+// The heading of the section where the first line that starts with text
+// (after its indentation) stands, or "" when no line does.
+std::string SectionOf(const std::vector<std::string>& lines, const std::string& text)
+{
+    std::string section;
+    for (const std::string& line : lines)
+    {
+        if (!line.empty() && line[0] != ' ')
+            section = line;
+        size_t start = line.find_first_not_of(' ');
+        if (start != std::string::npos && line.compare(start, text.size(), text) == 0)
+            return section;
+    }
+    return "";
+}
 
 void PrintTo(const CManPageCase& c, std::ostream* os)
 {
@@ -158,6 +178,8 @@ TEST_P(DebManPageTest, RendersWithItsSections)
     std::vector<std::string> lines = Lines(result.out);
     for (const std::string& line : c.lines)
         EXPECT_THAT(lines, testing::Contains(line));
+    for (const auto& paragraph : c.placed)
+        EXPECT_EQ(paragraph.second, SectionOf(lines, paragraph.first)) << paragraph.first;
 }
 
 const CManPageCase MAN_PAGE_CASES[] = {
@@ -165,11 +187,16 @@ const CManPageCase MAN_PAGE_CASES[] = {
      {"NAME", "       vekhost - headless editor host for Vonex plugins", "SYNOPSIS",
       "       vekhost [options] [action]...", "DESCRIPTION", "OPTIONS", "       -m, --modules DIR", "ACTIONS",
       "       load FILE | load", "EXIT STATUS", "       0      everything ran", "EXAMPLES", "FILES",
-      "       /usr/lib/vekhost/modules/", "SEE ALSO"}},
+      "       /usr/lib/vekhost/modules/", "SEE ALSO"},
+     {{"A  headless  editor host", "DESCRIPTION"},
+      {"With  no  action", "DESCRIPTION"},
+      {"vekhost validate checks plugin modules", "DESCRIPTION"},
+      {"/usr/share/doc/vonex/, from the libvonex-dev package.", "SEE ALSO"}}},
     {"vyrgen",
      {"NAME", "       vyrgen - write Velotrace recordings of simple shapes", "SYNOPSIS",
       "       vyrgen [options] OUTPUT", "DESCRIPTION", "OPTIONS", "       --shape line|circle|helix|walk", "EXIT STATUS",
-      "EXAMPLES", "SEE ALSO"}},
+      "EXAMPLES", "SEE ALSO"},
+     {{"A  v3-fixed  recording", "DESCRIPTION"}, {"0 written, 1 the file", "EXIT STATUS"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Deb, DebManPageTest, testing::ValuesIn(MAN_PAGE_CASES),
