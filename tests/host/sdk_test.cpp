@@ -115,6 +115,25 @@ TEST_F(SdkTest, BuildsTheExamplePluginThatVekhostLoads)
     EXPECT_EQ("About...\n-\nConfigure...\nUNLOAD...\nLOAD...\n", both.out);
 }
 
+// Without the SDK's prefix, configuring the template stops with one error
+// that says how to give it (system prefixes left out, so that an SDK
+// installed on the machine is not found instead).
+TEST_F(SdkTest, TemplateWithoutThePrefixSaysHowToGiveIt)
+{
+    ASSERT_EQ(0, sInstall.status) << sInstall.err;
+    CProcessResult configure =
+        RunProcess({CMAKE_PROGRAM, "-S", InstalledTemplate(), "-B", sDir->File("no-prefix-build"),
+                    "-DCMAKE_PREFIX_PATH=" + sDir->File("no-prefix"), "-DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF",
+                    "-DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF", "-DCMAKE_MAKE_PROGRAM=" MAKE_PROGRAM,
+                    "-DCMAKE_CXX_COMPILER=" CXX_COMPILER});
+    EXPECT_NE(0, configure.status);
+    EXPECT_THAT(configure.err,
+                testing::HasSubstr("the Vonex SDK was not found: give CMake the prefix it was installed in,\n  cmake "
+                                   "-DCMAKE_PREFIX_PATH=<prefix> (the folder that holds lib/cmake/vonex),\n  or "
+                                   "install the libvonex-dev package"));
+    EXPECT_THAT(configure.err, testing::Not(testing::HasSubstr("Findvonex.cmake")));
+}
+
 // One way to make a plugin from the installed SDK: it builds the module
 // into a folder of its own, which it returns (empty after a failure), and
 // names the plugin.
