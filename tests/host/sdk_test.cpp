@@ -310,4 +310,74 @@ TEST(NewPluginOnATerminal, EscapesTheNameAndTheFolderItQuotes)
     }
 }
 
+// scripts/install-deps against a package lock that another package run
+// holds: stand-ins for apt-get (failing with apt's lock message for its
+// first calls), dpkg-query (nothing installed), sudo and sleep (so that the
+// wait takes no time) come first on PATH.
+struct CLockCase
+{
+    const char* name;
+    int lockedCalls;
+    const char* failure;
+    int status;
+    int aptCalls;
+    bool saysItWaits;
+};
+
+void PrintTo(const CLockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InstallDepsLock : public testing::TestWithParam<CLockCase>
+{
+};
+
+const char LOCK_MESSAGE[] = "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)";
+
+TEST_P(InstallDepsLock, WaitsForTheLockAndOnlyForIt)
+{
+    const CLockCase& c = GetParam();
+    CTempDir dir;
+    std::string bin = dir.File("bin");
+    mkdir(bin.c_str(), 0755);
+    const std::pair<const char*, std::string> tools[] = {
+        {"apt-get", "echo \"$*\" >>" + dir.File("calls") + "\n"
+                    "[ $(wc -l <" + dir.File("calls") + ") -gt " + std::to_string(c.lockedCalls) + " ] && exit 0\n"
+                    "echo '" + c.failure + "' >&2\nexit 100\n"},
+        {"dpkg-query", "exit 1\n"},
+        {"sudo", "exec \"$@\"\n"},
+        {"sleep", "exit 0\n"},
+    };
+    for (const auto& tool : tools)
+        chmod(dir.Write("bin/" + std::string(tool.first), "#!/bin/sh\n" + tool.second).c_str(), 0755);
+
+    CProcessResult result =
+        RunProcess({"/usr/bin/env", "PATH=" + bin + ":/usr/bin:/bin", "/bin/sh", INSTALL_DEPS});
+    EXPECT_EQ(c.status, result.status) << result.err;
+    std::string waiting = "install-deps: another package run holds the package lock; waiting for it (up to 300 s)\n";
+    size_t at = result.err.find(waiting);
+    EXPECT_EQ(c.saysItWaits, at != std::string::npos) << result.err;
+    if (at != std::string::npos)
+    {
+        EXPECT_EQ(std::string::npos, result.err.find(waiting, at + 1)) << "said more than once";
+    }
+    if (c.status != 0)
+    {
+        EXPECT_THAT(result.err, testing::EndsWith(std::string(c.failure) + "\n"));
+    }
+    CProcessResult calls = RunProcess({"/bin/cat", dir.File("calls")});
+    EXPECT_EQ((size_t)c.aptCalls, Lines(calls.out).size()) << calls.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallDepsLock,
+    testing::Values(
+        // The update waits through three refusals, then the install runs.
+        CLockCase{"FreedAfterAWhile", 3, LOCK_MESSAGE, 0, 5, true},
+        // 300 s at 5 s a try: the first call and 60 more, then the failure.
+        CLockCase{"HeldTooLong", 1000, LOCK_MESSAGE, 1, 61, true},
+        CLockCase{"AnotherFailure", 1000, "E: The repository does not have a Release file.", 1, 1, false}),
+    [](const testing::TestParamInfo<CLockCase>& info) { return std::string(info.param.name); });
+
 } // namespace
