@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 
 #include "ptyprocess.h"
 #include "vekhost_run.h"
@@ -79,8 +80,33 @@ TEST_F(SdkTest, InstallsTheProgramsThePluginAndTheSdk)
           "/include/vonex/vekplugin.h", "/include/vonex/vektypes.h", "/lib/pkgconfig/vonex.pc",
           "/share/doc/vonex/plugin-guide.md", "/share/doc/vonex/module-system.md",
           "/share/vonex/templates/plugin/CMakeLists.txt", "/share/vonex/templates/plugin/plugin.cpp",
-          "/share/vonex/vonex.supp", "/share/vonex/vonex-lsan.supp"})
+          "/share/vonex/vonex.supp", "/share/vonex/vonex-lsan.supp", "/share/doc/vonex/examples/hello-plugin/hello.cpp",
+          "/share/doc/vonex/examples/file-plugin/points.cpp", "/share/doc/vonex/examples/views-plugin/views.cpp",
+          "/share/doc/vonex/examples/config-plugin/modules.xml", "/share/doc/vonex/examples/api-modules/greeting.h"})
         EXPECT_TRUE(Exists(Prefix() + file)) << file;
+}
+
+// The API reference, when the build made it (Doxygen was there), describes
+// each host-table entry with what vekhost does.
+TEST_F(SdkTest, InstallsTheApiReference)
+{
+    ASSERT_EQ(0, sInstall.status) << sInstall.err;
+    if (!API_REFERENCE)
+        GTEST_SKIP() << "no API reference: the build found no doxygen (scripts/install-deps docs installs it)";
+    std::string html = Prefix() + "/share/doc/vonex/html/";
+    EXPECT_TRUE(Exists(html + "index.html"));
+    const std::pair<const char*, const char*> entries[] = {
+        {"struct__VEKFuncTable__1.html", "66: a message box; vekhost prints"},
+        {"struct__VEKFuncTable__1.html", "98: an editor service; not provided: vekhost says so on standard error and "
+                                         "returns 0."},
+        {"struct__VEKQglTable.html", "87: draws a window in the 3D view;"},
+        {"struct__VEKPluginTable.html", "Runs the picked item"},
+    };
+    for (const auto& entry : entries)
+    {
+        CProcessResult page = RunProcess({"/bin/cat", html + entry.first});
+        EXPECT_THAT(page.out, testing::HasSubstr(entry.second)) << entry.first;
+    }
 }
 
 TEST_F(SdkTest, InstalledVekhostFindsTheInstalledPlugin)
@@ -114,6 +140,139 @@ TEST_F(SdkTest, BuildsTheExamplePluginThatVekhostLoads)
                                       "-p", "vyrview", "commands"});
     EXPECT_EQ("About...\n-\nConfigure...\nUNLOAD...\nLOAD...\n", both.out);
 }
+
+// The examples installed with the SDK, each built from its installed copy
+// and run in the installed vekhost. "EXAMPLE" in an argument stands for the
+// installed example's folder, "BUILD" for its build folder.
+struct CExampleRun
+{
+    const char* name;
+    const char* example;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    // A line that standard error must hold; empty: standard error is empty.
+    std::string errLine;
+};
+
+void PrintTo(const CExampleRun& run, std::ostream* os)
+{
+    *os << run.name;
+}
+
+class SdkExample : public SdkTest, public testing::WithParamInterface<CExampleRun>
+{
+public:
+    static std::string InstalledExample(const std::string& example)
+    {
+        return Prefix() + "/share/doc/vonex/examples/" + example;
+    }
+    // Each example is built once, for every run that needs it.
+    static std::string Built(const std::string& example)
+    {
+        static std::map<std::string, std::string> built;
+        auto it = built.find(example);
+        if (it == built.end())
+            it = built.emplace(example, BuildWithCMake(InstalledExample(example), sDir->File(example + "-build"), false))
+                     .first;
+        return it->second;
+    }
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_P(SdkExample, BuildsFromTheInstalledCopyAndRuns)
+{
+    ASSERT_EQ(0, sInstall.status) << sInstall.err;
+    const CExampleRun& c = GetParam();
+    std::string build = Built(c.example);
+    ASSERT_FALSE(build.empty());
+    std::string example = InstalledExample(c.example);
+    std::vector<std::string> args = {InstalledVekhost()};
+    for (const std::string& arg : c.args)
+        args.push_back(Replaced(Replaced(arg, "EXAMPLE", example), "BUILD", build));
+    CProcessResult result = RunProcess(args);
+    EXPECT_EQ(Replaced(Replaced(c.out, "EXAMPLE", example), "BUILD", build), result.out);
+    if (c.errLine.empty())
+    {
+        EXPECT_EQ("", result.err);
+    }
+    else
+    {
+        EXPECT_THAT(Lines(result.err), testing::Contains(Replaced(c.errLine, "BUILD", build)));
+    }
+    EXPECT_EQ(c.status, result.status) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, SdkExample,
+    testing::Values(
+        CExampleRun{"FileDialogOpensAFileOfItsOwn",
+                    "file-plugin",
+                    {"-q", "-m", "BUILD", "--gl-trace", "--file-types", "answer", "EXAMPLE/triangle.pts", "command",
+                     "Open...", "draw"},
+                    0,
+                    "points: points files (*.pts)\n"
+                    "points: 4 points from EXAMPLE/triangle.pts\n"
+                    "glColor3f(0, 0.5, 1)\nglBegin(GL_LINE_STRIP)\nglVertex3fv(0, 0, 0)\nglVertex3fv(128, 0, 0)\n"
+                    "glVertex3fv(64, 96, 32)\nglVertex3fv(0, 0, 0)\nglEnd()\n",
+                    ""},
+        CExampleRun{"FileDialogCancelledOrFileNotAPointsFile",
+                    "file-plugin",
+                    {"-q", "-m", "BUILD", "--gl-trace", "command", "Open...", "answer", "EXAMPLE/CMakeLists.txt",
+                     "command", "Open...", "draw"},
+                    0,
+                    "points: EXAMPLE/CMakeLists.txt:6 is not a point\n",
+                    ""},
+        CExampleRun{"DrawsInEach2DViewAndIn3D",
+                    "views-plugin",
+                    {"-q", "-m", "BUILD", "--gl-trace", "draw"},
+                    0,
+                    "glColor3fv(1, 0, 0)\nglBegin(GL_LINE_LOOP)\nglVertex3fv(0, -64, -64)\nglVertex3fv(0, 64, -64)\n"
+                    "glVertex3fv(0, 64, 64)\nglVertex3fv(0, -64, 64)\nglEnd()\n"
+                    "glColor3fv(0, 1, 0)\nglBegin(GL_LINE_LOOP)\nglVertex3fv(-64, 0, -64)\nglVertex3fv(64, 0, -64)\n"
+                    "glVertex3fv(64, 0, 64)\nglVertex3fv(-64, 0, 64)\nglEnd()\n"
+                    "glColor3fv(0, 0, 1)\nglBegin(GL_LINE_LOOP)\nglVertex3fv(-64, -64, 0)\nglVertex3fv(64, -64, 0)\n"
+                    "glVertex3fv(64, 64, 0)\nglVertex3fv(-64, 64, 0)\nglEnd()\n"
+                    "glColor3f(1, 1, 1)\n"
+                    "glBegin(GL_LINE_LOOP)\nglVertex3f(-64, -64, -64)\nglVertex3f(64, -64, -64)\n"
+                    "glVertex3f(64, 64, -64)\nglVertex3f(-64, 64, -64)\nglEnd()\n"
+                    "glBegin(GL_LINE_LOOP)\nglVertex3f(-64, -64, 64)\nglVertex3f(64, -64, 64)\n"
+                    "glVertex3f(64, 64, 64)\nglVertex3f(-64, 64, 64)\nglEnd()\n",
+                    ""},
+        CExampleRun{"ConfigurationNamesThePlugin",
+                    "config-plugin",
+                    {"-q", "-c", "EXAMPLE/modules.xml", "-m", "BUILD", "-p", "tinted", "commands", "command", "Hello..."},
+                    0,
+                    "Hello...\nconfigured: hello, under the name the configuration gave\n",
+                    ""},
+        CExampleRun{"WithoutConfigurationTheModuleDeclines",
+                    "config-plugin",
+                    {"-m", "BUILD", "-p", "tinted", "commands"},
+                    1,
+                    "",
+                    "vekhost: module 'BUILD/configured.so' declined to load: its Vonex_EnumerateInterfaces returned no "
+                    "client (it refused the interface version \"3\", or the module system refused one of its "
+                    "declarations)"},
+        CExampleRun{"OneModuleProvidesWhatTheOtherRequires",
+                    "api-modules",
+                    {"-q", "-m", "BUILD", "-p", "greeted", "commands", "command", "Greet..."},
+                    0,
+                    "Greet...\ngreeted: Hello, editor!\n",
+                    ""},
+        CExampleRun{"TheRequirerAloneIsNotResolved",
+                    "api-modules",
+                    {"-m", "BUILD/greeted.so", "-p", "greeted", "command", "Greet..."},
+                    1,
+                    "",
+                    "vekhost: module 'BUILD/greeted.so' requires 'greeting' 'english', which nothing here provides "
+                    "(provided: 'brontel' '*', 'qgl' '*', 'plugin' 'greeted')"}),
+    [](const testing::TestParamInfo<CExampleRun>& info) { return std::string(info.param.name); });
 
 // Without the SDK's prefix, configuring the template stops with one error
 // that says how to give it (system prefixes left out, so that an SDK
