@@ -120,7 +120,8 @@ TEST_F(DebPackageTest, PkgConfigFileBuildsAPluginThatVekhostLoads)
     CTempDir work;
     std::string module = work.File("hello.so");
     std::string command = "export PKG_CONFIG_PATH=" + pcDir + "\n" CXX_COMPILER
-                          " -std=c++17 -shared -fPIC -o " + module + " " EXAMPLE_SOURCE_DIR "/hello.cpp"
+                          " -std=c++17 -shared -fPIC -o " + module + " " +
+                          Installed("/usr/share/doc/vonex/examples/hello-plugin/hello.cpp") +
                           " $(pkg-config --define-variable=prefix=" + Installed("/usr") + " --cflags --libs vonex)";
     CProcessResult build = RunProcess({"/bin/sh", "-c", command});
     ASSERT_EQ(0, build.status) << build.err;
@@ -129,6 +130,62 @@ TEST_F(DebPackageTest, PkgConfigFileBuildsAPluginThatVekhostLoads)
         RunProcess({Installed("/usr/bin/vekhost"), "-q", "-m", work.Path(), "-p", "hello", "command", "Hello..."});
     EXPECT_EQ(0, result.status) << result.err;
     EXPECT_EQ("hello: hello from a plugin built with the vonex SDK\n", result.out);
+}
+
+// Each package's changelog is made from CHANGELOG.md: this version's entry
+// first, with the project's first item; the copyright file names the
+// licence; the -dev package holds the API reference.
+TEST_F(DebPackageTest, DocumentationFolderHoldsChangelogCopyrightAndReference)
+{
+    for (const char* package : {"vekhost", "libvonex-dev"})
+    {
+        std::string doc = Installed(std::string("/usr/share/doc/") + package);
+        CProcessResult changelog = RunProcess({"/bin/gzip", "-dc", doc + "/changelog.gz"});
+        ASSERT_EQ(0, changelog.status) << changelog.err;
+        std::vector<std::string> lines = Lines(changelog.out);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(std::string(package) + " (" PROJECT_VERSION ") unstable; urgency=medium", lines[0]);
+        EXPECT_EQ("  * Licence: the project is under the MIT licence (LICENSE); the Debian", lines[2]);
+        CProcessResult copyright = RunProcess({"/bin/cat", doc + "/copyright"});
+        EXPECT_THAT(Lines(copyright.out), testing::Contains("License: Expat"));
+    }
+    struct stat st;
+    EXPECT_EQ(0, stat(Installed("/usr/share/doc/vonex/html/index.html").c_str(), &st))
+        << "libvonex-dev has no API reference: build-debs found no doxygen (scripts/install-deps deb installs it)";
+}
+
+// Every example the -dev package ships builds with CMake from its unpacked
+// copy against the unpacked CMake package, and the unpacked vekhost runs the
+// two modules of the API example together.
+TEST_F(DebPackageTest, ShippedExamplesBuildWithTheUnpackedCMakePackage)
+{
+    CTempDir work;
+    const std::pair<const char*, std::vector<const char*>> examples[] = {
+        {"hello-plugin", {"hello.so"}},
+        {"file-plugin", {"points.so"}},
+        {"views-plugin", {"views.so"}},
+        {"config-plugin", {"configured.so"}},
+        {"api-modules", {"greeter.so", "greeted.so"}},
+    };
+    for (const auto& example : examples)
+    {
+        std::string build = work.File(example.first);
+        CProcessResult configure =
+            RunProcess({CMAKE_PROGRAM, "-S", Installed("/usr/share/doc/vonex/examples/") + example.first, "-B", build,
+                        "-DCMAKE_PREFIX_PATH=" + Installed("/usr"), "-DCMAKE_CXX_COMPILER=" CXX_COMPILER});
+        ASSERT_EQ(0, configure.status) << example.first << "\n" << configure.out << configure.err;
+        CProcessResult compile = RunProcess({CMAKE_PROGRAM, "--build", build});
+        ASSERT_EQ(0, compile.status) << example.first << "\n" << compile.out << compile.err;
+        for (const char* module : example.second)
+        {
+            struct stat st;
+            EXPECT_EQ(0, stat((build + "/" + module).c_str(), &st)) << module;
+        }
+    }
+    CProcessResult result = RunProcess(
+        {Installed("/usr/bin/vekhost"), "-q", "-m", work.File("api-modules"), "-p", "greeted", "command", "Greet..."});
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("greeted: Hello, editor!\n", result.out);
 }
 
 struct CManPageCase
