@@ -80,9 +80,10 @@ TEST_F(SdkTest, InstallsTheProgramsThePluginAndTheSdk)
           "/include/vonex/vekplugin.h", "/include/vonex/vektypes.h", "/lib/pkgconfig/vonex.pc",
           "/share/doc/vonex/plugin-guide.md", "/share/doc/vonex/module-system.md",
           "/share/vonex/templates/plugin/CMakeLists.txt", "/share/vonex/templates/plugin/plugin.cpp",
-          "/share/vonex/vonex.supp", "/share/vonex/vonex-lsan.supp", "/share/doc/vonex/examples/hello-plugin/hello.cpp",
-          "/share/doc/vonex/examples/file-plugin/points.cpp", "/share/doc/vonex/examples/views-plugin/views.cpp",
-          "/share/doc/vonex/examples/config-plugin/modules.xml", "/share/doc/vonex/examples/api-modules/greeting.h"})
+          "/share/vonex/vonex.supp", "/share/vonex/vonex-lsan.supp",
+          "/share/doc/vonex/examples/hello-plugin/hello.cpp", "/share/doc/vonex/examples/file-plugin/points.cpp",
+          "/share/doc/vonex/examples/views-plugin/views.cpp", "/share/doc/vonex/examples/config-plugin/modules.xml",
+          "/share/doc/vonex/examples/api-modules/greeting.h"})
         EXPECT_TRUE(Exists(Prefix() + file)) << file;
 }
 
