@@ -122,5 +122,15 @@ deb:
 	JOBS=$(JOBS) packaging/build-debs $(CURDIR) build-deb $(BUILD)/deb
 	lintian --fail-on error $(BUILD)/deb/*.deb
 
+# The SDK's API reference, made by Doxygen from the installed headers into
+# $(BUILD)/docs/html (any warning fails it); cmake --install puts it in
+# share/doc/vonex/html.
+.PHONY: docs
+docs:
+	scripts/install-deps docs
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_DOCS=ON
+	cmake --build $(BUILD) --target docs
+	@echo "docs: the API reference is $(abspath $(BUILD))/docs/html/index.html"
+
 clean:
 	rm -rf $(BUILD) build-asan $(BUILD32) $(BUILD_FUZZ) build-deb

@@ -45,24 +45,25 @@ foreach(_vyr_program vekhost vyrgen)
         COMPONENT runtime)
 endforeach()
 
-# Each package's documentation folder: the copyright file and a changelog
-# entry for this version (Debian wants both; a package built from its own
+# Each package's documentation folder: the copyright file and the changelog
+# made from CHANGELOG.md (Debian wants both; a package built from its own
 # upstream source, with no Debian revision, has a plain changelog.gz), and
 # for vekhost the README.
-string(TIMESTAMP _vyr_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+include(${VYR_PACKAGING_DIR}/changelog.cmake)
 foreach(_vyr_pair runtime:vekhost sdk:libvonex-dev)
     string(REPLACE ":" ";" _vyr_pair ${_vyr_pair})
     list(GET _vyr_pair 0 _vyr_component)
-    list(GET _vyr_pair 1 PACKAGE)
-    set(MAINTAINER ${VYR_DEB_MAINTAINER})
-    set(DATE ${_vyr_date})
-    set(_vyr_changelog ${PROJECT_BINARY_DIR}/packaging/${PACKAGE}/changelog)
-    configure_file(${VYR_PACKAGING_DIR}/changelog.in ${_vyr_changelog} @ONLY)
+    list(GET _vyr_pair 1 _vyr_package)
+    set(_vyr_changelog ${PROJECT_BINARY_DIR}/packaging/${_vyr_package}/changelog)
+    vyr_debian_changelog(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${_vyr_package} "${VYR_DEB_MAINTAINER}" ${PROJECT_VERSION}
+        ${_vyr_changelog})
     execute_process(COMMAND gzip -9nf ${_vyr_changelog} COMMAND_ERROR_IS_FATAL ANY)
     install(FILES ${VYR_PACKAGING_DIR}/copyright ${_vyr_changelog}.gz
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PACKAGE}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${_vyr_package}
         COMPONENT ${_vyr_component})
 endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${VYR_PACKAGING_DIR}/changelog.cmake)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vekhost COMPONENT runtime)
 
 set(CPACK_PACKAGE_NAME vyrview)

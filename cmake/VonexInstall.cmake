@@ -4,7 +4,8 @@
 # static vonex library, a CMake package and a pkg-config file, so that an
 # outside project can build a module with find_package(vonex) and
 # vonex_add_module, or with a plain compiler command; the plugin writer's
-# guide and the module system's design page in share/doc/vonex/, a plugin
+# guide, the module system's design page, the API reference (html/) and
+# the example plugins (examples/) in share/doc/vonex/, a plugin
 # project template and valgrind and LeakSanitizer suppressions in
 # share/vonex/.
 include(CMakePackageConfigHelpers)
@@ -24,7 +25,7 @@ vonex_install_module(vyrview COMPONENT runtime)
 target_include_directories(vonex INTERFACE $<INSTALL_INTERFACE:${VONEX_INSTALL_INCLUDEDIR}>)
 install(TARGETS vonex EXPORT vonexTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT sdk)
 install(EXPORT vonexTargets NAMESPACE vonex:: DESTINATION ${VONEX_INSTALL_CMAKEDIR} COMPONENT sdk)
-install(FILES
+set(VONEX_SDK_HEADERS
     ${PROJECT_SOURCE_DIR}/include/igl.h
     ${PROJECT_SOURCE_DIR}/include/iplugin.h
     ${PROJECT_SOURCE_DIR}/include/irefcount.h
@@ -33,8 +34,9 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/libs/str.h
     ${PROJECT_SOURCE_DIR}/libs/vonex.h
     ${PROJECT_SOURCE_DIR}/libs/vonex_plugin.h
-    ${PROJECT_BINARY_DIR}/libs/vonex_version.h
-    DESTINATION ${VONEX_INSTALL_INCLUDEDIR} COMPONENT sdk)
+    ${PROJECT_BINARY_DIR}/libs/vonex_version.h)
+install(FILES ${VONEX_SDK_HEADERS} DESTINATION ${VONEX_INSTALL_INCLUDEDIR} COMPONENT sdk)
+include(${CMAKE_CURRENT_LIST_DIR}/ApiReference.cmake)
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/vonexConfig.cmake.in
     ${PROJECT_BINARY_DIR}/vonexConfig.cmake
@@ -65,6 +67,7 @@ install(FILES ${PROJECT_BINARY_DIR}/vonex.pc DESTINATION ${VONEX_INSTALL_PKGCONF
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/plugin-guide.md ${PROJECT_SOURCE_DIR}/docs/module-system.md
     DESTINATION ${VONEX_INSTALL_DOCDIR} COMPONENT sdk)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VONEX_INSTALL_DOCDIR}/examples COMPONENT sdk)
 list(TRANSFORM VONEX_TEMPLATE_FILES PREPEND ${VONEX_TEMPLATE_DIR}/ OUTPUT_VARIABLE VONEX_TEMPLATE_SOURCES)
 install(FILES ${VONEX_TEMPLATE_SOURCES} DESTINATION ${VONEX_INSTALL_DATADIR}/templates/plugin COMPONENT sdk)
 install(FILES ${PROJECT_SOURCE_DIR}/tests/valgrind.supp DESTINATION ${VONEX_INSTALL_DATADIR} RENAME vonex.supp COMPONENT sdk)

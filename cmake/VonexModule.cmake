@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # vonex_add_module(<target> <sources>...)
 #
 # Builds a Vonex module: a shared object without the "lib" prefix that links

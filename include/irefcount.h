@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #ifndef IREFCOUNT_H
 #define IREFCOUNT_H
 
-// Intrusive reference count. The creator holds the first reference; the
-// release that brings the count to zero or below deletes the object through
-// its virtual destructor. Not atomic: everything runs on the host's thread.
+/// Intrusive reference count. The creator holds the first reference; the
+/// release that brings the count to zero or below deletes the object through
+/// its virtual destructor. Not atomic: everything runs on the host's thread.
 class IRefCounted
 {
 public:

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: MIT
 #ifndef VEKTYPES_H
 #define VEKTYPES_H
 
-// Scalar types and small records shared by the editor host and its plugins.
+/// Scalar types and small records shared by the editor host and its plugins.
 
 typedef float vec_t;
 typedef bool qboolean;
 
-// Orientation of a 2D view, named by the two axes it shows.
+/// Orientation of a 2D view, named by the two axes it shows.
 enum VIEWTYPE
 {
     YZ = 0,
@@ -14,8 +15,8 @@ enum VIEWTYPE
     XY = 2
 };
 
-// A file type offered in the host's file dialogs; the texts are the caller's
-// and must outlive the registration.
+/// A file type offered in the host's file dialogs; the texts are the caller's
+/// and must outlive the registration.
 struct filetype_t
 {
     filetype_t() : name(nullptr), pattern(nullptr) {}

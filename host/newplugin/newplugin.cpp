@@ -6,10 +6,12 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "plugintemplate.h"
+#include "services/terminaltext.h"
 
 namespace
 {
@@ -17,9 +19,10 @@ namespace
 const char TEMPLATE_NAME[] = "myplugin";
 const size_t MAX_NAME_LENGTH = 64;
 
+// The message quotes names and paths as typed: escaped on a terminal.
 bool Fail(const std::string& message)
 {
-    fprintf(stderr, "vekhost: %s\n", message.c_str());
+    PrintfTerminalText(stderr, "vekhost: %s\n", message.c_str());
     return false;
 }
 
@@ -125,6 +128,23 @@ bool IsPluginName(const std::string& name)
     return true;
 }
 
+// The names CMake keeps for targets of its own (its generators' and those
+// of CTest and CPack, which the template includes): a plugin target named
+// so fails at configure. Compared without case, as some generators write
+// them in capitals and some file systems ignore case.
+const char* const CMAKE_RESERVED_NAMES[] = {
+    "all",  "ALL_BUILD", "clean", "edit_cache", "help", "install", "list_install_components", "package",
+    "package_source", "preinstall", "rebuild_cache", "RUN_TESTS", "test", "ZERO_CHECK",
+};
+
+bool IsCMakeReserved(const std::string& name)
+{
+    for (const char* reserved : CMAKE_RESERVED_NAMES)
+        if (strcasecmp(name.c_str(), reserved) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int RunNewPlugin(const std::vector<std::string>& args)
@@ -138,14 +158,21 @@ int RunNewPlugin(const std::vector<std::string>& args)
     const std::string& folder = args[1];
     if (!IsPluginName(name))
     {
-        fprintf(stderr,
-                "vekhost: bad plugin name '%s' (a letter, then letters, digits, '_' or '-'; at most %zu characters)\n",
-                name.c_str(), MAX_NAME_LENGTH);
+        PrintfTerminalText(
+            stderr, "vekhost: bad plugin name '%s' (a letter, then letters, digits, '_' or '-'; at most %zu characters)\n",
+            name.c_str(), MAX_NAME_LENGTH);
+        return 2;
+    }
+    if (IsCMakeReserved(name))
+    {
+        fprintf(stderr, "vekhost: bad plugin name '%s' (CMake keeps it for a target of its own)\n", name.c_str());
         return 2;
     }
     if (!WriteTemplate(name, folder))
         return 1;
-    printf("vekhost: wrote the plugin project '%s' in %s; its README.md says how to build, test and install it\n",
-           name.c_str(), folder.c_str());
+    PrintfTerminalText(stdout,
+                       "vekhost: wrote the plugin project '%s' in %s; its README.md says how to build, test and "
+                       "install it\n",
+                       name.c_str(), folder.c_str());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "pngread.h"
 #include "vekhost_run.h"
@@ -119,7 +120,8 @@ TEST_F(DebPackageTest, PkgConfigFileBuildsAPluginThatVekhostLoads)
     CTempDir work;
     std::string module = work.File("hello.so");
     std::string command = "export PKG_CONFIG_PATH=" + pcDir + "\n" CXX_COMPILER
-                          " -std=c++17 -shared -fPIC -o " + module + " " EXAMPLE_SOURCE_DIR "/hello.cpp"
+                          " -std=c++17 -shared -fPIC -o " + module + " " +
+                          Installed("/usr/share/doc/vonex/examples/hello-plugin/hello.cpp") +
                           " $(pkg-config --define-variable=prefix=" + Installed("/usr") + " --cflags --libs vonex)";
     CProcessResult build = RunProcess({"/bin/sh", "-c", command});
     ASSERT_EQ(0, build.status) << build.err;
@@ -130,12 +132,87 @@ TEST_F(DebPackageTest, PkgConfigFileBuildsAPluginThatVekhostLoads)
     EXPECT_EQ("hello: hello from a plugin built with the vonex SDK\n", result.out);
 }
 
+// Each package's changelog is made from CHANGELOG.md: this version's entry
+// first, with the project's first item; the copyright file names the
+// licence; the -dev package holds the API reference.
+TEST_F(DebPackageTest, DocumentationFolderHoldsChangelogCopyrightAndReference)
+{
+    for (const char* package : {"vekhost", "libvonex-dev"})
+    {
+        std::string doc = Installed(std::string("/usr/share/doc/") + package);
+        CProcessResult changelog = RunProcess({"/bin/gzip", "-dc", doc + "/changelog.gz"});
+        ASSERT_EQ(0, changelog.status) << changelog.err;
+        std::vector<std::string> lines = Lines(changelog.out);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(std::string(package) + " (" PROJECT_VERSION ") unstable; urgency=medium", lines[0]);
+        EXPECT_EQ("  * Licence: the project is under the MIT licence (LICENSE); the Debian", lines[2]);
+        CProcessResult copyright = RunProcess({"/bin/cat", doc + "/copyright"});
+        EXPECT_THAT(Lines(copyright.out), testing::Contains("License: Expat"));
+    }
+    struct stat st;
+    EXPECT_EQ(0, stat(Installed("/usr/share/doc/vonex/html/index.html").c_str(), &st))
+        << "libvonex-dev has no API reference: build-debs found no doxygen (scripts/install-deps deb installs it)";
+}
+
+// Every example the -dev package ships builds with CMake from its unpacked
+// copy against the unpacked CMake package, and the unpacked vekhost runs the
+// two modules of the API example together.
+TEST_F(DebPackageTest, ShippedExamplesBuildWithTheUnpackedCMakePackage)
+{
+    CTempDir work;
+    const std::pair<const char*, std::vector<const char*>> examples[] = {
+        {"hello-plugin", {"hello.so"}},
+        {"file-plugin", {"points.so"}},
+        {"views-plugin", {"views.so"}},
+        {"config-plugin", {"configured.so"}},
+        {"api-modules", {"greeter.so", "greeted.so"}},
+    };
+    for (const auto& example : examples)
+    {
+        std::string build = work.File(example.first);
+        CProcessResult configure =
+            RunProcess({CMAKE_PROGRAM, "-S", Installed("/usr/share/doc/vonex/examples/") + example.first, "-B", build,
+                        "-DCMAKE_PREFIX_PATH=" + Installed("/usr"), "-DCMAKE_CXX_COMPILER=" CXX_COMPILER});
+        ASSERT_EQ(0, configure.status) << example.first << "\n" << configure.out << configure.err;
+        CProcessResult compile = RunProcess({CMAKE_PROGRAM, "--build", build});
+        ASSERT_EQ(0, compile.status) << example.first << "\n" << compile.out << compile.err;
+        for (const char* module : example.second)
+        {
+            struct stat st;
+            EXPECT_EQ(0, stat((build + "/" + module).c_str(), &st)) << module;
+        }
+    }
+    CProcessResult result = RunProcess(
+        {Installed("/usr/bin/vekhost"), "-q", "-m", work.File("api-modules"), "-p", "greeted", "command", "Greet..."});
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("greeted: Hello, editor!\n", result.out);
+}
+
 struct CManPageCase
 {
     const char* program;
     // A line of each section the page must have, as man prints it.
     std::vector<std::string> lines;
+    // Paragraphs, by the start of their first line, and the section each
+    // belongs in.
+    std::vector<std::pair<std::string, std::string>> placed;
 };
+
+// The heading of the section where the first line that starts with text
+// (after its indentation) stands, or "" when no line does.
+std::string SectionOf(const std::vector<std::string>& lines, const std::string& text)
+{
+    std::string section;
+    for (const std::string& line : lines)
+    {
+        if (!line.empty() && line[0] != ' ')
+            section = line;
+        size_t start = line.find_first_not_of(' ');
+        if (start != std::string::npos && line.compare(start, text.size(), text) == 0)
+            return section;
+    }
+    return "";
+}
 
 void PrintTo(const CManPageCase& c, std::ostream* os)
 {
@@ -158,6 +235,8 @@ TEST_P(DebManPageTest, RendersWithItsSections)
     std::vector<std::string> lines = Lines(result.out);
     for (const std::string& line : c.lines)
         EXPECT_THAT(lines, testing::Contains(line));
+    for (const auto& paragraph : c.placed)
+        EXPECT_EQ(paragraph.second, SectionOf(lines, paragraph.first)) << paragraph.first;
 }
 
 const CManPageCase MAN_PAGE_CASES[] = {
@@ -165,11 +244,16 @@ const CManPageCase MAN_PAGE_CASES[] = {
      {"NAME", "       vekhost - headless editor host for Vonex plugins", "SYNOPSIS",
       "       vekhost [options] [action]...", "DESCRIPTION", "OPTIONS", "       -m, --modules DIR", "ACTIONS",
       "       load FILE | load", "EXIT STATUS", "       0      everything ran", "EXAMPLES", "FILES",
-      "       /usr/lib/vekhost/modules/", "SEE ALSO"}},
+      "       /usr/lib/vekhost/modules/", "SEE ALSO"},
+     {{"A  headless  editor host", "DESCRIPTION"},
+      {"With  no  action", "DESCRIPTION"},
+      {"vekhost validate checks plugin modules", "DESCRIPTION"},
+      {"/usr/share/doc/vonex/, from the libvonex-dev package.", "SEE ALSO"}}},
     {"vyrgen",
      {"NAME", "       vyrgen - write Velotrace recordings of simple shapes", "SYNOPSIS",
       "       vyrgen [options] OUTPUT", "DESCRIPTION", "OPTIONS", "       --shape line|circle|helix|walk", "EXIT STATUS",
-      "EXAMPLES", "SEE ALSO"}},
+      "EXAMPLES", "SEE ALSO"},
+     {{"A  v3-fixed  recording", "DESCRIPTION"}, {"0 written, 1 the file", "EXIT STATUS"}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Deb, DebManPageTest, testing::ValuesIn(MAN_PAGE_CASES),

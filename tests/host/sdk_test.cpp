@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 
+#include "ptyprocess.h"
 #include "vekhost_run.h"
 
 namespace
@@ -78,8 +80,34 @@ TEST_F(SdkTest, InstallsTheProgramsThePluginAndTheSdk)
           "/include/vonex/vekplugin.h", "/include/vonex/vektypes.h", "/lib/pkgconfig/vonex.pc",
           "/share/doc/vonex/plugin-guide.md", "/share/doc/vonex/module-system.md",
           "/share/vonex/templates/plugin/CMakeLists.txt", "/share/vonex/templates/plugin/plugin.cpp",
-          "/share/vonex/vonex.supp", "/share/vonex/vonex-lsan.supp"})
+          "/share/vonex/vonex.supp", "/share/vonex/vonex-lsan.supp",
+          "/share/doc/vonex/examples/hello-plugin/hello.cpp", "/share/doc/vonex/examples/file-plugin/points.cpp",
+          "/share/doc/vonex/examples/views-plugin/views.cpp", "/share/doc/vonex/examples/config-plugin/modules.xml",
+          "/share/doc/vonex/examples/api-modules/greeting.h"})
         EXPECT_TRUE(Exists(Prefix() + file)) << file;
+}
+
+// The API reference, when the build made it (Doxygen was there), describes
+// each host-table entry with what vekhost does.
+TEST_F(SdkTest, InstallsTheApiReference)
+{
+    ASSERT_EQ(0, sInstall.status) << sInstall.err;
+    if (!API_REFERENCE)
+        GTEST_SKIP() << "no API reference: the build found no doxygen (scripts/install-deps docs installs it)";
+    std::string html = Prefix() + "/share/doc/vonex/html/";
+    EXPECT_TRUE(Exists(html + "index.html"));
+    const std::pair<const char*, const char*> entries[] = {
+        {"struct__VEKFuncTable__1.html", "66: a message box; vekhost prints"},
+        {"struct__VEKFuncTable__1.html", "98: an editor service; not provided: vekhost says so on standard error and "
+                                         "returns 0."},
+        {"struct__VEKQglTable.html", "87: draws a window in the 3D view;"},
+        {"struct__VEKPluginTable.html", "Runs the picked item"},
+    };
+    for (const auto& entry : entries)
+    {
+        CProcessResult page = RunProcess({"/bin/cat", html + entry.first});
+        EXPECT_THAT(page.out, testing::HasSubstr(entry.second)) << entry.first;
+    }
 }
 
 TEST_F(SdkTest, InstalledVekhostFindsTheInstalledPlugin)
@@ -112,6 +140,158 @@ TEST_F(SdkTest, BuildsTheExamplePluginThatVekhostLoads)
     CProcessResult both = RunProcess({InstalledVekhost(), "-q", "-m", build, "-m", Prefix() + "/lib/vekhost/modules",
                                       "-p", "vyrview", "commands"});
     EXPECT_EQ("About...\n-\nConfigure...\nUNLOAD...\nLOAD...\n", both.out);
+}
+
+// The examples installed with the SDK, each built from its installed copy
+// and run in the installed vekhost. "EXAMPLE" in an argument stands for the
+// installed example's folder, "BUILD" for its build folder.
+struct CExampleRun
+{
+    const char* name;
+    const char* example;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    // A line that standard error must hold; empty: standard error is empty.
+    std::string errLine;
+};
+
+void PrintTo(const CExampleRun& run, std::ostream* os)
+{
+    *os << run.name;
+}
+
+class SdkExample : public SdkTest, public testing::WithParamInterface<CExampleRun>
+{
+public:
+    static std::string InstalledExample(const std::string& example)
+    {
+        return Prefix() + "/share/doc/vonex/examples/" + example;
+    }
+    // Each example is built once, for every run that needs it.
+    static std::string Built(const std::string& example)
+    {
+        static std::map<std::string, std::string> built;
+        auto it = built.find(example);
+        if (it == built.end())
+            it = built.emplace(example, BuildWithCMake(InstalledExample(example), sDir->File(example + "-build"), false))
+                     .first;
+        return it->second;
+    }
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_P(SdkExample, BuildsFromTheInstalledCopyAndRuns)
+{
+    ASSERT_EQ(0, sInstall.status) << sInstall.err;
+    const CExampleRun& c = GetParam();
+    std::string build = Built(c.example);
+    ASSERT_FALSE(build.empty());
+    std::string example = InstalledExample(c.example);
+    std::vector<std::string> args = {InstalledVekhost()};
+    for (const std::string& arg : c.args)
+        args.push_back(Replaced(Replaced(arg, "EXAMPLE", example), "BUILD", build));
+    CProcessResult result = RunProcess(args);
+    EXPECT_EQ(Replaced(Replaced(c.out, "EXAMPLE", example), "BUILD", build), result.out);
+    if (c.errLine.empty())
+    {
+        EXPECT_EQ("", result.err);
+    }
+    else
+    {
+        EXPECT_THAT(Lines(result.err), testing::Contains(Replaced(c.errLine, "BUILD", build)));
+    }
+    EXPECT_EQ(c.status, result.status) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, SdkExample,
+    testing::Values(
+        CExampleRun{"FileDialogOpensAFileOfItsOwn",
+                    "file-plugin",
+                    {"-q", "-m", "BUILD", "--gl-trace", "--file-types", "answer", "EXAMPLE/triangle.pts", "command",
+                     "Open...", "draw"},
+                    0,
+                    "points: points files (*.pts)\n"
+                    "points: 4 points from EXAMPLE/triangle.pts\n"
+                    "glColor3f(0, 0.5, 1)\nglBegin(GL_LINE_STRIP)\nglVertex3fv(0, 0, 0)\nglVertex3fv(128, 0, 0)\n"
+                    "glVertex3fv(64, 96, 32)\nglVertex3fv(0, 0, 0)\nglEnd()\n",
+                    ""},
+        CExampleRun{"FileDialogCancelledOrFileNotAPointsFile",
+                    "file-plugin",
+                    {"-q", "-m", "BUILD", "--gl-trace", "command", "Open...", "answer", "EXAMPLE/CMakeLists.txt",
+                     "command", "Open...", "draw"},
+                    0,
+                    "points: EXAMPLE/CMakeLists.txt:6 is not a point\n",
+                    ""},
+        CExampleRun{"DrawsInEach2DViewAndIn3D",
+                    "views-plugin",
+                    {"-q", "-m", "BUILD", "--gl-trace", "draw"},
+                    0,
+                    "glColor3fv(1, 0, 0)\nglBegin(GL_LINE_LOOP)\nglVertex3fv(0, -64, -64)\nglVertex3fv(0, 64, -64)\n"
+                    "glVertex3fv(0, 64, 64)\nglVertex3fv(0, -64, 64)\nglEnd()\n"
+                    "glColor3fv(0, 1, 0)\nglBegin(GL_LINE_LOOP)\nglVertex3fv(-64, 0, -64)\nglVertex3fv(64, 0, -64)\n"
+                    "glVertex3fv(64, 0, 64)\nglVertex3fv(-64, 0, 64)\nglEnd()\n"
+                    "glColor3fv(0, 0, 1)\nglBegin(GL_LINE_LOOP)\nglVertex3fv(-64, -64, 0)\nglVertex3fv(64, -64, 0)\n"
+                    "glVertex3fv(64, 64, 0)\nglVertex3fv(-64, 64, 0)\nglEnd()\n"
+                    "glColor3f(1, 1, 1)\n"
+                    "glBegin(GL_LINE_LOOP)\nglVertex3f(-64, -64, -64)\nglVertex3f(64, -64, -64)\n"
+                    "glVertex3f(64, 64, -64)\nglVertex3f(-64, 64, -64)\nglEnd()\n"
+                    "glBegin(GL_LINE_LOOP)\nglVertex3f(-64, -64, 64)\nglVertex3f(64, -64, 64)\n"
+                    "glVertex3f(64, 64, 64)\nglVertex3f(-64, 64, 64)\nglEnd()\n",
+                    ""},
+        CExampleRun{"ConfigurationNamesThePlugin",
+                    "config-plugin",
+                    {"-q", "-c", "EXAMPLE/modules.xml", "-m", "BUILD", "-p", "tinted", "commands", "command", "Hello..."},
+                    0,
+                    "Hello...\nconfigured: hello, under the name the configuration gave\n",
+                    ""},
+        CExampleRun{"WithoutConfigurationTheModuleDeclines",
+                    "config-plugin",
+                    {"-m", "BUILD", "-p", "tinted", "commands"},
+                    1,
+                    "",
+                    "vekhost: module 'BUILD/configured.so' declined to load: its Vonex_EnumerateInterfaces returned no "
+                    "client (it refused the interface version \"3\", or the module system refused one of its "
+                    "declarations)"},
+        CExampleRun{"OneModuleProvidesWhatTheOtherRequires",
+                    "api-modules",
+                    {"-q", "-m", "BUILD", "-p", "greeted", "commands", "command", "Greet..."},
+                    0,
+                    "Greet...\ngreeted: Hello, editor!\n",
+                    ""},
+        CExampleRun{"TheRequirerAloneIsNotResolved",
+                    "api-modules",
+                    {"-m", "BUILD/greeted.so", "-p", "greeted", "command", "Greet..."},
+                    1,
+                    "",
+                    "vekhost: module 'BUILD/greeted.so' requires 'greeting' 'english', which nothing here provides "
+                    "(provided: 'brontel' '*', 'qgl' '*', 'plugin' 'greeted')"}),
+    [](const testing::TestParamInfo<CExampleRun>& info) { return std::string(info.param.name); });
+
+// Without the SDK's prefix, configuring the template stops with one error
+// that says how to give it (system prefixes left out, so that an SDK
+// installed on the machine is not found instead).
+TEST_F(SdkTest, TemplateWithoutThePrefixSaysHowToGiveIt)
+{
+    ASSERT_EQ(0, sInstall.status) << sInstall.err;
+    CProcessResult configure =
+        RunProcess({CMAKE_PROGRAM, "-S", InstalledTemplate(), "-B", sDir->File("no-prefix-build"),
+                    "-DCMAKE_PREFIX_PATH=" + sDir->File("no-prefix"), "-DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF",
+                    "-DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF", "-DCMAKE_MAKE_PROGRAM=" MAKE_PROGRAM,
+                    "-DCMAKE_CXX_COMPILER=" CXX_COMPILER});
+    EXPECT_NE(0, configure.status);
+    EXPECT_THAT(configure.err,
+                testing::HasSubstr("the Vonex SDK was not found: give CMake the prefix it was installed in,\n  cmake "
+                                   "-DCMAKE_PREFIX_PATH=<prefix> (the folder that holds lib/cmake/vonex),\n  or "
+                                   "install the libvonex-dev package"));
+    EXPECT_THAT(configure.err, testing::Not(testing::HasSubstr("Findvonex.cmake")));
 }
 
 // One way to make a plugin from the installed SDK: it builds the module
@@ -249,8 +429,115 @@ INSTANTIATE_TEST_SUITE_P(
         CNewPluginRefusal{"NameTooLong", {std::string(65, 'a'), "DIR"}, false, 2,
                           "vekhost: bad plugin name '" + std::string(65, 'a') +
                               "' (a letter, then letters, digits, '_' or '-'; at most 64 characters)\n"},
+        CNewPluginRefusal{"NameCMakeReserves", {"all", "DIR"}, false, 2,
+                          "vekhost: bad plugin name 'all' (CMake keeps it for a target of its own)\n"},
+        CNewPluginRefusal{"NameCTestReserves", {"test", "DIR"}, false, 2,
+                          "vekhost: bad plugin name 'test' (CMake keeps it for a target of its own)\n"},
+        CNewPluginRefusal{"NameReservedInCapitals", {"Install", "DIR"}, false, 2,
+                          "vekhost: bad plugin name 'Install' (CMake keeps it for a target of its own)\n"},
+        CNewPluginRefusal{"NameAVisualStudioTargetHolds", {"ZERO_CHECK", "DIR"}, false, 2,
+                          "vekhost: bad plugin name 'ZERO_CHECK' (CMake keeps it for a target of its own)\n"},
         CNewPluginRefusal{"FolderNotEmpty", {"hello", "DIR"}, true, 1,
                           "vekhost: '<dir>' is not an empty folder; new-plugin writes only into a new or empty one\n"}),
     [](const testing::TestParamInfo<CNewPluginRefusal>& info) { return std::string(info.param.name); });
+
+// A name or a folder as typed reaches a terminal with its control bytes
+// escaped: the refusal quotes them, they must not clear the screen.
+TEST(NewPluginOnATerminal, EscapesTheNameAndTheFolderItQuotes)
+{
+    CTempDir dir;
+    dir.Write("kept.txt", "mine");
+    const struct
+    {
+        std::vector<std::string> args;
+        std::string shown;
+    } cases[] = {
+        {{"a\x1b[2Jb", dir.Path()}, "vekhost: bad plugin name 'a\\x1b[2Jb'"},
+        {{"a\xc2\x9b" "2Jb", dir.Path()}, "vekhost: bad plugin name 'a\\u009b2Jb'"},
+        {{"hello", dir.Path() + "/\x1b[2J"}, "vekhost: '" + dir.Path() + "/\\x1b[2J' is not an empty folder"},
+    };
+    dir.Write("\x1b[2J", "a file, not a folder");
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> argv = {VEKHOST_PATH, "new-plugin"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        CPtyProcess vekhost(argv);
+        ASSERT_TRUE(vekhost.Started());
+        EXPECT_TRUE(vekhost.WaitFor(c.shown)) << vekhost.Output();
+        EXPECT_NE(0, vekhost.EndInput());
+        EXPECT_EQ(std::string::npos, vekhost.Output().find('\x1b')) << vekhost.Output();
+        EXPECT_EQ(std::string::npos, vekhost.Output().find("\xc2\x9b")) << vekhost.Output();
+    }
+}
+
+// scripts/install-deps against a package lock that another package run
+// holds: stand-ins for apt-get (failing with apt's lock message for its
+// first calls), dpkg-query (nothing installed), sudo and sleep (so that the
+// wait takes no time) come first on PATH.
+struct CLockCase
+{
+    const char* name;
+    int lockedCalls;
+    const char* failure;
+    int status;
+    int aptCalls;
+    bool saysItWaits;
+};
+
+void PrintTo(const CLockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class InstallDepsLock : public testing::TestWithParam<CLockCase>
+{
+};
+
+const char LOCK_MESSAGE[] = "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)";
+
+TEST_P(InstallDepsLock, WaitsForTheLockAndOnlyForIt)
+{
+    const CLockCase& c = GetParam();
+    CTempDir dir;
+    std::string bin = dir.File("bin");
+    mkdir(bin.c_str(), 0755);
+    const std::pair<const char*, std::string> tools[] = {
+        {"apt-get", "echo \"$*\" >>" + dir.File("calls") + "\n"
+                    "[ $(wc -l <" + dir.File("calls") + ") -gt " + std::to_string(c.lockedCalls) + " ] && exit 0\n"
+                    "echo '" + c.failure + "' >&2\nexit 100\n"},
+        {"dpkg-query", "exit 1\n"},
+        {"sudo", "exec \"$@\"\n"},
+        {"sleep", "exit 0\n"},
+    };
+    for (const auto& tool : tools)
+        chmod(dir.Write("bin/" + std::string(tool.first), "#!/bin/sh\n" + tool.second).c_str(), 0755);
+
+    CProcessResult result =
+        RunProcess({"/usr/bin/env", "PATH=" + bin + ":/usr/bin:/bin", "/bin/sh", INSTALL_DEPS});
+    EXPECT_EQ(c.status, result.status) << result.err;
+    std::string waiting = "install-deps: another package run holds the package lock; waiting for it (up to 300 s)\n";
+    size_t at = result.err.find(waiting);
+    EXPECT_EQ(c.saysItWaits, at != std::string::npos) << result.err;
+    if (at != std::string::npos)
+    {
+        EXPECT_EQ(std::string::npos, result.err.find(waiting, at + 1)) << "said more than once";
+    }
+    if (c.status != 0)
+    {
+        EXPECT_THAT(result.err, testing::EndsWith(std::string(c.failure) + "\n"));
+    }
+    CProcessResult calls = RunProcess({"/bin/cat", dir.File("calls")});
+    EXPECT_EQ((size_t)c.aptCalls, Lines(calls.out).size()) << calls.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InstallDepsLock,
+    testing::Values(
+        // The update waits through three refusals, then the install runs.
+        CLockCase{"FreedAfterAWhile", 3, LOCK_MESSAGE, 0, 5, true},
+        // 300 s at 5 s a try: the first call and 60 more, then the failure.
+        CLockCase{"HeldTooLong", 1000, LOCK_MESSAGE, 1, 61, true},
+        CLockCase{"AnotherFailure", 1000, "E: The repository does not have a Release file.", 1, 1, false}),
+    [](const testing::TestParamInfo<CLockCase>& info) { return std::string(info.param.name); });
 
 } // namespace
