@@ -311,7 +311,6 @@ public:
 
 private:
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;
-    typedef std::list<APIDescriptor_t*>::iterator StackIterator;
 
     bool DoResolve(CVonexClient* pClient);
     void PushRequired(CVonexClient* pClient);
@@ -319,13 +318,14 @@ private:
     bool ResolveAPI(APIDescriptor_t* pAPI);
     SlotIterator ShutdownClient(SlotIterator iSlot);
     void DropStackEntriesOf(CVonexClient* pOwner);
-    StackIterator EraseStackEntry(StackIterator iEntry);
     void FetchApiName(_xmlNode* node);
     void FetchMinorName(_xmlNode* node);
 
     std::list<char*> mSearchPaths;
     std::list<CVonexClientSlot> mClients;
-    std::list<APIDescriptor_t*> mStack;
+    // The pending requirements, the front of the stack at the back; an
+    // erased entry may leave a null in its place (see CStackIndex).
+    std::vector<APIDescriptor_t*> mStack;
     bool mbStackChanged;
     _xmlDoc* mpDoc;
     _xmlNode* mpFocusedNode;

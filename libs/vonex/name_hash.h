@@ -9,4 +9,19 @@
 // compares the names themselves.
 uint32_t Vnx_NameHash(const char* major, const char* minor);
 
+// The same hashes of one major name with several minor names, the major
+// name read once.
+class CVnxNameHasher
+{
+public:
+    explicit CVnxNameHasher(const char* major);
+    // Vnx_NameHash(major, nullptr).
+    uint32_t Major() const;
+    // Vnx_NameHash(major, minor).
+    uint32_t With(const char* minor) const;
+
+private:
+    uint64_t mMajor;
+};
+
 #endif

@@ -174,8 +174,9 @@ void CVonexServer::CProviderIndex::Append(Client& client)
         Indexed api = {pAPI, pAPI->mType, 0, 0};
         if (api.type == VNX_PROVIDE)
         {
-            api.major = Vnx_NameHash(pAPI->major_name, nullptr);
-            api.name = Vnx_NameHash(pAPI->major_name, pAPI->minor_name);
+            CVnxNameHasher hasher(pAPI->major_name);
+            api.major = hasher.Major();
+            api.name = hasher.With(pAPI->minor_name);
         }
         Api(client, client.count++) = api;
         EachSlot(client, [this, &client, i](const Slot& slot) { Place(client, slot, i); });
@@ -356,23 +357,23 @@ void CVonexServer::CProviderIndex::VerifyClients()
     }
 }
 
-const CVonexServer::CProviderIndex::Bucket* CVonexServer::CProviderIndex::FindBucket(const char* major,
-                                                                                     const char* minor)
+const CVonexServer::CProviderIndex::Bucket* CVonexServer::CProviderIndex::FindBucket(uint32_t name) const
 {
-    const uint32_t* pPlace = mBuckets.Find(Vnx_NameHash(major, minor));
+    const uint32_t* pPlace = mBuckets.Find(name);
     return pPlace ? &mBucketPool[*pPlace] : nullptr;
 }
 
 CVonexServer::CProviderIndex::Lookup CVonexServer::CProviderIndex::FindBuckets(const APIDescriptor_t* pAPI)
 {
     Lookup lookup = {pAPI, mGeneration, nullptr, nullptr};
+    CVnxNameHasher hasher(pAPI->major_name);
     if (strcmp(pAPI->minor_name, "*") == 0)
     {
-        lookup.pFirst = FindBucket(pAPI->major_name, nullptr);
+        lookup.pFirst = FindBucket(hasher.Major());
         return lookup;
     }
-    lookup.pFirst = FindBucket(pAPI->major_name, pAPI->minor_name);
-    lookup.pSecond = FindBucket(pAPI->major_name, "*");
+    lookup.pFirst = FindBucket(hasher.With(pAPI->minor_name));
+    lookup.pSecond = FindBucket(hasher.With("*"));
     return lookup;
 }
 

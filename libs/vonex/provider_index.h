@@ -225,7 +225,7 @@ private:
         for (const Slot& slot : client.moreSlots)
             visit(slot);
     }
-    const Bucket* FindBucket(const char* major, const char* minor);
+    const Bucket* FindBucket(uint32_t name) const;
     bool FirstEntry(const Lookup& lookup, uint64_t from, Entry& entry) const;
 
     std::list<CVonexClientSlot>& mSlots;

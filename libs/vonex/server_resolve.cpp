@@ -84,23 +84,23 @@ bool CVonexServer::DoResolve(CVonexClient* pClient)
     PushRequired(pClient);
     mpProviders->Refresh(pClient);
     mbStackChanged = true;
-    StackIterator iCurrent = mStack.begin();
+    size_t current = 0;
     while (!mStack.empty())
     {
         if (mbStackChanged)
         {
             mbStackChanged = false;
-            iCurrent = mStack.begin();
+            current = mpStackIndex->Front();
         }
-        else if (++iCurrent == mStack.end())
+        else if (!mpStackIndex->Next(current, current))
         {
             Vnx_Printf("ERROR: CVonexServer::Resolve, failed to resolve\n");
             DumpStack();
             return false;
         }
-        if (ResolveAPI(*iCurrent))
+        if (ResolveAPI(mStack[current]))
         {
-            EraseStackEntry(iCurrent);
+            mpStackIndex->Erase(current);
             mbStackChanged = true;
         }
     }

@@ -8,11 +8,6 @@ void CVonexServer::TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, boo
         mbStackChanged = true;
 }
 
-CVonexServer::StackIterator CVonexServer::EraseStackEntry(StackIterator iEntry)
-{
-    return mpStackIndex->Erase(iEntry);
-}
-
 void CVonexServer::PushRequired(CVonexClient* pClient)
 {
     int count = pClient->GetAPICount();

@@ -1,146 +1,226 @@
+#include "stack_index.h"
+
 #include <string.h>
 
-#include "stack_index.h"
+#include <algorithm>
 
 #include "name_hash.h"
 
-CVonexServer::CStackIndex::CStackIndex(std::list<APIDescriptor_t*>& stack) : mStack(stack)
+CVonexServer::CStackIndex::CStackIndex(std::vector<APIDescriptor_t*>& stack) : mStack(stack)
 {
     // Room for a typical resolution from the start, rather than growing in
     // its first steps.
-    mEntries.Reserve(16);
+    mPlaces.Reserve(16);
     mOwned.Reserve(16);
 }
 
-CVonexServer::CStackIndex::Entries::iterator CVonexServer::CStackIndex::Enter(uint32_t name, APIDescriptor_t* pAPI)
+void CVonexServer::CStackIndex::Enter(uint32_t name, uint32_t place)
 {
-    Entries& bucket = *mProvided.Insert(name).first;
-    bucket.push_front(pAPI);
-    return bucket.begin();
+    mProvided.Insert(name).first->push_back(place);
 }
 
-void CVonexServer::CStackIndex::Leave(uint32_t name, Entries::iterator iIn)
+void CVonexServer::CStackIndex::Leave(uint32_t name, uint32_t place)
 {
-    Entries& bucket = *mProvided.Find(name);
-    bucket.erase(iIn);
-    if (bucket.empty())
+    Places& places = *mProvided.Find(name);
+    places.erase(std::find(places.begin(), places.end(), place));
+    if (places.empty())
         mProvided.Erase(name);
 }
 
 bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged)
 {
-    std::pair<Entry*, bool> inserted = mEntries.Insert(pAPI);
+    uint32_t place = (uint32_t)mStack.size();
+    std::pair<uint32_t*, bool> inserted = mPlaces.Insert(pAPI);
     if (!inserted.second)
         return false;
-    Entry& entry = *inserted.first;
-    mStack.push_front(pAPI);
-    entry.iStack = mStack.begin();
-    entry.pOwner = pOwner;
-    entry.pushed = ++mPushes;
-    entry.bManaged = bManaged;
-    entry.bProvided = pAPI->mType == VNX_PROVIDE;
+    *inserted.first = place;
+    Entry entry = {pOwner, 0, 0, 0, 0, bManaged, pAPI->mType == VNX_PROVIDE};
     if (bManaged)
         mManaged++;
-    std::pair<APIDescriptor_t**, bool> owned = mOwned.Insert(pOwner);
+    std::pair<uint32_t*, bool> owned = mOwned.Insert(pOwner);
     if (!owned.second)
     {
-        entry.pNextOwned = *owned.first;
-        mEntries.Find(entry.pNextOwned)->pPrevOwned = pAPI;
+        entry.older = *owned.first;
+        mEntries[entry.older - 1].newer = place + 1;
     }
-    *owned.first = pAPI;
+    *owned.first = place + 1;
     if (entry.bProvided)
     {
-        Provided& provided = *mProvidedEntries.Insert(pAPI).first;
-        provided.major = Vnx_NameHash(pAPI->major_name, nullptr);
-        provided.iInMajor = Enter(provided.major, pAPI);
-        provided.name = Vnx_NameHash(pAPI->major_name, pAPI->minor_name);
-        provided.iInName = Enter(provided.name, pAPI);
+        CVnxNameHasher hasher(pAPI->major_name);
+        entry.major = hasher.Major();
+        entry.name = hasher.With(pAPI->minor_name);
+        Enter(entry.major, place);
+        Enter(entry.name, place);
     }
+    mStack.push_back(pAPI);
+    mEntries.push_back(entry);
     return true;
 }
 
-CVonexServer::StackIterator CVonexServer::CStackIndex::Find(APIDescriptor_t* pAPI)
+bool CVonexServer::CStackIndex::Find(const APIDescriptor_t* pAPI, size_t& place) const
 {
-    Entry* pEntry = mEntries.Find(pAPI);
-    return pEntry ? pEntry->iStack : mStack.end();
+    const uint32_t* pPlace = mPlaces.Find(pAPI);
+    if (pPlace)
+        place = *pPlace;
+    return pPlace != nullptr;
 }
 
-CVonexServer::StackIterator CVonexServer::CStackIndex::Erase(StackIterator iStack)
+bool CVonexServer::CStackIndex::Next(size_t place, size_t& next) const
 {
-    APIDescriptor_t* pAPI = *iStack;
-    Entry entry = mEntries.Take(pAPI);
-    if (entry.pNextOwned)
-        mEntries.Find(entry.pNextOwned)->pPrevOwned = entry.pPrevOwned;
-    if (entry.pPrevOwned)
-        mEntries.Find(entry.pPrevOwned)->pNextOwned = entry.pNextOwned;
-    else if (entry.pNextOwned)
-        *mOwned.Find(entry.pOwner) = entry.pNextOwned;
+    while (place > 0)
+    {
+        if (mStack[--place])
+        {
+            next = place;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CVonexServer::CStackIndex::Erase(size_t place)
+{
+    const Entry& entry = mEntries[place];
+    if (entry.older)
+        mEntries[entry.older - 1].newer = entry.newer;
+    if (entry.newer)
+        mEntries[entry.newer - 1].older = entry.older;
+    else if (entry.older)
+        *mOwned.Find(entry.pOwner) = entry.older;
     else
         mOwned.Erase(entry.pOwner);
-    return Drop(pAPI, entry);
+    Drop(place);
+    Tidy();
 }
 
-CVonexServer::StackIterator CVonexServer::CStackIndex::Drop(APIDescriptor_t* pAPI, const Entry& entry)
+void CVonexServer::CStackIndex::Drop(size_t place)
 {
+    const Entry& entry = mEntries[place];
     if (entry.bProvided)
     {
-        Provided provided = mProvidedEntries.Take(pAPI);
-        Leave(provided.major, provided.iInMajor);
-        Leave(provided.name, provided.iInName);
+        Leave(entry.major, (uint32_t)place);
+        Leave(entry.name, (uint32_t)place);
     }
     if (entry.bManaged)
         mManaged--;
-    return mStack.erase(entry.iStack);
+    mPlaces.Erase(mStack[place]);
+    mStack[place] = nullptr;
+    mErased++;
+}
+
+void CVonexServer::CStackIndex::Tidy()
+{
+    while (!mStack.empty() && !mStack.back())
+    {
+        mStack.pop_back();
+        mEntries.pop_back();
+        mErased--;
+    }
+    // Each packing at least halves the vector: its cost is spread over the
+    // erasures that led to it.
+    if (mErased * 2 > mStack.size())
+        Pack();
+}
+
+void CVonexServer::CStackIndex::Pack()
+{
+    // Each entry's new place, plus one, by its old one.
+    std::vector<uint32_t> moved(mStack.size(), 0);
+    size_t kept = 0;
+    for (size_t place = 0; place < mStack.size(); place++)
+    {
+        if (!mStack[place])
+            continue;
+        moved[place] = (uint32_t)kept + 1;
+        mStack[kept] = mStack[place];
+        mEntries[kept] = mEntries[place];
+        kept++;
+    }
+    mStack.resize(kept);
+    mEntries.resize(kept);
+    mErased = 0;
+    mProvided = CVnxKeyMap<Places, uint32_t>();
+    for (size_t place = 0; place < kept; place++)
+    {
+        Entry& entry = mEntries[place];
+        if (entry.older)
+            entry.older = moved[entry.older - 1];
+        if (entry.newer)
+            entry.newer = moved[entry.newer - 1];
+        else
+            *mOwned.Find(entry.pOwner) = (uint32_t)place + 1;
+        *mPlaces.Find(mStack[place]) = (uint32_t)place;
+        if (entry.bProvided)
+        {
+            Enter(entry.major, (uint32_t)place);
+            Enter(entry.name, (uint32_t)place);
+        }
+    }
+}
+
+void CVonexServer::CStackIndex::Clear()
+{
+    mStack.clear();
+    mEntries = std::vector<Entry>();
+    mPlaces = CVnxPointerMap<APIDescriptor_t, uint32_t>();
+    mOwned = CVnxPointerMap<CVonexClient, uint32_t>();
+    mProvided = CVnxKeyMap<Places, uint32_t>();
+    mManaged = 0;
+    mErased = 0;
 }
 
 void CVonexServer::CStackIndex::EraseOwnedBy(CVonexClient* pOwner)
 {
     // The owner's list goes as a whole, so its links need no mending on the
     // way.
-    APIDescriptor_t** ppNewest = mOwned.Find(pOwner);
-    if (!ppNewest)
+    const uint32_t* pNewest = mOwned.Find(pOwner);
+    if (!pNewest)
         return;
     if (mOwned.Size() == 1)
     {
         // The owner holds every entry, as the last one does in a shutdown.
-        mStack.clear();
-        mEntries = CVnxPointerMap<APIDescriptor_t, Entry>();
-        mProvidedEntries = CVnxPointerMap<APIDescriptor_t, Provided>();
-        mOwned = CVnxPointerMap<CVonexClient, APIDescriptor_t*>();
-        mProvided = CVnxKeyMap<Entries, uint32_t>();
-        mManaged = 0;
+        Clear();
         return;
     }
-    APIDescriptor_t* pAPI = *ppNewest;
+    uint32_t link = *pNewest;
     mOwned.Erase(pOwner);
-    while (pAPI)
+    while (link)
     {
-        Entry entry = mEntries.Take(pAPI);
-        Drop(pAPI, entry);
-        pAPI = entry.pNextOwned;
+        size_t place = link - 1;
+        link = mEntries[place].older;
+        Drop(place);
     }
+    Tidy();
 }
 
-APIDescriptor_t* CVonexServer::CStackIndex::Front(const char* major, const char* minor)
+bool CVonexServer::CStackIndex::Front(uint32_t hash, const char* major, const char* minor, uint32_t& place) const
 {
-    Entries* pBucket = mProvided.Find(Vnx_NameHash(major, minor));
-    if (!pBucket)
-        return nullptr;
-    for (APIDescriptor_t* pAPI : *pBucket)
+    const Places* pPlaces = mProvided.Find(hash);
+    if (!pPlaces)
+        return false;
+    for (auto iPlace = pPlaces->rbegin(); iPlace != pPlaces->rend(); ++iPlace)
     {
+        const APIDescriptor_t* pAPI = mStack[*iPlace];
         if (strcmp(pAPI->major_name, major) == 0 && (!minor || strcmp(pAPI->minor_name, minor) == 0))
-            return pAPI;
+        {
+            place = *iPlace;
+            return true;
+        }
     }
-    return nullptr;
+    return false;
 }
 
-APIDescriptor_t* CVonexServer::CStackIndex::FirstProvided(const APIDescriptor_t* pAPI)
+APIDescriptor_t* CVonexServer::CStackIndex::FirstProvided(const APIDescriptor_t* pAPI) const
 {
+    CVnxNameHasher hasher(pAPI->major_name);
+    uint32_t same = 0;
     if (strcmp(pAPI->minor_name, "*") == 0)
-        return Front(pAPI->major_name, nullptr);
-    APIDescriptor_t* pSame = Front(pAPI->major_name, pAPI->minor_name);
-    APIDescriptor_t* pAny = Front(pAPI->major_name, "*");
-    if (!pSame || !pAny)
-        return pSame ? pSame : pAny;
-    return mEntries.Find(pSame)->pushed > mEntries.Find(pAny)->pushed ? pSame : pAny;
+        return Front(hasher.Major(), pAPI->major_name, nullptr, same) ? mStack[same] : nullptr;
+    uint32_t any = 0;
+    bool bSame = Front(hasher.With(pAPI->minor_name), pAPI->major_name, pAPI->minor_name, same);
+    bool bAny = Front(hasher.With("*"), pAPI->major_name, "*", any);
+    if (!bSame && !bAny)
+        return nullptr;
+    // The one pushed later stands nearer the front.
+    return mStack[!bAny || (bSame && same > any) ? same : any];
 }
