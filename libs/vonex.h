@@ -315,7 +315,7 @@ private:
     bool DoResolve(CVonexClient* pClient);
     void PushRequired(CVonexClient* pClient);
     void TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged);
-    bool ResolveAPI(APIDescriptor_t* pAPI);
+    bool ResolveAPI(size_t place);
     SlotIterator ShutdownClient(SlotIterator iSlot);
     void DropStackEntriesOf(CVonexClient* pOwner);
     void FetchApiName(_xmlNode* node);

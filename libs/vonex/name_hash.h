@@ -24,4 +24,14 @@ private:
     uint64_t mMajor;
 };
 
+// The hashes of the index buckets where a requirement's providers stand: for
+// the minor name "*", the major name's alone; for any other, the major and
+// minor names', and then those of the major name with the minor "*". Zero:
+// no bucket.
+struct VnxLookupHashes
+{
+    uint32_t first;
+    uint32_t second;
+};
+
 #endif

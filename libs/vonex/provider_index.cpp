@@ -1,5 +1,3 @@
-#include <string.h>
-
 #include <algorithm>
 
 #include "provider_index.h"
@@ -344,6 +342,8 @@ void CVonexServer::CProviderIndex::Build()
     mClients.Reserve(mSlots.size());
     mBuckets.Reserve(2 * mSlots.size());
     mBucketPool.reserve(2 * mSlots.size());
+    // Most clients declare a descriptor or two.
+    mApis.reserve(2 * mSlots.size());
     for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
         Add(&*iSlot);
 }
@@ -363,18 +363,11 @@ const CVonexServer::CProviderIndex::Bucket* CVonexServer::CProviderIndex::FindBu
     return pPlace ? &mBucketPool[*pPlace] : nullptr;
 }
 
-CVonexServer::CProviderIndex::Lookup CVonexServer::CProviderIndex::FindBuckets(const APIDescriptor_t* pAPI)
+void CVonexServer::CProviderIndex::FindBuckets(Lookup& lookup) const
 {
-    Lookup lookup = {pAPI, mGeneration, nullptr, nullptr};
-    CVnxNameHasher hasher(pAPI->major_name);
-    if (strcmp(pAPI->minor_name, "*") == 0)
-    {
-        lookup.pFirst = FindBucket(hasher.Major());
-        return lookup;
-    }
-    lookup.pFirst = FindBucket(hasher.With(pAPI->minor_name));
-    lookup.pSecond = FindBucket(hasher.With("*"));
-    return lookup;
+    lookup.generation = mGeneration;
+    lookup.pFirst = FindBucket(lookup.hashes.first);
+    lookup.pSecond = lookup.hashes.second ? FindBucket(lookup.hashes.second) : nullptr;
 }
 
 static bool Matches(const APIDescriptor_t* pAPI, const APIDescriptor_t* pProvided)
@@ -404,7 +397,7 @@ bool CVonexServer::CProviderIndex::Scan(const APIDescriptor_t* pAPI, Position fr
 bool CVonexServer::CProviderIndex::NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate)
 {
     if (lookup.generation != mGeneration)
-        lookup = FindBuckets(lookup.pAPI);
+        FindBuckets(lookup);
     Entry entry;
     for (uint64_t key = from; FirstEntry(lookup, key, entry); key = entry.key + 1)
     {

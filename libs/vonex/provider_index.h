@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "key_map.h"
+#include "name_hash.h"
 #include "pointer_map.h"
 #include "vonex.h"
 
@@ -119,6 +120,7 @@ public:
     struct Lookup
     {
         const APIDescriptor_t* pAPI;
+        VnxLookupHashes hashes;
         uint64_t generation;
         const Bucket* pFirst;
         const Bucket* pSecond;
@@ -169,12 +171,15 @@ public:
             Build();
     }
 
-    // The search for pAPI's providers: the first position, and the first
-    // candidate at or after a position, by the name rule ("*" on either
-    // side matches any minor name).
-    Lookup Find(const APIDescriptor_t* pAPI)
+    // The search for pAPI's providers, whose names hash to hashes: the first
+    // position, and the first candidate at or after a position, by the name
+    // rule ("*" on either side matches any minor name).
+    Lookup Find(const APIDescriptor_t* pAPI, const VnxLookupHashes& hashes)
     {
-        return mbIndexed ? FindBuckets(pAPI) : Lookup{pAPI, mGeneration, nullptr, nullptr};
+        Lookup lookup = {pAPI, hashes, mGeneration, nullptr, nullptr};
+        if (mbIndexed)
+            FindBuckets(lookup);
+        return lookup;
     }
     Position Start() const { return {0, mSlots.begin(), 0}; }
     bool Next(Lookup& lookup, const Position& from, Candidate& candidate)
@@ -202,7 +207,7 @@ private:
     void RefreshRecord(Client& client);
     void VerifyClients();
     void Build();
-    Lookup FindBuckets(const APIDescriptor_t* pAPI);
+    void FindBuckets(Lookup& lookup) const;
     bool NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate);
     bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
     void Enter(uint32_t name, const Entry& entry);

@@ -1,12 +1,15 @@
 #include "internal.h"
 
-bool CVonexServer::ResolveAPI(APIDescriptor_t* pAPI)
+bool CVonexServer::ResolveAPI(size_t place)
 {
+    // What the loop pushes goes beyond place, which holds the entry until the
+    // caller erases it.
+    APIDescriptor_t* pAPI = mStack[place];
     // The candidates come in the order of a scan of every slot's descriptors.
     // Such a scan takes a client's descriptor count as it reaches its slot:
     // what the client declares while it is being tried is left to the next
     // search, and is taken into the index as the scan leaves the slot.
-    CProviderIndex::Lookup lookup = mpProviders->Find(pAPI);
+    CProviderIndex::Lookup lookup = mpProviders->Find(pAPI, mpStackIndex->LookupHashes(place));
     CProviderIndex::Position from = mpProviders->Start();
     CProviderIndex::Candidate candidate;
     CProviderIndex::Candidate current = {};
@@ -98,7 +101,7 @@ bool CVonexServer::DoResolve(CVonexClient* pClient)
             DumpStack();
             return false;
         }
-        if (ResolveAPI(mStack[current]))
+        if (ResolveAPI(current))
         {
             mpStackIndex->Erase(current);
             mbStackChanged = true;

@@ -34,7 +34,11 @@ bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner
     if (!inserted.second)
         return false;
     *inserted.first = place;
-    Entry entry = {pOwner, 0, 0, 0, 0, bManaged, pAPI->mType == VNX_PROVIDE};
+    CVnxNameHasher hasher(pAPI->major_name);
+    bool bAnyMinor = strcmp(pAPI->minor_name, "*") == 0;
+    Entry entry = {pOwner, 0, 0, hasher.Major(), hasher.With(pAPI->minor_name), 0, bManaged, pAPI->mType == VNX_PROVIDE,
+                   bAnyMinor};
+    entry.any = bAnyMinor ? entry.name : hasher.With("*");
     if (bManaged)
         mManaged++;
     std::pair<uint32_t*, bool> owned = mOwned.Insert(pOwner);
@@ -46,9 +50,6 @@ bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner
     *owned.first = place + 1;
     if (entry.bProvided)
     {
-        CVnxNameHasher hasher(pAPI->major_name);
-        entry.major = hasher.Major();
-        entry.name = hasher.With(pAPI->minor_name);
         Enter(entry.major, place);
         Enter(entry.name, place);
     }
@@ -76,6 +77,14 @@ bool CVonexServer::CStackIndex::Next(size_t place, size_t& next) const
         }
     }
     return false;
+}
+
+VnxLookupHashes CVonexServer::CStackIndex::LookupHashes(size_t place) const
+{
+    const Entry& entry = mEntries[place];
+    if (entry.bAnyMinor)
+        return {entry.major, 0};
+    return {entry.name, entry.any};
 }
 
 void CVonexServer::CStackIndex::Erase(size_t place)

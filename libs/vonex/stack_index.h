@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "key_map.h"
+#include "name_hash.h"
 #include "pointer_map.h"
 #include "vonex.h"
 
@@ -22,7 +23,8 @@
 // the vector never ends in one, and once they are the larger part the
 // entries are packed together again (their order kept).
 //
-// An entry is classified by its type and names when it is pushed.
+// An entry is classified by its type and names when it is pushed, and its
+// names are hashed then, once for all the searches made for it.
 class CVonexServer::CStackIndex
 {
 public:
@@ -45,12 +47,15 @@ public:
     // Whether an entry pushed for a manager is on the stack: without one,
     // a client's own descriptors stand there only for the client itself.
     bool HasManagedEntries() const { return mManaged != 0; }
+    // Where the providers of the entry at place are indexed.
+    VnxLookupHashes LookupHashes(size_t place) const;
     // The front-most VNX_PROVIDE entry that matches pAPI, or null.
     APIDescriptor_t* FirstProvided(const APIDescriptor_t* pAPI) const;
 
 private:
     // What is known of the entry at a place. The owner's other entries are
-    // linked by place plus one (zero: none).
+    // linked by place plus one (zero: none). The hashes are those of the
+    // major name, of both names, and of the major name with the minor "*".
     struct Entry
     {
         CVonexClient* pOwner;
@@ -58,8 +63,10 @@ private:
         uint32_t older;
         uint32_t major;
         uint32_t name;
+        uint32_t any;
         bool bManaged;
         bool bProvided;
+        bool bAnyMinor;
     };
     typedef std::vector<uint32_t> Places;
 
