@@ -6,6 +6,9 @@
 
 #include "name_hash.h"
 
+// The room for entries an empty stack keeps.
+static const size_t VNX_KEPT_ROOM = 64;
+
 CVonexServer::CStackIndex::CStackIndex(std::vector<APIDescriptor_t*>& stack) : mStack(stack)
 {
     // Room for a typical resolution from the start, rather than growing in
@@ -125,6 +128,13 @@ void CVonexServer::CStackIndex::Tidy()
         mEntries.pop_back();
         mErased--;
     }
+    // An empty stack lets go of what a deep one made room for: the server
+    // holds it between resolutions otherwise.
+    if (mStack.empty() && mEntries.capacity() > VNX_KEPT_ROOM)
+    {
+        Clear();
+        return;
+    }
     // Each packing at least halves the vector: its cost is spread over the
     // erasures that led to it.
     if (mErased * 2 > mStack.size())
@@ -169,7 +179,7 @@ void CVonexServer::CStackIndex::Pack()
 
 void CVonexServer::CStackIndex::Clear()
 {
-    mStack.clear();
+    mStack = std::vector<APIDescriptor_t*>();
     mEntries = std::vector<Entry>();
     mPlaces = CVnxPointerMap<APIDescriptor_t, uint32_t>();
     mOwned = CVnxPointerMap<CVonexClient, uint32_t>();
