@@ -9,7 +9,11 @@
 //   the entry call over the same files;
 // - two floors, the least work per client (making the clients, walking
 //   their slots), whose growth from 10,000 to 100,000 clients shows what the
-//   memory alone costs once the clients outgrow the caches.
+//   memory alone costs once the clients outgrow the caches;
+// - the touch-once floor of each shape: one pass over the same clients, on
+//   the same heap, that reads every descriptor once and fills every table,
+//   the least any resolution of the graph must do.
+// Resolutions also count the bytes the server holds per client afterwards.
 // The modules are copies of bench_chain_module.so, made in a temporary folder
 // when the program starts; the module is found next to this program.
 //
@@ -134,6 +138,13 @@ public:
             server.EnumerateBuiltinModule(client.get());
     }
     CBenchClient* Host() { return &mHost; }
+    // Every client once, the host first.
+    template <class Visit> void EachClient(Visit visit)
+    {
+        visit(mHost);
+        for (std::unique_ptr<CBenchClient>& client : mClients)
+            visit(*client);
+    }
     // The descriptors that Shutdown will keep allocated, still counted in
     // use, which the benchmark frees once the server let go of them.
     std::vector<APIDescriptor_t*> Kept()
@@ -200,6 +211,12 @@ private:
     bool mbHostRegistered;
 };
 
+// What the heap holds in use, in bytes.
+double HeapInUse()
+{
+    return (double)mallinfo2().uordblks;
+}
+
 void Free(std::vector<APIDescriptor_t*>& kept)
 {
     for (APIDescriptor_t* pAPI : kept)
@@ -248,7 +265,9 @@ template <class Server> void BM_Graph(benchmark::State& state, EShape shape, EPh
     for (auto _ : state)
     {
         state.PauseTiming();
-        CGraph graph(shape, phase, n);
+        // The graph is made and freed outside the timing.
+        std::unique_ptr<CGraph> pGraph(new CGraph(shape, phase, n));
+        CGraph& graph = *pGraph;
         std::unique_ptr<Server> server = MakeServer((Server*)nullptr);
         bool resolved = false;
         if (phase != PHASE_RESOLVE)
@@ -256,6 +275,7 @@ template <class Server> void BM_Graph(benchmark::State& state, EShape shape, EPh
         if (phase == PHASE_SHUTDOWN)
             resolved = server->Resolve(graph.Host());
         std::vector<APIDescriptor_t*> kept = graph.Kept();
+        double heapBefore = HeapInUse();
         state.ResumeTiming();
 
         if (phase == PHASE_RESOLVE)
@@ -269,6 +289,8 @@ template <class Server> void BM_Graph(benchmark::State& state, EShape shape, EPh
             server->Shutdown();
 
         state.PauseTiming();
+        if (phase == PHASE_RESOLVE)
+            state.counters["bytes/client"] = (HeapInUse() - heapBefore) / n;
         if (resolved != (phase == PHASE_RESOLVE))
             state.SkipWithError("the graph did not resolve as it should");
         if (phase != PHASE_SHUTDOWN)
@@ -278,6 +300,7 @@ template <class Server> void BM_Graph(benchmark::State& state, EShape shape, EPh
         }
         server.reset();
         Free(kept);
+        pGraph.reset();
         state.ResumeTiming();
     }
     Set_Vnx_Printf(nullptr);
@@ -313,6 +336,38 @@ void BM_SlotWalk(benchmark::State& state)
     for (auto _ : state)
         server->DumpActiveClients();
     server->Shutdown();
+    Set_Vnx_Printf(nullptr);
+    state.SetComplexityN(n);
+}
+
+// The touch-once floor of a shape: each client's descriptors read once (the
+// type, the names' first bytes and the size, as a search compares them) and
+// each requirement's table filled, in the order the clients were made.
+void BM_TouchOnce(benchmark::State& state, EShape shape)
+{
+    const int n = (int)state.range(0);
+    Set_Vnx_Printf(Discard);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::unique_ptr<CGraph> graph(new CGraph(shape, PHASE_RESOLVE, n));
+        state.ResumeTiming();
+        size_t touched = 0;
+        graph->EachClient([&touched](CBenchClient& client) {
+            for (int i = 0; i < client.GetAPICount(); i++)
+            {
+                APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
+                touched += (size_t)pAPI->mType + (unsigned char)pAPI->major_name[0] +
+                           (unsigned char)pAPI->minor_name[0] + (size_t)pAPI->mSize;
+                if (pAPI->mType == VNX_REQUIRE)
+                    client.RequestAPI(pAPI);
+            }
+        });
+        benchmark::DoNotOptimize(touched);
+        state.PauseTiming();
+        graph.reset();
+        state.ResumeTiming();
+    }
     Set_Vnx_Printf(nullptr);
     state.SetComplexityN(n);
 }
@@ -533,6 +588,14 @@ void RegisterGraphs()
                 ->Arg(10000)
                 ->Unit(benchmark::kMicrosecond);
         }
+    }
+    for (int shape = SHAPE_CHAIN; shape <= SHAPE_MIXED; shape++)
+    {
+        benchmark::RegisterBenchmark((std::string("TouchOnce") + shapes[shape]).c_str(), BM_TouchOnce, (EShape)shape)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Unit(benchmark::kMicrosecond);
     }
 }
 

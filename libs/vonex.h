@@ -311,21 +311,21 @@ public:
 
 private:
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;
-    typedef std::list<APIDescriptor_t*>::iterator StackIterator;
 
     bool DoResolve(CVonexClient* pClient);
     void PushRequired(CVonexClient* pClient);
     void TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged);
-    bool ResolveAPI(APIDescriptor_t* pAPI);
+    bool ResolveAPI(size_t place);
     SlotIterator ShutdownClient(SlotIterator iSlot);
     void DropStackEntriesOf(CVonexClient* pOwner);
-    StackIterator EraseStackEntry(StackIterator iEntry);
     void FetchApiName(_xmlNode* node);
     void FetchMinorName(_xmlNode* node);
 
     std::list<char*> mSearchPaths;
     std::list<CVonexClientSlot> mClients;
-    std::list<APIDescriptor_t*> mStack;
+    // The pending requirements, the front of the stack at the back; an
+    // erased entry may leave a null in its place (see CStackIndex).
+    std::vector<APIDescriptor_t*> mStack;
     bool mbStackChanged;
     _xmlDoc* mpDoc;
     _xmlNode* mpFocusedNode;

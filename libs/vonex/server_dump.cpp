@@ -2,9 +2,13 @@
 
 void CVonexServer::DumpStack()
 {
-    for (APIDescriptor_t* pAPI : mStack)
-        Vnx_Printf("interface %s %p '%s' '%s'\n", APITypeName[pAPI->mType], static_cast<void*>(pAPI), pAPI->major_name,
-                   pAPI->minor_name);
+    for (auto iEntry = mStack.rbegin(); iEntry != mStack.rend(); ++iEntry)
+    {
+        APIDescriptor_t* pAPI = *iEntry;
+        if (pAPI)
+            Vnx_Printf("interface %s %p '%s' '%s'\n", APITypeName[pAPI->mType], static_cast<void*>(pAPI), pAPI->major_name,
+                       pAPI->minor_name);
+    }
 }
 
 void CVonexServer::DumpActiveClients()

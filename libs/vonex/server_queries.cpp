@@ -17,7 +17,13 @@ std::vector<const CVonexClientSlot*> CVonexServer::GetClientSlots() const
 
 std::vector<APIDescriptor_t*> CVonexServer::GetPendingAPIs() const
 {
-    return std::vector<APIDescriptor_t*>(mStack.begin(), mStack.end());
+    std::vector<APIDescriptor_t*> pending;
+    for (auto iEntry = mStack.rbegin(); iEntry != mStack.rend(); ++iEntry)
+    {
+        if (*iEntry)
+            pending.push_back(*iEntry);
+    }
+    return pending;
 }
 
 bool CVonexServer::RefusesModuleFile(const char* soname, Str& reason) const

@@ -1,65 +1,15 @@
-#include <assert.h>
-
 #include "internal.h"
 
-void CVonexServer::TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged)
+bool CVonexServer::ResolveAPI(size_t place)
 {
-    if (mpStackIndex->Push(pAPI, pOwner, bManaged))
-        mbStackChanged = true;
-}
-
-CVonexServer::StackIterator CVonexServer::EraseStackEntry(StackIterator iEntry)
-{
-    return mpStackIndex->Erase(iEntry);
-}
-
-void CVonexServer::PushRequired(CVonexClient* pClient)
-{
-    int count = pClient->GetAPICount();
-    for (int i = 0; i < count; i++)
-    {
-        APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);
-        if (pAPI->mType == VNX_REQUIRE && !pAPI->mbTableInitDone)
-            TryPushStack(pAPI, pClient, false);
-    }
-    int listCount = pClient->GetManagerListCount();
-    for (int i = 0; i < listCount; i++)
-    {
-        CVonexAPIManager* pManager = pClient->GetManagerList(i);
-        assert(pManager->GetType() == API_LIST);
-        pManager->InitializeAPIList();
-        for (int j = 0; j < pManager->GetAPICount(); j++)
-        {
-            if (!pManager->GetAPI(j)->mbTableInitDone)
-                TryPushStack(pManager->GetAPI(j), pClient, true);
-        }
-    }
-    int matchCount = pClient->GetManagerMatchCount();
-    for (int i = 0; i < matchCount; i++)
-    {
-        CVonexAPIManager* pManager = pClient->GetManagerMatch(i);
-        for (CVonexClientSlot& slot : mClients)
-        {
-            int apiCount = slot.mpClient->GetAPICount();
-            for (int j = 0; j < apiCount; j++)
-            {
-                APIDescriptor_t* pProvided = slot.mpClient->GetAPIDescriptor(j);
-                if (pProvided->mType != VNX_PROVIDE || !pManager->MatchAPI(pProvided->major_name, pProvided->minor_name))
-                    continue;
-                if (APIDescriptor_t* pRequire = pManager->BuildRequireAPI(pProvided))
-                    TryPushStack(pRequire, pClient, true);
-            }
-        }
-    }
-}
-
-bool CVonexServer::ResolveAPI(APIDescriptor_t* pAPI)
-{
+    // What the loop pushes goes beyond place, which holds the entry until the
+    // caller erases it.
+    APIDescriptor_t* pAPI = mStack[place];
     // The candidates come in the order of a scan of every slot's descriptors.
     // Such a scan takes a client's descriptor count as it reaches its slot:
     // what the client declares while it is being tried is left to the next
     // search, and is taken into the index as the scan leaves the slot.
-    CProviderIndex::Lookup lookup = mpProviders->Find(pAPI);
+    CProviderIndex::Lookup lookup = mpProviders->Find(pAPI, mpStackIndex->LookupHashes(place));
     CProviderIndex::Position from = mpProviders->Start();
     CProviderIndex::Candidate candidate;
     CProviderIndex::Candidate current = {};
@@ -137,23 +87,23 @@ bool CVonexServer::DoResolve(CVonexClient* pClient)
     PushRequired(pClient);
     mpProviders->Refresh(pClient);
     mbStackChanged = true;
-    StackIterator iCurrent = mStack.begin();
+    size_t current = 0;
     while (!mStack.empty())
     {
         if (mbStackChanged)
         {
             mbStackChanged = false;
-            iCurrent = mStack.begin();
+            current = mpStackIndex->Front();
         }
-        else if (++iCurrent == mStack.end())
+        else if (!mpStackIndex->Next(current, current))
         {
             Vnx_Printf("ERROR: CVonexServer::Resolve, failed to resolve\n");
             DumpStack();
             return false;
         }
-        if (ResolveAPI(*iCurrent))
+        if (ResolveAPI(current))
         {
-            EraseStackEntry(iCurrent);
+            mpStackIndex->Erase(current);
             mbStackChanged = true;
         }
     }

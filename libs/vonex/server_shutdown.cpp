@@ -9,9 +9,9 @@ void CVonexServer::DropStackEntriesOf(CVonexClient* pOwner)
     int count = pOwner->GetAPICount();
     for (int i = 0; i < count; i++)
     {
-        StackIterator iEntry = mpStackIndex->Find(pOwner->GetAPIDescriptor(i));
-        if (iEntry != mStack.end())
-            EraseStackEntry(iEntry);
+        size_t place;
+        if (mpStackIndex->Find(pOwner->GetAPIDescriptor(i), place))
+            mpStackIndex->Erase(place);
     }
 }
 
@@ -26,8 +26,8 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
     for (int i = 0; i < count; i++)
     {
         APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);
-        StackIterator iEntry = mpStackIndex->Find(pAPI);
-        if (iEntry == mStack.end())
+        size_t place;
+        if (!mpStackIndex->Find(pAPI, place))
             continue;
         if (pAPI->mType == VNX_REQUIRE && pAPI->mbTableInitDone)
         {
@@ -43,7 +43,7 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
                        "'%s'\n",
                        pAPI->major_name, pAPI->minor_name, pAPI->mRefCount, pClient->GetInfo());
         }
-        EraseStackEntry(iEntry);
+        mpStackIndex->Erase(place);
     }
     // What the client's managers made goes with the client.
     DropStackEntriesOf(pClient);

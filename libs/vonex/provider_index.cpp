@@ -1,24 +1,8 @@
-#include <string.h>
-
 #include <algorithm>
 
-#include "internal.h"
+#include "provider_index.h"
 
-uint32_t Vnx_NameHash(const char* major, const char* minor)
-{
-    // FNV-1a, folded: names are short, and the maps mix the bits again.
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (const char* p = major; *p; p++)
-        hash = (hash ^ (unsigned char)*p) * 0x100000001B3ull;
-    if (minor)
-    {
-        hash *= 0x100000001B3ull;
-        for (const char* p = minor; *p; p++)
-            hash = (hash ^ (unsigned char)*p) * 0x100000001B3ull;
-    }
-    uint32_t folded = (uint32_t)(hash ^ hash >> 32);
-    return folded ? folded : 1;
-}
+#include "name_hash.h"
 
 static uint64_t Key(uint32_t order, size_t index)
 {
@@ -188,8 +172,9 @@ void CVonexServer::CProviderIndex::Append(Client& client)
         Indexed api = {pAPI, pAPI->mType, 0, 0};
         if (api.type == VNX_PROVIDE)
         {
-            api.major = Vnx_NameHash(pAPI->major_name, nullptr);
-            api.name = Vnx_NameHash(pAPI->major_name, pAPI->minor_name);
+            CVnxNameHasher hasher(pAPI->major_name);
+            api.major = hasher.Major();
+            api.name = hasher.With(pAPI->minor_name);
         }
         Api(client, client.count++) = api;
         EachSlot(client, [this, &client, i](const Slot& slot) { Place(client, slot, i); });
@@ -357,6 +342,8 @@ void CVonexServer::CProviderIndex::Build()
     mClients.Reserve(mSlots.size());
     mBuckets.Reserve(2 * mSlots.size());
     mBucketPool.reserve(2 * mSlots.size());
+    // Most clients declare a descriptor or two.
+    mApis.reserve(2 * mSlots.size());
     for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
         Add(&*iSlot);
 }
@@ -370,24 +357,17 @@ void CVonexServer::CProviderIndex::VerifyClients()
     }
 }
 
-const CVonexServer::CProviderIndex::Bucket* CVonexServer::CProviderIndex::FindBucket(const char* major,
-                                                                                     const char* minor)
+const CVonexServer::CProviderIndex::Bucket* CVonexServer::CProviderIndex::FindBucket(uint32_t name) const
 {
-    const uint32_t* pPlace = mBuckets.Find(Vnx_NameHash(major, minor));
+    const uint32_t* pPlace = mBuckets.Find(name);
     return pPlace ? &mBucketPool[*pPlace] : nullptr;
 }
 
-CVonexServer::CProviderIndex::Lookup CVonexServer::CProviderIndex::FindBuckets(const APIDescriptor_t* pAPI)
+void CVonexServer::CProviderIndex::FindBuckets(Lookup& lookup) const
 {
-    Lookup lookup = {pAPI, mGeneration, nullptr, nullptr};
-    if (strcmp(pAPI->minor_name, "*") == 0)
-    {
-        lookup.pFirst = FindBucket(pAPI->major_name, nullptr);
-        return lookup;
-    }
-    lookup.pFirst = FindBucket(pAPI->major_name, pAPI->minor_name);
-    lookup.pSecond = FindBucket(pAPI->major_name, "*");
-    return lookup;
+    lookup.generation = mGeneration;
+    lookup.pFirst = FindBucket(lookup.hashes.first);
+    lookup.pSecond = lookup.hashes.second ? FindBucket(lookup.hashes.second) : nullptr;
 }
 
 static bool Matches(const APIDescriptor_t* pAPI, const APIDescriptor_t* pProvided)
@@ -417,7 +397,7 @@ bool CVonexServer::CProviderIndex::Scan(const APIDescriptor_t* pAPI, Position fr
 bool CVonexServer::CProviderIndex::NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate)
 {
     if (lookup.generation != mGeneration)
-        lookup = FindBuckets(lookup.pAPI);
+        FindBuckets(lookup);
     Entry entry;
     for (uint64_t key = from; FirstEntry(lookup, key, entry); key = entry.key + 1)
     {

@@ -1,0 +1,259 @@
+#ifndef VONEX_PROVIDER_INDEX_H
+#define VONEX_PROVIDER_INDEX_H
+
+#include <stdint.h>
+
+#include <deque>
+#include <iterator>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "key_map.h"
+#include "name_hash.h"
+#include "pointer_map.h"
+#include "vonex.h"
+
+// Up to this many slots, a provider is found by a scan of the slots: for a
+// handful of clients the scan costs less than keeping an index up to date.
+const size_t VNX_SCANNED_SLOTS = 16;
+
+// Finds the providers of a requirement in the order in which a scan of the
+// slots (front to back) and of each client's descriptors (first to last)
+// meets them. A server with more slots than VNX_SCANNED_SLOTS when a
+// resolution starts gets an index from then on: the provided APIs of every
+// slot's client by name, each bucket in that order.
+//
+// In the index, a position in that order is a key: the slot's place in the
+// high 32 bits (slots only ever join at the front, so each new one takes a
+// smaller number than all before it) and the descriptor's index in the low
+// 32 bits.
+//
+// The index follows what it is told (slots added and removed) and what it
+// sees: Refresh takes in what a client declared since it was last looked at,
+// and Verify compares every client's descriptors with what was indexed.
+class CVonexServer::CProviderIndex
+{
+public:
+    struct Client;
+    // A place in the order of the scan: a slot and a descriptor index, and
+    // in the index the key of the two.
+    struct Position
+    {
+        uint64_t key;
+        SlotIterator iSlot;
+        int index;
+    };
+    // A provided descriptor that matches, where the scan meets it.
+    struct Candidate
+    {
+        Position at;
+        const CVonexClientSlot* pSlot;
+        Client* pClient; // in the index: the client's record
+    };
+
+    // An indexed provided descriptor: its key and its client's record.
+    struct Entry
+    {
+        uint64_t key;
+        Client* pClient;
+    };
+
+    // The entries of one name hash in key order. Most names have one
+    // provider: a bucket keeps a single entry in place and only more in a
+    // vector, in descending order of keys, as slots join with ever smaller
+    // keys and leave from the front first: both ends of the common case are
+    // at the vector's back.
+    class Bucket
+    {
+    public:
+        void Insert(const Entry& entry);
+        void Erase(uint64_t key);
+        bool Empty() const { return !mSingle.pClient && !mpMore; }
+        // The first entry at or after the key from.
+        bool First(uint64_t from, Entry& entry) const;
+
+    private:
+        // Where key goes among the entries in the vector.
+        std::vector<Entry>::iterator InsertionPoint(uint64_t key);
+
+        Entry mSingle = {};
+        // The entries, and how many of them are marked as erased (a null
+        // client) but still hold their place.
+        struct More
+        {
+            std::vector<Entry> entries;
+            size_t dead;
+        };
+        std::unique_ptr<More> mpMore;
+    };
+
+    // A descriptor as it was indexed; a provided one sits in the bucket of its
+    // major name and in that of its major and minor names.
+    struct Indexed
+    {
+        APIDescriptor_t* pAPI;
+        EAPIType type;
+        uint32_t major;
+        uint32_t name;
+    };
+    struct Slot
+    {
+        const CVonexClientSlot* pSlot;
+        uint32_t order;
+    };
+    // A client with a slot, as indexed: nearly always one slot, kept in
+    // place, and any further ones in a vector. Its descriptors are a run
+    // of the index's pool: count of them from first, with room for more.
+    struct Client
+    {
+        CVonexClient* pClient;
+        Slot slot;
+        std::vector<Slot> moreSlots;
+        size_t first;
+        size_t count;
+        size_t room;
+    };
+
+    // The buckets a requirement's candidates are in (none, one or two), as
+    // of a state of the index: found again once buckets came or went.
+    struct Lookup
+    {
+        const APIDescriptor_t* pAPI;
+        VnxLookupHashes hashes;
+        uint64_t generation;
+        const Bucket* pFirst;
+        const Bucket* pSecond;
+    };
+
+    explicit CProviderIndex(std::list<CVonexClientSlot>& slots) : mSlots(slots) {}
+
+    // The calls below cost next to nothing while the server is scanned.
+
+    // Indexes a slot that has just been put at the front of the list.
+    void AddSlot(const CVonexClientSlot* pSlot)
+    {
+        if (mbIndexed)
+            Add(pSlot);
+    }
+    // Forgets a slot; reads nothing of its client's descriptors, which may be
+    // gone already.
+    void RemoveSlot(const CVonexClientSlot* pSlot)
+    {
+        if (mbIndexed)
+            Remove(pSlot);
+    }
+    // Forgets every slot at once, as Shutdown is about to remove them all:
+    // the server is scanned again until it outgrows the scan anew.
+    void Clear();
+    bool HasSlotFor(CVonexClient* pClient) const;
+    // After a call into a client's code: takes in the descriptors it added
+    // since (or all of them, when its list was replaced).
+    void Refresh(CVonexClient* pClient)
+    {
+        if (mbIndexed)
+            RefreshClient(pClient);
+    }
+    void Refresh(Client* pClient)
+    {
+        if (pClient)
+            RefreshRecord(*pClient);
+    }
+    // Before a resolution: builds the index once the server has outgrown the
+    // scan, and re-indexes every client whose descriptors are no longer those
+    // indexed (declared later, shut down and declared anew, retyped). A
+    // declared descriptor's names are taken to stay as they were declared.
+    void Verify()
+    {
+        if (mbIndexed)
+            VerifyClients();
+        else if (mSlots.size() > VNX_SCANNED_SLOTS)
+            Build();
+    }
+
+    // The search for pAPI's providers, whose names hash to hashes: the first
+    // position, and the first candidate at or after a position, by the name
+    // rule ("*" on either side matches any minor name).
+    Lookup Find(const APIDescriptor_t* pAPI, const VnxLookupHashes& hashes)
+    {
+        Lookup lookup = {pAPI, hashes, mGeneration, nullptr, nullptr};
+        if (mbIndexed)
+            FindBuckets(lookup);
+        return lookup;
+    }
+    Position Start() const { return {0, mSlots.begin(), 0}; }
+    bool Next(Lookup& lookup, const Position& from, Candidate& candidate)
+    {
+        return mbIndexed ? NextIndexed(lookup, from.key, candidate) : Scan(lookup.pAPI, from, candidate);
+    }
+    // The position after a candidate, and the first one after its slot.
+    Position After(const Candidate& candidate) const
+    {
+        if (mbIndexed)
+            return {candidate.at.key + 1, SlotIterator(), 0};
+        return {0, candidate.at.iSlot, candidate.at.index + 1};
+    }
+    Position AfterSlot(const Candidate& candidate) const
+    {
+        if (mbIndexed)
+            return {(candidate.at.key | 0xFFFFFFFFu) + 1, SlotIterator(), 0};
+        return {0, std::next(candidate.at.iSlot), 0};
+    }
+
+private:
+    void Add(const CVonexClientSlot* pSlot);
+    void Remove(const CVonexClientSlot* pSlot);
+    void RefreshClient(CVonexClient* pClient);
+    void RefreshRecord(Client& client);
+    void VerifyClients();
+    void Build();
+    void FindBuckets(Lookup& lookup) const;
+    bool NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate);
+    bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
+    void Enter(uint32_t name, const Entry& entry);
+    void Leave(uint32_t name, uint64_t key);
+    Candidate ToCandidate(const Entry& entry) const;
+    void Place(Client& client, const Slot& slot, size_t index);
+    void Take(Client& client, const Slot& slot);
+    void Append(Client& client);
+    void Reindex(Client& client);
+    bool StillIndexed(const Client& client) const;
+    Indexed& Api(const Client& client, size_t i) { return mApis[client.first + i]; }
+    // Room for count descriptors in the client's run, which moves to the
+    // pool's end when it outgrows its room.
+    void MakeRoom(Client& client, size_t count);
+    // Closes the gaps that moved and freed runs left behind.
+    void Pack();
+    template <class Visit> static void EachSlot(const Client& client, Visit visit)
+    {
+        visit(client.slot);
+        for (const Slot& slot : client.moreSlots)
+            visit(slot);
+    }
+    const Bucket* FindBucket(uint32_t name) const;
+    bool FirstEntry(const Lookup& lookup, uint64_t from, Entry& entry) const;
+
+    std::list<CVonexClientSlot>& mSlots;
+    bool mbIndexed = false;
+    // The records of the clients with a slot, found by client; a record
+    // keeps its place while the client has a slot, and a freed one is used
+    // again.
+    CVnxPointerMap<CVonexClient, Client*> mClients;
+    std::deque<Client> mRecords;
+    std::vector<Client*> mFree;
+    // The runs of indexed descriptors, and how many places in the pool
+    // belong to no run any more: once that is more than half, it is packed.
+    std::vector<Indexed> mApis;
+    size_t mLeftBehind = 0;
+    // The buckets by name hash, as places in a pool, so that the table stays
+    // small; a dropped bucket's place is used again.
+    CVnxKeyMap<uint32_t, uint32_t> mBuckets;
+    std::vector<Bucket> mBucketPool;
+    std::vector<uint32_t> mFreeBuckets;
+    uint32_t mNextOrder = 0xFFFFFFFEu;
+    // Counts the buckets made and dropped: making one may move the others in
+    // the pool, and a dropped one's place may go to another name.
+    uint64_t mGeneration = 0;
+};
+
+#endif
