@@ -15,6 +15,7 @@
 #include "modulepath.h"
 #include "services/console.h"
 #include "services/filetypes.h"
+#include "services/plugincall.h"
 #include "services/projectkeys.h"
 #include "services/terminaltext.h"
 #include "services/viewhooks.h"
@@ -107,7 +108,10 @@ bool CHostSession::LoadModules(std::string& error)
     });
     CPluginCall call("the module server", "loading the modules");
     const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
-    if (!mServer->Initialize(config, ModuleLogSink))
+    mThreads.Before();
+    bool initialized = mServer->Initialize(config, ModuleLogSink);
+    mThreads.After("a module in the module folders");
+    if (!initialized)
     {
         error = "cannot read the module configuration file '" + mOptions.configFile +
                 "' (missing, or not well-formed XML)";
@@ -118,9 +122,12 @@ bool CHostSession::LoadModules(std::string& error)
     // first so that the first one given comes first.
     for (auto file = mModuleFiles.rbegin(); file != mModuleFiles.rend(); ++file)
     {
+        CPluginCall load(LabelOfModuleFile(*file), "its static constructors");
         Str soname;
         soname = file->c_str();
+        mThreads.Before();
         mServer->EnumerateInterfaces(soname);
+        mThreads.After(LabelOfModuleFile(*file));
     }
     if (mOptions.keepLoaded)
         KeepModulesMapped();
@@ -180,10 +187,22 @@ bool CHostSession::Start(std::string& error)
     for (const std::string& file : mModuleFiles)
         if (access(file.c_str(), F_OK) != 0)
             PrintfTerminalText(stderr, "vekhost: warning: no such module file: %s\n", file.c_str());
-    for (const CLoadedPlugin& plugin : mPlugins)
+    // A plugin whose VEKPlug_Init threw is not driven.
+    for (size_t i = 0; i < mPlugins.size();)
     {
-        CPluginCall call(PluginLabel(plugin), "VEKPlug_Init");
-        plugin.table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget);
+        _VEKPluginTable* table = mPlugins[i].table;
+        mThreads.Before();
+        bool initialized = CallPlugin(PluginLabel(mPlugins[i]), "VEKPlug_Init", [table] { table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget); });
+        mThreads.After(PluginLabel(mPlugins[i]));
+        if (initialized)
+            i++;
+        else
+            mPlugins.erase(mPlugins.begin() + i);
+    }
+    if (mPlugins.empty())
+    {
+        error = "no plugin could be initialised";
+        return false;
     }
     if (mOptions.fileTypes)
         for (const CFileTypeRegistry::CEntry& entry : g_FileTypes.Entries())
@@ -242,6 +261,14 @@ void CHostSession::Stop()
         return;
     mbStarted = false;
     g_ViewHooks.DropAll();
+    // Unmapped, a module crashes the thread that still runs its code.
+    std::string threadOwner = mThreads.StillRunning();
+    if (!threadOwner.empty())
+    {
+        PrintfTerminalText(stderr, "vekhost: warning: %s started a thread that still runs; the modules stay mapped "
+                                   "until vekhost ends\n", threadOwner.c_str());
+        KeepModulesMapped();
+    }
     {
         CPluginCall call("the module server", "the shutdown");
         mServer->Shutdown();
@@ -255,15 +282,20 @@ void CHostSession::Dispatch(const char* command)
 {
     vec_t vMin[3] = {0, 0, 0};
     vec_t vMax[3] = {0, 0, 0};
-    CPluginCall call(PluginLabel(Plugin()), std::string("command '") + command + "'");
-    Plugin().table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false);
+    _VEKPluginTable* table = Plugin().table;
+    mThreads.Before();
+    CallPlugin(PluginLabel(Plugin()), std::string("command '") + command + "'",
+               [&] { table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false); });
+    mThreads.After(PluginLabel(Plugin()));
     mViews.SceneChanged();
 }
 
 std::vector<std::string> CHostSession::CommandList()
 {
-    CPluginCall call(PluginLabel(Plugin()), "VEKPlug_GetCommandList");
-    return SplitCommandList(Plugin().table->m_pfnVEKPlug_GetCommandList());
+    _VEKPluginTable* table = Plugin().table;
+    const char* list = nullptr;
+    CallPlugin(PluginLabel(Plugin()), "VEKPlug_GetCommandList", [&] { list = table->m_pfnVEKPlug_GetCommandList(); });
+    return SplitCommandList(list);
 }
 
 void CHostSession::ListModules()

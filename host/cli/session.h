@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnose/modulethreads.h"
 #include "diagnose/transcript.h"
 #include "gl/views.h"
 #include "options.h"
@@ -55,6 +56,7 @@ private:
     // Module files given with -m, loaded after the folders are scanned.
     std::vector<std::string> mModuleFiles;
     CResolutionTranscript mTranscript;
+    CModuleThreads mThreads;
     // Modules hold references to the server but the host owns it: it is
     // destroyed once Shutdown has unloaded them.
     std::optional<CVonexServer> mServer;

@@ -1,9 +1,8 @@
 #include "loadfailure.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
-#include <stdlib.h>
 
+#include "services/demangle.h"
 #include "vonex_version.h"
 
 namespace
@@ -46,15 +45,6 @@ std::string OpenFailure(const std::string& label, const std::string& path, const
 }
 
 } // namespace
-
-std::string Demangle(const std::string& symbol)
-{
-    int status = 0;
-    char* name = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
-    std::string text = status == 0 && name ? name : symbol;
-    free(name);
-    return text;
-}
 
 std::vector<std::string> ExplainLoadFailure(const std::string& modulePath)
 {

@@ -11,8 +11,4 @@
 // constructors run once more.
 std::vector<std::string> ExplainLoadFailure(const std::string& modulePath);
 
-// A C++ symbol name as written in source, or the name itself when it is not
-// a mangled one.
-std::string Demangle(const std::string& symbol);
-
 #endif

@@ -2,10 +2,10 @@
 
 #include <GL/gl.h>
 
-#include "diagnose/crashreport.h"
 #include "gltrace.h"
 #include "grid.h"
 #include "pngwriter.h"
+#include "services/plugincall.h"
 #include "services/viewhooks.h"
 
 namespace
@@ -42,8 +42,9 @@ void LoadIdentities()
 void Draw3DWindows()
 {
     g_ViewHooks.windows3D.ForEach([](IGL3DWindow* pWindow) {
-        CPluginCall call(VirtualTableOf(pWindow), "Draw3D");
-        pWindow->Draw3D();
+        // A window whose drawing threw is drawn no more.
+        if (!CallPlugin(VirtualTableOf(pWindow), "Draw3D", [pWindow] { pWindow->Draw3D(); }))
+            g_ViewHooks.windows3D.Unhook(pWindow);
     });
 }
 
@@ -111,8 +112,8 @@ void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
     glLoadMatrixf(m);
     VIEWTYPE vt = (VIEWTYPE)view.kind;
     g_ViewHooks.windows2D.ForEach([vt](IGL2DWindow* pWindow) {
-        CPluginCall call(VirtualTableOf(pWindow), "Draw2D");
-        pWindow->Draw2D(vt);
+        if (!CallPlugin(VirtualTableOf(pWindow), "Draw2D", [pWindow, vt] { pWindow->Draw2D(vt); }))
+            g_ViewHooks.windows2D.Unhook(pWindow);
     });
 }
 

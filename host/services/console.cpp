@@ -1,8 +1,10 @@
 #include "console.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
+#include "standardoutput.h"
 #include "terminaltext.h"
 
 namespace
@@ -28,7 +30,8 @@ void HostSysPrintf(const char* format, ...)
         g_consoleTap(text.c_str());
     // A plugin that crashes right after printing must not lose the line in
     // a pipe's buffer.
-    fflush(stdout);
+    if (fflush(stdout) != 0)
+        NoteStandardOutputError(errno);
 }
 
 int HostMessageBox(void*, const char* text, const char* caption, unsigned int, const char*)

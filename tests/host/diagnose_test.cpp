@@ -228,6 +228,8 @@ const CCrashCase CRASH_CASES[] = {
     {"InACommand", "good", {"command", "Print", "command", "Crash"}, "diagnose: print\ndiagnose: about to crash\n",
      "vekhost: plugin 'good' crashed with SIGSEGV in command 'Crash'\n"},
     {"InInit", "initcrash", {"info"}, "", "vekhost: plugin 'initcrash' crashed with SIGSEGV in VEKPlug_Init\n"},
+    {"WithItsOwnKeepLoaded", "good", {"--keep-loaded", "command", "Crash"}, "diagnose: about to crash\n",
+     "vekhost: plugin 'good' crashed with SIGSEGV in command 'Crash'\n"},
 };
 
 // The children die by design, so valgrind's run leaves these out ("Death").
@@ -243,7 +245,12 @@ TEST_P(PluginCrashDeathTest, IsNamedInOneLineAndEndsWithTheSignalKeepingTheConso
     CProcessResult result = RunVekhost(args);
     EXPECT_EQ(128 + SIGSEGV, result.status);
     EXPECT_EQ(c.out, result.out) << "standard output is a pipe";
-    EXPECT_EQ(c.err, result.err);
+    // The crash line is followed by the command that shows it in a
+    // debugger, with the modules kept mapped.
+    std::string debugger = "gdb --args " + std::string(VEKHOST_PATH);
+    for (const std::string& arg : args)
+        debugger += (arg == "-q" && c.actions[0] != "--keep-loaded" ? " --keep-loaded " : " ") + arg;
+    EXPECT_EQ(c.err + "vekhost: to see where, run it under a debugger: " + debugger + "\n", result.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Diagnose, PluginCrashDeathTest, testing::ValuesIn(CRASH_CASES),

@@ -5,6 +5,7 @@
 // crash, a hang, a lost picture or a plugin run twice.
 
 #include <math.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -467,5 +468,130 @@ TEST_P(OutOfMemory, EndsTheRunWithOneLineAndStatus1)
 
 INSTANTIATE_TEST_SUITE_P(Hostile, OutOfMemory, testing::ValuesIn(OUT_OF_MEMORY_CASES),
                          [](const testing::TestParamInfo<COutOfMemoryCase>& info) { return info.param.name; });
+
+// Modules that misbehave towards their host: threads left running in them,
+// exit, abort, signal handlers switched off, exceptions. Each misbehaviour is
+// one module built from hostile/hostile_plugin.cpp. In the texts, MODULE
+// stands for the module's path and VEKHOST for vekhost's.
+struct CMisbehaviourCase
+{
+    const char* name;
+    const char* fixture;
+    std::vector<std::string> actions;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const CMisbehaviourCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string HostileModule(const std::string& fixture)
+{
+    return std::string(HOSTILE_FIXTURE_DIR) + "/" + fixture + ".so";
+}
+
+std::string Expanded(std::string text, const std::string& module)
+{
+    for (const auto& name : {std::make_pair(std::string("MODULE"), module), std::make_pair(std::string("VEKHOST"), std::string(VEKHOST_PATH))})
+        for (size_t at; (at = text.find(name.first)) != std::string::npos;)
+            text.replace(at, name.first.size(), name.second);
+    return text;
+}
+
+const std::string DEBUGGER = "vekhost: to see where, run it under a debugger: gdb --args VEKHOST --keep-loaded -q -m MODULE ";
+
+const CMisbehaviourCase MISBEHAVIOUR_CASES[] = {
+    {"ThreadStartedInTheConstructor", "thread", {"command", "Print"}, 0, "hostile: print\n",
+     "vekhost: warning: module 'MODULE' started a thread that still runs; the modules stay mapped until vekhost ends\n"},
+    {"ExitInTheConstructor", "exitctor", {"command", "Print"}, 1, "",
+     "vekhost: module 'MODULE' called exit(7) in its static constructors\n"},
+    {"ExitInTheEntryFunction", "exitentry", {"command", "Print"}, 1, "",
+     "vekhost: module 'MODULE' called exit(0) in Vonex_EnumerateInterfaces\n"},
+    {"ExitInACommand", "plain", {"command", "Print", "command", "Exit", "command", "Print"}, 1, "hostile: print\n",
+     "vekhost: plugin 'plain' called exit(0) in command 'Exit'\n"},
+    {"AbortInTheConstructor", "abortctor", {"info"}, 128 + SIGABRT, "",
+     "vekhost: module 'MODULE' crashed with SIGABRT in its static constructors\n" + DEBUGGER + "info\n"},
+    {"CrashAfterSwitchingTheHandlersOff", "nosignals", {"command", "Print", "command", "Crash"}, 128 + SIGSEGV,
+     "hostile: print\n",
+     "vekhost: warning: plugin 'nosignals' changed the handler of SIGSEGV in VEKPlug_Init; vekhost put its own back\n"
+     "vekhost: plugin 'nosignals' crashed with SIGSEGV in command 'Crash'\n" + DEBUGGER + "command Print command Crash\n"},
+    {"InterruptInACommand", "plain", {"command", "Interrupt", "command", "Print"}, 128 + SIGINT, "",
+     "vekhost: plugin 'plain' was interrupted by SIGINT in command 'Interrupt'\n"},
+    {"ThrowInInit", "initthrows", {"command", "Print"}, 1, "",
+     "vekhost: plugin 'initthrows' threw int in VEKPlug_Init\nvekhost: no plugin could be initialised\n"},
+    {"ThrowInACommand", "plain", {"command", "Throw", "command", "Print"}, 1, "",
+     "vekhost: plugin 'plain' threw std::runtime_error in command 'Throw': hostile fixture refuses the command\n"},
+    {"ThrowInADraw", "drawthrows", {"command", "Print", "draw", "command", "Print"}, 1, "hostile: print\n",
+     "vekhost: plugin 'drawthrows' threw std::logic_error in Draw3D: hostile fixture cannot draw\n"},
+};
+
+// The children may die by design, so valgrind's run leaves these out ("Death").
+class MisbehavingModuleDeathTest : public testing::TestWithParam<CMisbehaviourCase>
+{
+};
+
+TEST_P(MisbehavingModuleDeathTest, IsNamedInOneLineWithATruthfulStatus)
+{
+    const CMisbehaviourCase& c = GetParam();
+    // Ctrl-C must reach vekhost as at a terminal, whatever this process
+    // inherited.
+    signal(SIGINT, SIG_DFL);
+    std::string module = HostileModule(c.fixture);
+    std::vector<std::string> args = {"-q", "-m", module};
+    args.insert(args.end(), c.actions.begin(), c.actions.end());
+    CProcessResult result = RunVekhost(args);
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ(Expanded(c.err, module), result.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, MisbehavingModuleDeathTest, testing::ValuesIn(MISBEHAVIOUR_CASES),
+                         [](const testing::TestParamInfo<CMisbehaviourCase>& info) { return info.param.name; });
+
+// Standard output that cannot take the console: the run fails with one line.
+struct COutputErrorCase
+{
+    const char* name;
+    // Where the shell sends vekhost's standard output.
+    const char* redirection;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+void PrintTo(const COutputErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const COutputErrorCase OUTPUT_ERROR_CASES[] = {
+    {"Full", ">/dev/full", {"-q", "-m", "MODULE", "command", "Print"},
+     "vekhost: cannot write to standard output: No space left on device\n"},
+    {"HelpIntoAFullDevice", ">/dev/full", {"--help"}, "vekhost: cannot write to standard output: No space left on device\n"},
+    {"ClosedBeforeTheStart", ">&-", {"-q", "-m", "MODULE", "command", "Print"},
+     "vekhost: cannot write to standard output: Bad file descriptor\n"},
+    {"ClosedByAPlugin", "", {"-q", "-m", "MODULE", "command", "Close", "command", "Print"},
+     "vekhost: cannot write to standard output: plugin 'plain' closed it in command 'Close'\n"},
+};
+
+class OutputError : public testing::TestWithParam<COutputErrorCase>
+{
+};
+
+TEST_P(OutputError, EndsTheRunWithOneLineAndStatus1)
+{
+    const COutputErrorCase& c = GetParam();
+    std::vector<std::string> argv = {"/bin/sh", "-c", std::string("exec \"$0\" \"$@\" ") + c.redirection, VEKHOST_PATH};
+    for (const std::string& arg : c.args)
+        argv.push_back(Expanded(arg, HostileModule("plain")));
+    CProcessResult result = RunProcess(argv);
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ(c.err, result.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, OutputError, testing::ValuesIn(OUTPUT_ERROR_CASES),
+                         [](const testing::TestParamInfo<COutputErrorCase>& info) { return info.param.name; });
 
 } // namespace
