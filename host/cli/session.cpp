@@ -13,6 +13,7 @@
 #include "gl/gltable.h"
 #include "gl/gltrace.h"
 #include "modulepath.h"
+#include "services/commandlist.h"
 #include "services/console.h"
 #include "services/filetypes.h"
 #include "services/plugincall.h"
@@ -89,11 +90,14 @@ void CHostSession::AddSearchPaths()
 
 std::string CHostSession::SearchPathsTried() const
 {
-    std::string text;
+    std::string folders, files;
     for (const std::string& path : mSearchPaths)
-        text += (text.empty() ? "" : ", ") + path + (IsFolder(path) ? "" : " (no such folder)");
+        folders += (folders.empty() ? "" : ", ") + path + (IsFolder(path) ? "" : " (no such folder)");
     for (const std::string& file : mModuleFiles)
-        text += (text.empty() ? "" : ", ") + file + (access(file.c_str(), F_OK) == 0 ? "" : " (no such file)");
+        files += (files.empty() ? "" : ", ") + file + (access(file.c_str(), F_OK) == 0 ? "" : " (no such file)");
+    std::string text = folders.empty() ? "" : "search paths tried: " + folders;
+    if (!files.empty())
+        text += (text.empty() ? "" : "; ") + ("module files tried: " + files);
     return text;
 }
 
@@ -176,7 +180,7 @@ bool CHostSession::Start(std::string& error)
     ReportConfiguredPlugins();
     if (mPlugins.empty())
     {
-        error = "no plugin could be loaded or resolved; search paths tried: " + SearchPathsTried();
+        error = "no plugin could be loaded or resolved; " + SearchPathsTried();
         return false;
     }
     if (!resolved)
@@ -282,6 +286,7 @@ void CHostSession::Dispatch(const char* command)
 {
     vec_t vMin[3] = {0, 0, 0};
     vec_t vMax[3] = {0, 0, 0};
+    WarnIfListedElsewhere(command);
     _VEKPluginTable* table = Plugin().table;
     mThreads.Before();
     CallPlugin(PluginLabel(Plugin()), std::string("command '") + command + "'",
@@ -292,10 +297,35 @@ void CHostSession::Dispatch(const char* command)
 
 std::vector<std::string> CHostSession::CommandList()
 {
-    _VEKPluginTable* table = Plugin().table;
+    return CommandListOf(Plugin());
+}
+
+std::vector<std::string> CHostSession::CommandListOf(const CLoadedPlugin& plugin)
+{
+    _VEKPluginTable* table = plugin.table;
     const char* list = nullptr;
-    CallPlugin(PluginLabel(Plugin()), "VEKPlug_GetCommandList", [&] { list = table->m_pfnVEKPlug_GetCommandList(); });
+    CallPlugin(PluginLabel(plugin), "VEKPlug_GetCommandList", [&] { list = table->m_pfnVEKPlug_GetCommandList(); });
     return SplitCommandList(list);
+}
+
+// A command the selected plugin does not list, but another one does, was
+// most likely meant for that other one (-p chooses it).
+void CHostSession::WarnIfListedElsewhere(const char* command)
+{
+    if (mPlugins.size() < 2 || ListsCommand(CommandList(), command))
+        return;
+    std::vector<std::string> listing;
+    for (size_t i = 0; i < mPlugins.size(); i++)
+        if (i != mSelected && ListsCommand(CommandListOf(mPlugins[i]), command))
+            listing.push_back(mPlugins[i].name);
+    if (listing.empty())
+        return;
+    std::string names;
+    for (size_t i = 0; i < listing.size(); i++)
+        names += (i == 0 ? "'" : i + 1 == listing.size() ? " and '" : ", '") + listing[i] + "'";
+    PrintfTerminalText(stderr, "vekhost: warning: plugin '%s' does not list the command '%s'; %s %s %s (choose with -p)\n",
+                       Plugin().name.c_str(), command, listing.size() == 1 ? "plugin" : "plugins", names.c_str(),
+                       listing.size() == 1 ? "does" : "do");
 }
 
 void CHostSession::ListModules()

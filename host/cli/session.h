@@ -35,6 +35,7 @@ public:
     void Dispatch(const char* command);
     // The selected plugin's command list, split into its items.
     std::vector<std::string> CommandList();
+    std::vector<std::string> CommandListOf(const CLoadedPlugin& plugin);
     // The module server's clients, then the plugins, on standard output.
     void ListModules();
     CEditorViews& Views() { return mViews; }
@@ -50,6 +51,7 @@ private:
     void ReportConfiguredPlugins() const;
     bool SelectPlugin(std::string& error);
     std::string SearchPathsTried() const;
+    void WarnIfListedElsewhere(const char* command);
 
     const CHostOptions& mOptions;
     std::vector<std::string> mSearchPaths;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "cli/session.h"
+#include "services/commandlist.h"
 #include "services/console.h"
 #include "services/filedialog.h"
 #include "services/pluginmanager.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "services/commandlist.h"
 #include "services/pluginmanager.h"
 #include "validatorclient.h"
 #include "vonex.h"
