@@ -119,7 +119,8 @@ int RunCommand(int argc, char** argv)
     }
     if (!parsed || !(view || HasWork(options, error)))
     {
-        fprintf(stderr, "vekhost: %s\n%s", error.c_str(), VEKHOST_USAGE);
+        PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
+        fputs(VEKHOST_USAGE, stderr);
         return 2;
     }
     if (!view && (options.watch || options.fps))

@@ -210,7 +210,7 @@ bool CHostSession::Start(std::string& error)
     }
     if (mOptions.fileTypes)
         for (const CFileTypeRegistry::CEntry& entry : g_FileTypes.Entries())
-            printf("%s: %s (%s)\n", entry.key.c_str(), entry.name.c_str(), entry.pattern.c_str());
+            PrintfTerminalText(stdout, "%s: %s (%s)\n", entry.key.c_str(), entry.name.c_str(), entry.pattern.c_str());
     return SelectPlugin(error);
 }
 

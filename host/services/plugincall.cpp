@@ -63,7 +63,7 @@ const std::string& LabelOfCode(const void* pCode)
     if (found != CodeLabels().end())
         return found->second;
     std::string file;
-    return CodeLabels()[pCode] = FileOfCode(pCode, file) ? LabelOfModuleFile(file) : "a plugin";
+    return CodeLabels()[pCode] = FileOfCode(pCode, file) ? TerminalText(stderr, LabelOfModuleFile(file)) : "a plugin";
 }
 
 // The type of the exception being handled.
@@ -92,7 +92,10 @@ std::string CurrentExceptionWhat()
 
 } // namespace
 
-CPluginCall::CPluginCall(const std::string& who, const std::string& what) : CPluginCall(who.c_str(), what.c_str())
+// Names and commands come from plugins and users: kept as a terminal is to
+// be shown them, as the crash line is written from the signal handler.
+CPluginCall::CPluginCall(const std::string& who, const std::string& what)
+    : CPluginCall(TerminalText(stderr, who).c_str(), TerminalText(stderr, what).c_str())
 {
 }
 
@@ -128,7 +131,7 @@ bool RunningPluginCall(const char*& who, const char*& what)
 void NarrowPluginCall(const std::string& who, const std::string& what)
 {
     if (g_active)
-        SetRunning(who.c_str(), what.c_str());
+        SetRunning(TerminalText(stderr, who).c_str(), TerminalText(stderr, what).c_str());
 }
 
 void SetPluginCallReturnedHook(PFN_PLUGIN_CALL_RETURNED hook)

@@ -429,6 +429,49 @@ TEST(TerminalText, OnATerminalShowsControlCharactersEscaped)
     EXPECT_EQ(std::string::npos, vekhost.Output().find('\x1b'));
 }
 
+// Texts from outside on a terminal: a command list with ESC, a C1 control
+// in UTF-8 and a raw C1 byte beside a UTF-8 letter; an unknown action.
+struct CTerminalTextCase
+{
+    const char* name;
+    std::vector<std::string> args;
+    // In order; the last is the end of the output.
+    std::vector<std::string> shown;
+    int status;
+};
+
+void PrintTo(const CTerminalTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CTerminalTextCase TERMINAL_TEXT_CASES[] = {
+    {"CommandList",
+     {"-q", "-m", std::string(HOSTILE_FIXTURE_DIR) + "/controls.so", "commands"},
+     {"Red\\x1b[31m\r\n", "C1\\u009b2J\r\n", "Raw\\x9b2J\r\n", "Caf\xc3\xa9\r\n"},
+     0},
+    {"UnknownAction", {"x\x1b[2Jy\x9bz"}, {"vekhost: unknown action 'x\\x1b[2Jy\\x9bz'\r\n", "--help for more)\r\n"}, 2},
+};
+
+class TerminalTextFromOutside : public testing::TestWithParam<CTerminalTextCase>
+{
+};
+
+TEST_P(TerminalTextFromOutside, IsShownEscapedButItsLetters)
+{
+    std::vector<std::string> argv = {VEKHOST_PATH};
+    argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+    CPtyProcess vekhost(argv);
+    ASSERT_TRUE(vekhost.Started());
+    for (const std::string& text : GetParam().shown)
+        EXPECT_TRUE(vekhost.WaitFor(text)) << text;
+    EXPECT_EQ(GetParam().status, vekhost.EndInput());
+    EXPECT_EQ(std::string::npos, vekhost.Output().find_first_of("\x1b\x9b"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, TerminalTextFromOutside, testing::ValuesIn(TERMINAL_TEXT_CASES),
+                         [](const testing::TestParamInfo<CTerminalTextCase>& info) { return info.param.name; });
+
 // A copy of vekhost whose allocations fail: operator new from its Nth call
 // (counted once vekhost has started), or calloc for the picture buffer.
 struct COutOfMemoryCase
