@@ -54,6 +54,7 @@ CHostSession::CHostSession(const CHostOptions& options)
     : mOptions(options), mClient(HostQglTable()), mViews(options.width, options.height, options.hasCamera ? &options.camera : nullptr)
 {
     mServer.emplace();
+    mServer->SetObserver(&mTranscript);
 }
 
 CHostSession::~CHostSession()
@@ -106,10 +107,6 @@ bool CHostSession::LoadModules(std::string& error)
     AddSearchPaths();
     mbStarted = true;
     g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
-    g_ModuleLog.SetListener([this](const std::string& line) {
-        mTranscript.Observe(line);
-        NoteModuleStep(line);
-    });
     CPluginCall call("the module server", "loading the modules");
     const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
     mThreads.Before();
@@ -279,7 +276,6 @@ void CHostSession::Stop()
         mServer.reset();
     }
     g_ModuleLog.Flush();
-    g_ModuleLog.SetListener(nullptr);
 }
 
 void CHostSession::Dispatch(const char* command)

@@ -6,10 +6,11 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "debugcommand.h"
 #include "services/plugincall.h"
 #include "services/terminaltext.h"
-#include "transcript.h"
 
 namespace
 {
@@ -19,20 +20,6 @@ std::string g_debugLine;
 // An interrupt that the shell had vekhost ignore (a background job) stays
 // ignored.
 bool g_interruptIgnored = false;
-
-// The quoted text between opening and the next "'", false when line does
-// not begin with opening.
-bool QuotedAfter(const std::string& line, const char* opening, std::string& text)
-{
-    size_t length = strlen(opening);
-    if (line.compare(0, length, opening) != 0)
-        return false;
-    size_t end = line.find('\'', length);
-    if (end == std::string::npos)
-        return false;
-    text = line.substr(length, end - length);
-    return true;
-}
 
 const char* SignalName(int sig)
 {
@@ -155,18 +142,72 @@ void RestoreHandlers()
 
 } // namespace
 
-void NoteModuleStep(const std::string& line)
+namespace
 {
-    std::string text;
-    CRefusal request;
-    if (QuotedAfter(line, "Found '", text))
-        NarrowPluginCall(LabelOfModuleFile(text), "its static constructors");
-    else if (QuotedAfter(line, "Enumerate interfaces on '", text) && line == "Enumerate interfaces on '" + text + "'")
-        NarrowPluginCall(LabelOfModuleFile(text), "Vonex_EnumerateInterfaces");
-    else if (ParseRequestLine(line, request))
-        NarrowPluginCall("client '" + request.providerInfo + "'", "RequestAPI for '" + request.major + "' '" + request.minor + "'");
-    else if (QuotedAfter(line, "dlclose '", text))
-        NarrowPluginCall("client '" + text + "'", "its static destructors");
+
+// The running call as each unfinished step found it.
+struct CSavedCall
+{
+    bool active;
+    std::string who;
+    std::string what;
+};
+
+std::vector<CSavedCall>& SavedCalls()
+{
+    static std::vector<CSavedCall> saved;
+    return saved;
+}
+
+std::string ClientLabel(CVonexClient* pClient)
+{
+    const char* info = pClient->GetInfo();
+    return std::string("client '") + (info ? info : "") + "'";
+}
+
+std::string Text(const char* text)
+{
+    return text ? text : "";
+}
+
+} // namespace
+
+void BeginModuleStep(const CVonexStep& step)
+{
+    const char* who;
+    const char* what;
+    bool active = RunningPluginCall(who, what);
+    SavedCalls().push_back({active, who, what});
+    switch (step.kind)
+    {
+    case VNX_STEP_LOAD:
+        NarrowPluginCall(LabelOfModuleFile(Text(step.file)), "its static constructors");
+        break;
+    case VNX_STEP_ENTRY:
+        NarrowPluginCall(LabelOfModuleFile(Text(step.file)), "Vonex_EnumerateInterfaces");
+        break;
+    case VNX_STEP_REQUEST_API:
+        NarrowPluginCall(ClientLabel(step.pClient), "RequestAPI for '" + Text(step.pAPI->major_name) + "' '" +
+                                                        Text(step.pAPI->minor_name) + "'");
+        break;
+    case VNX_STEP_UNLOAD:
+        // A builtin client has no file to close and no destructors to run.
+        if (step.pClient && step.file && *step.file)
+            NarrowPluginCall(ClientLabel(step.pClient), "its static destructors");
+        else if (step.file && *step.file)
+            NarrowPluginCall(LabelOfModuleFile(step.file), "its static destructors");
+        break;
+    }
+}
+
+void EndModuleStep()
+{
+    if (SavedCalls().empty())
+        return;
+    CSavedCall saved = SavedCalls().back();
+    SavedCalls().pop_back();
+    if (saved.active)
+        NarrowPluginCall(saved.who, saved.what);
 }
 
 void InstallCrashReport(int argc, const char* const* argv)

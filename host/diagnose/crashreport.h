@@ -1,12 +1,14 @@
 #ifndef VEKHOST_CRASHREPORT_H
 #define VEKHOST_CRASHREPORT_H
 
-#include <string>
+#include "vonex.h"
 
-// Narrows the running plugin call to the module the module server is
-// working on, told from its log line: which file it loads, whose entry
-// function or RequestAPI it calls, which module it closes.
-void NoteModuleStep(const std::string& line);
+// Narrows the running plugin call to the module whose code the module
+// server runs in a step (the file it loads, whose entry function or
+// RequestAPI it calls, which module it closes) until the step ends, when
+// the call is what it was before.
+void BeginModuleStep(const CVonexStep& step);
+void EndModuleStep();
 
 // Reports what ends the process during a plugin call, each in one line
 // naming the plugin and what was running: a fatal signal (SIGSEGV, SIGBUS,

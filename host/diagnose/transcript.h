@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-// A provider's RequestAPI that returned false, as the module system logged
-// it: the API asked for and the provider's GetInfo text.
+#include "vonex.h"
+
+// A provider's RequestAPI that returned false: the API asked for and the
+// provider's GetInfo text.
 struct CRefusal
 {
     std::string major;
@@ -13,25 +15,21 @@ struct CRefusal
     std::string providerInfo;
 };
 
-// Reads a "RequestAPI 'MAJOR' 'MINOR' from 'INFO' for API %p" line of the
-// module system into the request's names and the provider's GetInfo text.
-bool ParseRequestLine(const std::string& line, CRefusal& request);
-
-// Reads the module system's log lines during loading and resolution for what
-// the server's state no longer shows afterwards: "ERROR: RequestAPI failed"
-// names neither API nor module, but the "RequestAPI '%s' '%s' from '%s' for
-// API %p" line before it does.
-class CResolutionTranscript
+// What the module server reports while it loads and resolves that its state
+// no longer shows afterwards, taken from its typed events: which provider
+// refused which request. The steps it runs module code in go to the crash
+// report, which names the module a crash happens in.
+class CResolutionTranscript : public CVonexObserver
 {
 public:
-    // One line of the log, without its line end.
-    void Observe(const std::string& line);
     // Each refusal once, in the order first seen.
     const std::vector<CRefusal>& Refusals() const { return mRefusals; }
 
+    void OnRequestRefused(const APIDescriptor_t* pAPI, CVonexClient* pProvider) override;
+    void OnStepBegin(const CVonexStep& step) override;
+    void OnStepEnd(EVonexStepKind kind) override;
+
 private:
-    bool mbHaveRequest = false;
-    CRefusal mRequest;
     std::vector<CRefusal> mRefusals;
 };
 

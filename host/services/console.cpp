@@ -103,8 +103,6 @@ void CModuleLog::WriteLine(const std::string& line, bool ended)
         mbLastWasFailure = IsFailure(line);
     if (mLevel == LOG_ALL || (mLevel == LOG_ERRORS && mbLastWasFailure))
         PrintfTerminalText(stderr, "%s%s", line.c_str(), ended ? "\n" : "");
-    if (mListener)
-        mListener(line);
 }
 
 void ModuleLogSink(const char* format, va_list args)
