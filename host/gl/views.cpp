@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "glbalance.h"
 #include "gltrace.h"
 #include "grid.h"
 #include "pngwriter.h"
@@ -43,7 +44,12 @@ void Draw3DWindows()
 {
     g_ViewHooks.windows3D.ForEach([](IGL3DWindow* pWindow) {
         // A window whose drawing threw is drawn no more.
-        if (!CallPlugin(VirtualTableOf(pWindow), "Draw3D", [pWindow] { pWindow->Draw3D(); }))
+        auto draw = [pWindow] {
+            CGLBalance balance;
+            pWindow->Draw3D();
+            balance.Check(ViewName(VIEW_3D));
+        };
+        if (!CallPlugin(VirtualTableOf(pWindow), "Draw3D", draw))
             g_ViewHooks.windows3D.Unhook(pWindow);
     });
 }
@@ -112,7 +118,12 @@ void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
     glLoadMatrixf(m);
     VIEWTYPE vt = (VIEWTYPE)view.kind;
     g_ViewHooks.windows2D.ForEach([vt](IGL2DWindow* pWindow) {
-        if (!CallPlugin(VirtualTableOf(pWindow), "Draw2D", [pWindow, vt] { pWindow->Draw2D(vt); }))
+        auto draw = [pWindow, vt] {
+            CGLBalance balance;
+            pWindow->Draw2D(vt);
+            balance.Check(ViewName((EViewKind)vt));
+        };
+        if (!CallPlugin(VirtualTableOf(pWindow), "Draw2D", draw))
             g_ViewHooks.windows2D.Unhook(pWindow);
     });
 }

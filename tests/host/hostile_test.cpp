@@ -513,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(Hostile, OutOfMemory, testing::ValuesIn(OUT_OF_MEMORY_C
                          [](const testing::TestParamInfo<COutOfMemoryCase>& info) { return info.param.name; });
 
 // Modules that misbehave towards their host: threads left running in them,
-// exit, abort, signal handlers switched off, exceptions. Each misbehaviour is
+// exit, abort, signal handlers switched off, exceptions, GL left open. Each misbehaviour is
 // one module built from hostile/hostile_plugin.cpp. In the texts, MODULE
 // stands for the module's path and VEKHOST for vekhost's.
 struct CMisbehaviourCase
@@ -567,6 +567,9 @@ const CMisbehaviourCase MISBEHAVIOUR_CASES[] = {
      "vekhost: plugin 'initthrows' threw int in VEKPlug_Init\nvekhost: no plugin could be initialised\n"},
     {"ThrowInACommand", "plain", {"command", "Throw", "command", "Print"}, 1, "",
      "vekhost: plugin 'plain' threw std::runtime_error in command 'Throw': hostile fixture refuses the command\n"},
+    {"UnbalancedDraws", "unbalanced", {"draw", "draw", "command", "Print"}, 0, "hostile: print\n",
+     "vekhost: warning: plugin 'unbalanced' left a glBegin without its glEnd and a modelview glPushMatrix without its "
+     "glPopMatrix in Draw3D of the 3D view; vekhost closed them\n"},
     {"ThrowInADraw", "drawthrows", {"command", "Print", "draw", "command", "Print"}, 1, "hostile: print\n",
      "vekhost: plugin 'drawthrows' threw std::logic_error in Draw3D: hostile fixture cannot draw\n"},
 };
