@@ -13,6 +13,7 @@
 #include "gl/pngwriter.h"
 #include "interactive/interactive.h"
 #include "newplugin/newplugin.h"
+#include "services/console.h"
 #include "services/plugincall.h"
 #include "services/standardoutput.h"
 #include "services/terminaltext.h"
@@ -144,5 +145,6 @@ int main(int argc, char** argv)
 {
     std::set_new_handler(OutOfMemory);
     ReserveStandardStreams();
+    RouteXmlMessages();
     return FinishStandardOutput(RunCommand(argc, argv));
 }

@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <libxml/xmlerror.h>
+
 #include "standardoutput.h"
 #include "terminaltext.h"
 
@@ -110,6 +112,24 @@ void ModuleLogSink(const char* format, va_list args)
     std::string text = FormatText(format, args);
     if (!text.empty())
         g_ModuleLog.Write(text);
+}
+
+namespace
+{
+
+void XmlMessageSink(void*, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    PrintTerminalText(stderr, format, args);
+    va_end(args);
+}
+
+} // namespace
+
+void RouteXmlMessages()
+{
+    xmlSetGenericErrorFunc(nullptr, XmlMessageSink);
 }
 
 void StdoutLogSink(const char* format, va_list args)

@@ -55,6 +55,10 @@ void ModuleLogSink(const char* format, va_list args);
 // Standard output, for listings the user asked for.
 void StdoutLogSink(const char* format, va_list args);
 
+// libxml2's messages about the module configuration, which it writes on
+// standard error by itself, go there as terminal text: they quote the file.
+void RouteXmlMessages();
+
 // Shows prompt on standard output and reads one line of standard input
 // without its line end; false at the end of input.
 bool ReadLine(const char* prompt, std::string& line);

@@ -430,11 +430,13 @@ TEST(TerminalText, OnATerminalShowsControlCharactersEscaped)
 }
 
 // Texts from outside on a terminal: a command list with ESC, a C1 control
-// in UTF-8 and a raw C1 byte beside a UTF-8 letter; an unknown action.
+// in UTF-8 and a raw C1 byte beside a UTF-8 letter; an unknown action;
+// libxml2's quote of a configuration file (CONFIG in the arguments).
 struct CTerminalTextCase
 {
     const char* name;
     std::vector<std::string> args;
+    std::string config;
     // In order; the last is the end of the output.
     std::vector<std::string> shown;
     int status;
@@ -448,9 +450,15 @@ void PrintTo(const CTerminalTextCase& c, std::ostream* os)
 const CTerminalTextCase TERMINAL_TEXT_CASES[] = {
     {"CommandList",
      {"-q", "-m", std::string(HOSTILE_FIXTURE_DIR) + "/controls.so", "commands"},
+     "",
      {"Red\\x1b[31m\r\n", "C1\\u009b2J\r\n", "Raw\\x9b2J\r\n", "Caf\xc3\xa9\r\n"},
      0},
-    {"UnknownAction", {"x\x1b[2Jy\x9bz"}, {"vekhost: unknown action 'x\\x1b[2Jy\\x9bz'\r\n", "--help for more)\r\n"}, 2},
+    {"UnknownAction", {"x\x1b[2Jy\x9bz"}, "", {"vekhost: unknown action 'x\\x1b[2Jy\\x9bz'\r\n", "--help for more)\r\n"}, 2},
+    {"ConfigurationQuotedByLibxml2",
+     {"-q", "-c", "CONFIG", "-m", std::string(HOSTILE_FIXTURE_DIR) + "/plain.so", "info"},
+     "<vonex>\x1b[31m</vonex>\n",
+     {"parser error", "<vonex>\\x1b[31m</vonex>"},
+     1},
 };
 
 class TerminalTextFromOutside : public testing::TestWithParam<CTerminalTextCase>
@@ -459,8 +467,11 @@ class TerminalTextFromOutside : public testing::TestWithParam<CTerminalTextCase>
 
 TEST_P(TerminalTextFromOutside, IsShownEscapedButItsLetters)
 {
+    CTempDir dir;
+    dir.Write("config.xml", GetParam().config);
     std::vector<std::string> argv = {VEKHOST_PATH};
-    argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+    for (const std::string& arg : GetParam().args)
+        argv.push_back(arg == "CONFIG" ? dir.File("config.xml") : arg);
     CPtyProcess vekhost(argv);
     ASSERT_TRUE(vekhost.Started());
     for (const std::string& text : GetParam().shown)
