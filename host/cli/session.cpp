@@ -157,12 +157,9 @@ bool CHostSession::Start(std::string& error)
     for (const std::string& file : mModuleFiles)
         if (!IsLoaded(census, file) && access(file.c_str(), F_OK) == 0)
             unloaded.push_back(file);
-    // A file the server refused before the dynamic loader saw it was
-    // explained in its log, and must not reach the loader here either.
-    Str refusal;
     for (const std::string& file : unloaded)
-        if (!mServer->RefusesModuleFile(file.c_str(), refusal))
-            PrintExplanations(ExplainLoadFailure(file));
+        if (const CModuleFailure* failure = mTranscript.FailureOf(file))
+            PrintExplanations(ExplainLoadFailure(file, *failure));
     bool resolved;
     {
         CPluginCall call("the module server", "the resolution");

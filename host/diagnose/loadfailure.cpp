@@ -46,9 +46,21 @@ std::string OpenFailure(const std::string& label, const std::string& path, const
 
 } // namespace
 
+std::string Declined(const std::string& label)
+{
+    return label + " declined to load: its " + ENTRY +
+           " returned no client (it refused the interface version \"" VONEX_INTERFACE_VERSION
+           "\", or the module system refused one of its declarations)";
+}
+
+std::string Label(const std::string& modulePath)
+{
+    return "module '" + modulePath + "'";
+}
+
 std::vector<std::string> ExplainLoadFailure(const std::string& modulePath)
 {
-    std::string label = "module '" + modulePath + "'";
+    std::string label = Label(modulePath);
     dlerror();
     void* handle = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
@@ -58,9 +70,7 @@ std::vector<std::string> ExplainLoadFailure(const std::string& modulePath)
     }
     std::string line;
     if (dlsym(handle, ENTRY))
-        line = label + " declined to load: its " + ENTRY +
-               " returned no client (it refused the interface version \"" VONEX_INTERFACE_VERSION
-               "\", or the module system refused one of its declarations)";
+        line = Declined(label);
     else if (dlsym(handle, MANGLED_ENTRY))
         line = label + " exports " + ENTRY + " only under its C++ name " + MANGLED_ENTRY +
                ": declare it with VONEX_EXPORT, which makes it extern \"C\"";
@@ -70,4 +80,19 @@ std::vector<std::string> ExplainLoadFailure(const std::string& modulePath)
                "export list keeps the module system's names";
     dlclose(handle);
     return {line};
+}
+
+std::vector<std::string> ExplainLoadFailure(const std::string& modulePath, const CModuleFailure& failure)
+{
+    if (failure.entryFailed)
+        return {Declined(Label(modulePath))};
+    switch (failure.reason)
+    {
+    case VNX_REFUSED_DLOPEN:
+        return {OpenFailure(Label(modulePath), modulePath, failure.detail)};
+    case VNX_REFUSED_NO_ENTRY:
+        return ExplainLoadFailure(modulePath);
+    default:
+        return {};
+    }
 }

@@ -26,6 +26,24 @@ void CResolutionTranscript::OnRequestRefused(const APIDescriptor_t* pAPI, CVonex
     mRefusals.push_back(refusal);
 }
 
+const CModuleFailure* CResolutionTranscript::FailureOf(const std::string& file) const
+{
+    auto found = mFailures.find(file);
+    return found != mFailures.end() ? &found->second : nullptr;
+}
+
+// The first failure of a file is its reason: a throwing entry function is
+// told once as thrown and once more as having given no client.
+void CResolutionTranscript::OnModuleRefused(const char* file, EVonexRefusal reason, const char* detail)
+{
+    mFailures.insert({TextOf(file), {false, reason, TextOf(detail)}});
+}
+
+void CResolutionTranscript::OnEntryFailed(const char* file, bool, const char*)
+{
+    mFailures.insert({TextOf(file), {true, VNX_REFUSED_NO_ENTRY, ""}});
+}
+
 void CResolutionTranscript::OnStepBegin(const CVonexStep& step)
 {
     BeginModuleStep(step);

@@ -1,6 +1,7 @@
 #ifndef VEKHOST_TRANSCRIPT_H
 #define VEKHOST_TRANSCRIPT_H
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,30 @@ struct CRefusal
     std::string providerInfo;
 };
 
+// Why the module server did not take a module file: it refused the file
+// (the reason, and the loader's error or the check's text), or the file's
+// entry function gave no client.
+struct CModuleFailure
+{
+    bool entryFailed;
+    EVonexRefusal reason;
+    std::string detail;
+};
+
 // What the module server reports while it loads and resolves that its state
-// no longer shows afterwards, taken from its typed events: which provider
-// refused which request. The steps it runs module code in go to the crash
+// no longer shows afterwards, taken from its typed events: why each module
+// file was not taken, and which provider refused which request. The steps it runs module code in go to the crash
 // report, which names the module a crash happens in.
 class CResolutionTranscript : public CVonexObserver
 {
 public:
     // Each refusal once, in the order first seen.
     const std::vector<CRefusal>& Refusals() const { return mRefusals; }
+    // Why file was not taken, null when nothing went wrong with it.
+    const CModuleFailure* FailureOf(const std::string& file) const;
+
+    void OnModuleRefused(const char* file, EVonexRefusal reason, const char* detail) override;
+    void OnEntryFailed(const char* file, bool threw, const char* what) override;
 
     void OnRequestRefused(const APIDescriptor_t* pAPI, CVonexClient* pProvider) override;
     void OnStepBegin(const CVonexStep& step) override;
@@ -31,6 +47,7 @@ public:
 
 private:
     std::vector<CRefusal> mRefusals;
+    std::map<std::string, CModuleFailure> mFailures;
 };
 
 #endif
