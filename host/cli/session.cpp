@@ -55,6 +55,7 @@ CHostSession::CHostSession(const CHostOptions& options)
 {
     mServer.emplace();
     mServer->SetObserver(&mTranscript);
+    mTranscript.WatchThreads(&mThreads);
 }
 
 CHostSession::~CHostSession()
@@ -109,10 +110,7 @@ bool CHostSession::LoadModules(std::string& error)
     g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
     CPluginCall call("the module server", "loading the modules");
     const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
-    mThreads.Before();
-    bool initialized = mServer->Initialize(config, ModuleLogSink);
-    mThreads.After("a module in the module folders");
-    if (!initialized)
+    if (!mServer->Initialize(config, ModuleLogSink))
     {
         error = "cannot read the module configuration file '" + mOptions.configFile +
                 "' (missing, or not well-formed XML)";
@@ -126,9 +124,7 @@ bool CHostSession::LoadModules(std::string& error)
         CPluginCall load(LabelOfModuleFile(*file), "its static constructors");
         Str soname;
         soname = file->c_str();
-        mThreads.Before();
         mServer->EnumerateInterfaces(soname);
-        mThreads.After(LabelOfModuleFile(*file));
     }
     if (mOptions.keepLoaded)
         KeepModulesMapped();

@@ -1,6 +1,7 @@
 #include "modulethreads.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <stdlib.h>
 
 namespace
@@ -26,11 +27,19 @@ void CModuleThreads::Before()
     mBefore = ThreadsNow();
 }
 
-void CModuleThreads::After(const std::string& who)
+void CModuleThreads::After(const std::string& who, const std::string& file)
 {
+    bool started = false;
     for (pid_t thread : ThreadsNow())
         if (!mBefore.count(thread) && !mStarted.count(thread))
+        {
             mStarted[thread] = who;
+            started = true;
+        }
+    // A second reference with the loader's no-delete flag: the handle is
+    // kept for good, as is the mapping.
+    if (started && !file.empty())
+        dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 std::string CModuleThreads::StillRunning() const

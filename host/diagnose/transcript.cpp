@@ -1,6 +1,7 @@
 #include "transcript.h"
 
 #include "crashreport.h"
+#include "services/plugincall.h"
 
 namespace
 {
@@ -13,6 +14,13 @@ bool SameRefusal(const CRefusal& a, const CRefusal& b)
 std::string TextOf(const char* text)
 {
     return text ? text : "";
+}
+
+// The steps in which a module's own code may start threads before the
+// server holds a client of it.
+bool RunsModuleCode(EVonexStepKind kind)
+{
+    return kind == VNX_STEP_LOAD || kind == VNX_STEP_ENTRY;
 }
 
 } // namespace
@@ -47,9 +55,16 @@ void CResolutionTranscript::OnEntryFailed(const char* file, bool, const char*)
 void CResolutionTranscript::OnStepBegin(const CVonexStep& step)
 {
     BeginModuleStep(step);
+    if (mpThreads && RunsModuleCode(step.kind))
+    {
+        mStepFile = TextOf(step.file);
+        mpThreads->Before();
+    }
 }
 
-void CResolutionTranscript::OnStepEnd(EVonexStepKind)
+void CResolutionTranscript::OnStepEnd(EVonexStepKind kind)
 {
     EndModuleStep();
+    if (mpThreads && RunsModuleCode(kind))
+        mpThreads->After(LabelOfModuleFile(mStepFile), mStepFile);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "modulethreads.h"
 #include "vonex.h"
 
 // A provider's RequestAPI that returned false: the API asked for and the
@@ -42,12 +43,18 @@ public:
     void OnEntryFailed(const char* file, bool threw, const char* what) override;
 
     void OnRequestRefused(const APIDescriptor_t* pAPI, CVonexClient* pProvider) override;
+    // Watches the threads a module's loading and entry function start.
+    void WatchThreads(CModuleThreads* pThreads) { mpThreads = pThreads; }
+
     void OnStepBegin(const CVonexStep& step) override;
     void OnStepEnd(EVonexStepKind kind) override;
 
 private:
     std::vector<CRefusal> mRefusals;
     std::map<std::string, CModuleFailure> mFailures;
+    CModuleThreads* mpThreads = nullptr;
+    // The module file of the load or entry step running.
+    std::string mStepFile;
 };
 
 #endif

@@ -560,6 +560,11 @@ const std::string DEBUGGER = "vekhost: to see where, run it under a debugger: gd
 const CMisbehaviourCase MISBEHAVIOUR_CASES[] = {
     {"ThreadStartedInTheConstructor", "thread", {"command", "Print"}, 0, "hostile: print\n",
      "vekhost: warning: module 'MODULE' started a thread that still runs; the modules stay mapped until vekhost ends\n"},
+    {"ThreadStartedByAModuleThatDeclines", "threaddeclines", {"command", "Print"}, 1, "",
+     "vekhost: module 'MODULE' declined to load: its Vonex_EnumerateInterfaces returned no client (it refused the "
+     "interface version \"3\", or the module system refused one of its declarations)\n"
+     "vekhost: warning: module 'MODULE' started a thread that still runs; the modules stay mapped until vekhost ends\n"
+     "vekhost: no plugin could be loaded or resolved; module files tried: MODULE\n"},
     {"ExitInTheConstructor", "exitctor", {"command", "Print"}, 1, "",
      "vekhost: module 'MODULE' called exit(7) in its static constructors\n"},
     {"ExitInTheEntryFunction", "exitentry", {"command", "Print"}, 1, "",
