@@ -186,7 +186,8 @@ bool CHostSession::Start(std::string& error)
     {
         _VEKPluginTable* table = mPlugins[i].table;
         mThreads.Before();
-        bool initialized = CallPlugin(PluginLabel(mPlugins[i]), "VEKPlug_Init", [table] { table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget); });
+        bool initialized = CallPlugin(PluginLabel(mPlugins[i]), "VEKPlug_Init",
+                                      [table] { table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget); });
         mThreads.After(PluginLabel(mPlugins[i]));
         if (initialized)
             i++;
@@ -312,7 +313,8 @@ void CHostSession::WarnIfListedElsewhere(const char* command)
     std::string names;
     for (size_t i = 0; i < listing.size(); i++)
         names += (i == 0 ? "'" : i + 1 == listing.size() ? " and '" : ", '") + listing[i] + "'";
-    PrintfTerminalText(stderr, "vekhost: warning: plugin '%s' does not list the command '%s'; %s %s %s (choose with -p)\n",
+    PrintfTerminalText(stderr,
+                       "vekhost: warning: plugin '%s' does not list the command '%s'; %s %s %s (choose with -p)\n",
                        Plugin().name.c_str(), command, listing.size() == 1 ? "plugin" : "plugins", names.c_str(),
                        listing.size() == 1 ? "does" : "do");
 }

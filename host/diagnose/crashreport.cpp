@@ -100,7 +100,7 @@ struct CHandler
     void (*handler)(int);
 };
 
-const CHandler HANDLERS[] = {{SIGSEGV, OnFatalSignal}, {SIGBUS, OnFatalSignal}, {SIGFPE, OnFatalSignal},
+const CHandler HANDLERS[] = {{SIGSEGV, OnFatalSignal}, {SIGBUS, OnFatalSignal},  {SIGFPE, OnFatalSignal},
                              {SIGILL, OnFatalSignal},  {SIGABRT, OnFatalSignal}, {SIGINT, OnInterrupt}};
 
 bool Handled(const CHandler& h)
@@ -187,8 +187,8 @@ void BeginModuleStep(const CVonexStep& step)
         NarrowPluginCall(LabelOfModuleFile(Text(step.file)), "Vonex_EnumerateInterfaces");
         break;
     case VNX_STEP_REQUEST_API:
-        NarrowPluginCall(ClientLabel(step.pClient), "RequestAPI for '" + Text(step.pAPI->major_name) + "' '" +
-                                                        Text(step.pAPI->minor_name) + "'");
+        NarrowPluginCall(ClientLabel(step.pClient),
+                         "RequestAPI for '" + Text(step.pAPI->major_name) + "' '" + Text(step.pAPI->minor_name) + "'");
         break;
     case VNX_STEP_UNLOAD:
         // A builtin client has no file to close and no destructors to run.

@@ -1,8 +1,8 @@
 #include "plugincall.h"
 
 #include <cxxabi.h>
-#include <errno.h>
 #include <dlfcn.h>
+#include <errno.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>

@@ -387,7 +387,8 @@ class ListedElsewhereTest : public testing::TestWithParam<CListedElsewhereCase>
 
 TEST_P(ListedElsewhereTest, WarnsOnlyWhenAnotherPluginListsTheCommand)
 {
-    std::vector<std::string> args = {"-q", "-m", std::string(FIXTURE_MODULE_DIR) + "/hostile/plain.so", "-m", VYRVIEW_MODULE_DIR};
+    std::vector<std::string> args = {"-q", "-m", std::string(FIXTURE_MODULE_DIR) + "/hostile/plain.so", "-m",
+                                     VYRVIEW_MODULE_DIR};
     args.insert(args.end(), GetParam().actions.begin(), GetParam().actions.end());
     CProcessResult result = RunVekhost(args);
     EXPECT_EQ(0, result.status);

@@ -453,7 +453,11 @@ const CTerminalTextCase TERMINAL_TEXT_CASES[] = {
      "",
      {"Red\\x1b[31m\r\n", "C1\\u009b2J\r\n", "Raw\\x9b2J\r\n", "Caf\xc3\xa9\r\n"},
      0},
-    {"UnknownAction", {"x\x1b[2Jy\x9bz"}, "", {"vekhost: unknown action 'x\\x1b[2Jy\\x9bz'\r\n", "--help for more)\r\n"}, 2},
+    {"UnknownAction",
+     {"x\x1b[2Jy\x9bz"},
+     "",
+     {"vekhost: unknown action 'x\\x1b[2Jy\\x9bz'\r\n", "--help for more)\r\n"},
+     2},
     {"ConfigurationQuotedByLibxml2",
      {"-q", "-c", "CONFIG", "-m", std::string(HOSTILE_FIXTURE_DIR) + "/plain.so", "info"},
      "<vonex>\x1b[31m</vonex>\n",
@@ -549,21 +553,25 @@ std::string HostileModule(const std::string& fixture)
 
 std::string Expanded(std::string text, const std::string& module)
 {
-    for (const auto& name : {std::make_pair(std::string("MODULE"), module), std::make_pair(std::string("VEKHOST"), std::string(VEKHOST_PATH))})
+    const std::pair<std::string, std::string> NAMES[] = {{"MODULE", module}, {"VEKHOST", VEKHOST_PATH}};
+    for (const auto& name : NAMES)
         for (size_t at; (at = text.find(name.first)) != std::string::npos;)
             text.replace(at, name.first.size(), name.second);
     return text;
 }
 
-const std::string DEBUGGER = "vekhost: to see where, run it under a debugger: gdb --args VEKHOST --keep-loaded -q -m MODULE ";
+const std::string DEBUGGER =
+    "vekhost: to see where, run it under a debugger: gdb --args VEKHOST --keep-loaded -q -m MODULE ";
 
 const CMisbehaviourCase MISBEHAVIOUR_CASES[] = {
     {"ThreadStartedInTheConstructor", "thread", {"command", "Print"}, 0, "hostile: print\n",
-     "vekhost: warning: module 'MODULE' started a thread that still runs; the modules stay mapped until vekhost ends\n"},
+     "vekhost: warning: module 'MODULE' started a thread that still runs; the modules stay mapped until vekhost "
+     "ends\n"},
     {"ThreadStartedByAModuleThatDeclines", "threaddeclines", {"command", "Print"}, 1, "",
      "vekhost: module 'MODULE' declined to load: its Vonex_EnumerateInterfaces returned no client (it refused the "
      "interface version \"3\", or the module system refused one of its declarations)\n"
-     "vekhost: warning: module 'MODULE' started a thread that still runs; the modules stay mapped until vekhost ends\n"
+     "vekhost: warning: module 'MODULE' started a thread that still runs; the modules stay mapped until vekhost "
+     "ends\n"
      "vekhost: no plugin could be loaded or resolved; module files tried: MODULE\n"},
     {"ExitInTheConstructor", "exitctor", {"command", "Print"}, 1, "",
      "vekhost: module 'MODULE' called exit(7) in its static constructors\n"},
@@ -576,7 +584,8 @@ const CMisbehaviourCase MISBEHAVIOUR_CASES[] = {
     {"CrashAfterSwitchingTheHandlersOff", "nosignals", {"command", "Print", "command", "Crash"}, 128 + SIGSEGV,
      "hostile: print\n",
      "vekhost: warning: plugin 'nosignals' changed the handler of SIGSEGV in VEKPlug_Init; vekhost put its own back\n"
-     "vekhost: plugin 'nosignals' crashed with SIGSEGV in command 'Crash'\n" + DEBUGGER + "command Print command Crash\n"},
+     "vekhost: plugin 'nosignals' crashed with SIGSEGV in command 'Crash'\n" + DEBUGGER +
+         "command Print command Crash\n"},
     {"InterruptInACommand", "plain", {"command", "Interrupt", "command", "Print"}, 128 + SIGINT, "",
      "vekhost: plugin 'plain' was interrupted by SIGINT in command 'Interrupt'\n"},
     {"ThrowInInit", "initthrows", {"command", "Print"}, 1, "",
@@ -631,7 +640,8 @@ void PrintTo(const COutputErrorCase& c, std::ostream* os)
 const COutputErrorCase OUTPUT_ERROR_CASES[] = {
     {"Full", ">/dev/full", {"-q", "-m", "MODULE", "command", "Print"},
      "vekhost: cannot write to standard output: No space left on device\n"},
-    {"HelpIntoAFullDevice", ">/dev/full", {"--help"}, "vekhost: cannot write to standard output: No space left on device\n"},
+    {"HelpIntoAFullDevice", ">/dev/full", {"--help"},
+     "vekhost: cannot write to standard output: No space left on device\n"},
     {"ClosedBeforeTheStart", ">&-", {"-q", "-m", "MODULE", "command", "Print"},
      "vekhost: cannot write to standard output: Bad file descriptor\n"},
     {"ClosedByAPlugin", "", {"-q", "-m", "MODULE", "command", "Close", "command", "Print"},

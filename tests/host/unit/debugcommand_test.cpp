@@ -33,7 +33,8 @@ TEST(ShellWord, QuotesWhatTheShellWouldSplitOrExpand)
 {
     EXPECT_EQ("plain-word_1.so", ShellWord("plain-word_1.so"));
     EXPECT_EQ("/a/b:c,d@e=f+g%h", ShellWord("/a/b:c,d@e=f+g%h"));
-    for (const char* special : {" ", "\t", "\n", "\"", "$", "`", "\\", "*", "?", "[", "~", "#", ";", "&", "|", "<", "(", "!"})
+    for (const char* special :
+         {" ", "\t", "\n", "\"", "$", "`", "\\", "*", "?", "[", "~", "#", ";", "&", "|", "<", "(", "!"})
         EXPECT_EQ("'a" + std::string(special) + "b'", ShellWord("a" + std::string(special) + "b")) << special;
 }
 

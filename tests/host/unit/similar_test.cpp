@@ -13,16 +13,16 @@ struct CSimilarCase
 };
 
 const CSimilarCase SIMILAR_CASES[] = {
-    {"plugin", "plugin", false},   // equal names are no suggestion
-    {"plugin", "Plugin", true},    // case only
-    {"qgl", "QGL", true},          // case only, short
-    {"plugn", "plugin", true},     // one letter left out
-    {"brontl", "brontel", true},   // one letter left out
-    {"plgn", "plugin", true},      // two, in a name longer than 5
-    {"vyrveiw", "vyrview", true},  // two letters swapped: two edits
-    {"abc", "abd", true},          // one, in a name of 3
-    {"abcde", "abxye", false},     // two, in a name of 5
-    {"ab", "ac", false},           // a name of 2 letters is another name
+    {"plugin", "plugin", false}, // equal names are no suggestion
+    {"plugin", "Plugin", true}, // case only
+    {"qgl", "QGL", true}, // case only, short
+    {"plugn", "plugin", true}, // one letter left out
+    {"brontl", "brontel", true}, // one letter left out
+    {"plgn", "plugin", true}, // two, in a name longer than 5
+    {"vyrveiw", "vyrview", true}, // two letters swapped: two edits
+    {"abc", "abd", true}, // one, in a name of 3
+    {"abcde", "abxye", false}, // two, in a name of 5
+    {"ab", "ac", false}, // a name of 2 letters is another name
     {"", "a", false},
     {"telemetry", "brontel", false},
     {"abc", "xyz", false},
