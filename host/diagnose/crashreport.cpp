@@ -20,6 +20,8 @@ std::string g_debugLine;
 // An interrupt that the shell had vekhost ignore (a background job) stays
 // ignored.
 bool g_interruptIgnored = false;
+// Whether this process reports crashes at all (the validator does its own).
+bool g_installed = false;
 
 const char* SignalName(int sig)
 {
@@ -122,6 +124,8 @@ void Install(const CHandler& h)
 void RestoreHandlers()
 {
     static bool s_said = false;
+    if (!g_installed)
+        return;
     for (const CHandler& h : HANDLERS)
     {
         struct sigaction current = {};
@@ -204,6 +208,8 @@ void EndModuleStep()
 {
     if (SavedCalls().empty())
         return;
+    // Checked while the step's module is still the one named.
+    RestoreHandlers();
     CSavedCall saved = SavedCalls().back();
     SavedCalls().pop_back();
     if (saved.active)
@@ -227,5 +233,6 @@ void InstallCrashReport(int argc, const char* const* argv)
         if (Handled(h))
             Install(h);
     on_exit(OnExit, nullptr);
+    g_installed = true;
     SetPluginCallReturnedHook(RestoreHandlers);
 }

@@ -622,6 +622,24 @@ TEST_P(MisbehavingModuleDeathTest, IsNamedInOneLineWithATruthfulStatus)
 INSTANTIATE_TEST_SUITE_P(Hostile, MisbehavingModuleDeathTest, testing::ValuesIn(MISBEHAVIOUR_CASES),
                          [](const testing::TestParamInfo<CMisbehaviourCase>& info) { return info.param.name; });
 
+// A module found in a folder, not given as a file, is still the one named:
+// the server tells which module's constructors run.
+TEST(MisbehavingModuleDeathTest, FoundInAFolderIsNamedForHandlersItSwitchedOff)
+{
+    CTempDir dir;
+    std::string module =
+        dir.Write("nosignalsatload.so", ReadFile(std::string(HOSTILE_FIXTURE_DIR) + "/nosignalsatload.so"));
+    chmod(module.c_str(), 0755);
+    CProcessResult result = RunVekhost({"-q", "-m", dir.Path(), "command", "Crash"});
+    EXPECT_EQ(128 + SIGSEGV, result.status);
+    EXPECT_EQ("vekhost: warning: module '" + module +
+                  "' changed the handler of SIGSEGV in its static constructors; vekhost put its own back\n"
+                  "vekhost: plugin 'nosignalsatload' crashed with SIGSEGV in command 'Crash'\n"
+                  "vekhost: to see where, run it under a debugger: gdb --args " +
+                  VEKHOST_PATH + " --keep-loaded -q -m " + dir.Path() + " command Crash\n",
+              result.err);
+}
+
 // Standard output that cannot take the console: the run fails with one line.
 struct COutputErrorCase
 {
