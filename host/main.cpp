@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -12,6 +13,9 @@
 #include "gl/pngwriter.h"
 #include "interactive/interactive.h"
 #include "newplugin/newplugin.h"
+#include "services/console.h"
+#include "services/plugincall.h"
+#include "services/standardoutput.h"
 #include "services/terminaltext.h"
 #include "validate/validate.h"
 #include "window/viewwindow.h"
@@ -19,11 +23,20 @@
 namespace
 {
 
+// An empty message was said already, where it happened.
 int Fail(int status, const std::string& message)
 {
     fflush(stdout);
-    PrintfTerminalText(stderr, "vekhost: %s\n", message.c_str());
+    if (!message.empty())
+        PrintfTerminalText(stderr, "vekhost: %s\n", message.c_str());
     return status;
+}
+
+// Text on standard output whose failure is told at the end.
+void PutText(const char* text)
+{
+    if (fputs(text, stdout) == EOF)
+        NoteStandardOutputError(errno);
 }
 
 // A failed allocation anywhere in the host, or in a plugin's use of new,
@@ -51,9 +64,14 @@ bool RunActions(CHostSession& session, const CHostOptions& options, std::string&
 {
     if (options.actions.empty() && isatty(STDIN_FILENO))
         return RunInteractive(session, error);
+    // A plugin call that threw was said where it failed, and ends the
+    // actions there.
     for (const CHostAction& action : options.actions)
-        if (!RunAction(session, action, error))
+    {
+        int thrown = PluginCallsThrown();
+        if (!RunAction(session, action, error) || PluginCallsThrown() != thrown)
             return false;
+    }
     return true;
 }
 
@@ -69,14 +87,13 @@ int Run(const CHostOptions& options, bool view)
                     : RunActions(session, options, error) &&
                           (options.renderFile.empty() || session.Views().Render(options.renderFile, error)));
     session.Stop();
-    return ok ? 0 : Fail(1, error);
+    if (!ok)
+        return Fail(1, error);
+    return PluginCallsThrown() ? 1 : 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RunCommand(int argc, char** argv)
 {
-    std::set_new_handler(OutOfMemory);
     if (argc >= 2 && strcmp(argv[1], "new-plugin") == 0)
         return RunNewPlugin(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1 && strcmp(argv[1], "validate") == 0)
@@ -93,17 +110,18 @@ int main(int argc, char** argv)
     bool parsed = ParseOptions(argc, argv, options, error);
     if (parsed && options.help)
     {
-        fputs(VEKHOST_HELP, stdout);
+        PutText(VEKHOST_HELP);
         return 0;
     }
     if (parsed && options.version)
     {
-        fputs(VEKHOST_VERSION_TEXT, stdout);
+        PutText(VEKHOST_VERSION_TEXT);
         return 0;
     }
     if (!parsed || !(view || HasWork(options, error)))
     {
-        fprintf(stderr, "vekhost: %s\n%s", error.c_str(), VEKHOST_USAGE);
+        PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
+        fputs(VEKHOST_USAGE, stderr);
         return 2;
     }
     if (!view && (options.watch || options.fps))
@@ -111,7 +129,7 @@ int main(int argc, char** argv)
         fprintf(stderr, "vekhost: options '--watch' and '--fps' are for 'vekhost view'\n%s", VEKHOST_USAGE);
         return 2;
     }
-    InstallCrashReport("vekhost");
+    InstallCrashReport(argc + view, argv - view);
     if (!options.renderFile.empty() && !CanWriteFile(options.renderFile, error))
         return Fail(2, error);
     if (!options.configFile.empty() && !CheckConfigFile(options.configFile, error))
@@ -119,4 +137,14 @@ int main(int argc, char** argv)
     if (view && !HasDisplay())
         return Fail(1, NO_DISPLAY_MESSAGE);
     return Run(options, view);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::set_new_handler(OutOfMemory);
+    ReserveStandardStreams();
+    RouteXmlMessages();
+    return FinishStandardOutput(RunCommand(argc, argv));
 }

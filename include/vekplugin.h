@@ -2,6 +2,7 @@
 #ifndef VEKPLUGIN_H
 #define VEKPLUGIN_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "vektypes.h"
@@ -246,6 +247,26 @@ struct _VEKFuncTable_1
     /// 98: an editor service; not provided: vekhost says so on standard error and returns 0.
     PFN_VEKHOSTENTRY m_pfnHostEntry98; // 98
 };
+
+// The entries stand one pointer apart, so that an entry can be reached by
+// its position.
+static_assert(offsetof(_VEKFuncTable_1, m_pfnMessageBox) ==
+                  offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 65 * sizeof(PFN_VEKHOSTENTRY),
+              "entry 66");
+static_assert(offsetof(_VEKFuncTable_1, m_pfnFileDialog) ==
+                  offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 66 * sizeof(PFN_VEKHOSTENTRY),
+              "entry 67");
+static_assert(offsetof(_VEKFuncTable_1, m_pfnSysPrintf) ==
+                  offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 77 * sizeof(PFN_VEKHOSTENTRY),
+              "entry 78");
+static_assert(offsetof(_VEKFuncTable_1, m_pfnGetFileTypeRegistry) ==
+                  offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 95 * sizeof(PFN_VEKHOSTENTRY),
+              "entry 96");
+static_assert(offsetof(_VEKFuncTable_1, m_pfnReadProjectKey) ==
+                  offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 96 * sizeof(PFN_VEKHOSTENTRY),
+              "entry 97");
+static_assert(sizeof(_VEKFuncTable_1) == offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 98 * sizeof(PFN_VEKHOSTENTRY),
+              "98 entries");
 
 #if defined(__i386__)
 static_assert(sizeof(_VEKFuncTable_1) == 396, "the host table is 396 bytes in the 32-bit reference build");

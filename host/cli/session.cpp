@@ -13,8 +13,10 @@
 #include "gl/gltable.h"
 #include "gl/gltrace.h"
 #include "modulepath.h"
+#include "services/commandlist.h"
 #include "services/console.h"
 #include "services/filetypes.h"
+#include "services/plugincall.h"
 #include "services/projectkeys.h"
 #include "services/terminaltext.h"
 #include "services/viewhooks.h"
@@ -52,6 +54,8 @@ CHostSession::CHostSession(const CHostOptions& options)
     : mOptions(options), mClient(HostQglTable()), mViews(options.width, options.height, options.hasCamera ? &options.camera : nullptr)
 {
     mServer.emplace();
+    mServer->SetObserver(&mTranscript);
+    mTranscript.WatchThreads(&mThreads);
 }
 
 CHostSession::~CHostSession()
@@ -88,11 +92,14 @@ void CHostSession::AddSearchPaths()
 
 std::string CHostSession::SearchPathsTried() const
 {
-    std::string text;
+    std::string folders, files;
     for (const std::string& path : mSearchPaths)
-        text += (text.empty() ? "" : ", ") + path + (IsFolder(path) ? "" : " (no such folder)");
+        folders += (folders.empty() ? "" : ", ") + path + (IsFolder(path) ? "" : " (no such folder)");
     for (const std::string& file : mModuleFiles)
-        text += (text.empty() ? "" : ", ") + file + (access(file.c_str(), F_OK) == 0 ? "" : " (no such file)");
+        files += (files.empty() ? "" : ", ") + file + (access(file.c_str(), F_OK) == 0 ? "" : " (no such file)");
+    std::string text = folders.empty() ? "" : "search paths tried: " + folders;
+    if (!files.empty())
+        text += (text.empty() ? "" : "; ") + ("module files tried: " + files);
     return text;
 }
 
@@ -101,10 +108,6 @@ bool CHostSession::LoadModules(std::string& error)
     AddSearchPaths();
     mbStarted = true;
     g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
-    g_ModuleLog.SetListener([this](const std::string& line) {
-        mTranscript.Observe(line);
-        NoteModuleStep(line);
-    });
     CPluginCall call("the module server", "loading the modules");
     const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
     if (!mServer->Initialize(config, ModuleLogSink))
@@ -118,6 +121,7 @@ bool CHostSession::LoadModules(std::string& error)
     // first so that the first one given comes first.
     for (auto file = mModuleFiles.rbegin(); file != mModuleFiles.rend(); ++file)
     {
+        CPluginCall load(LabelOfModuleFile(*file), "its static constructors");
         Str soname;
         soname = file->c_str();
         mServer->EnumerateInterfaces(soname);
@@ -149,12 +153,9 @@ bool CHostSession::Start(std::string& error)
     for (const std::string& file : mModuleFiles)
         if (!IsLoaded(census, file) && access(file.c_str(), F_OK) == 0)
             unloaded.push_back(file);
-    // A file the server refused before the dynamic loader saw it was
-    // explained in its log, and must not reach the loader here either.
-    Str refusal;
     for (const std::string& file : unloaded)
-        if (!mServer->RefusesModuleFile(file.c_str(), refusal))
-            PrintExplanations(ExplainLoadFailure(file));
+        if (const CModuleFailure* failure = mTranscript.FailureOf(file))
+            PrintExplanations(ExplainLoadFailure(file, *failure));
     bool resolved;
     {
         CPluginCall call("the module server", "the resolution");
@@ -169,7 +170,7 @@ bool CHostSession::Start(std::string& error)
     ReportConfiguredPlugins();
     if (mPlugins.empty())
     {
-        error = "no plugin could be loaded or resolved; search paths tried: " + SearchPathsTried();
+        error = "no plugin could be loaded or resolved; " + SearchPathsTried();
         return false;
     }
     if (!resolved)
@@ -180,14 +181,27 @@ bool CHostSession::Start(std::string& error)
     for (const std::string& file : mModuleFiles)
         if (access(file.c_str(), F_OK) != 0)
             PrintfTerminalText(stderr, "vekhost: warning: no such module file: %s\n", file.c_str());
-    for (const CLoadedPlugin& plugin : mPlugins)
+    // A plugin whose VEKPlug_Init threw is not driven.
+    for (size_t i = 0; i < mPlugins.size();)
     {
-        CPluginCall call(PluginLabel(plugin), "VEKPlug_Init");
-        plugin.table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget);
+        _VEKPluginTable* table = mPlugins[i].table;
+        mThreads.Before();
+        bool initialized = CallPlugin(PluginLabel(mPlugins[i]), "VEKPlug_Init",
+                                      [table] { table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget); });
+        mThreads.After(PluginLabel(mPlugins[i]));
+        if (initialized)
+            i++;
+        else
+            mPlugins.erase(mPlugins.begin() + i);
+    }
+    if (mPlugins.empty())
+    {
+        error = "no plugin could be initialised";
+        return false;
     }
     if (mOptions.fileTypes)
         for (const CFileTypeRegistry::CEntry& entry : g_FileTypes.Entries())
-            printf("%s: %s (%s)\n", entry.key.c_str(), entry.name.c_str(), entry.pattern.c_str());
+            PrintfTerminalText(stdout, "%s: %s (%s)\n", entry.key.c_str(), entry.name.c_str(), entry.pattern.c_str());
     return SelectPlugin(error);
 }
 
@@ -242,28 +256,67 @@ void CHostSession::Stop()
         return;
     mbStarted = false;
     g_ViewHooks.DropAll();
+    // Unmapped, a module crashes the thread that still runs its code.
+    std::string threadOwner = mThreads.StillRunning();
+    if (!threadOwner.empty())
+    {
+        PrintfTerminalText(stderr, "vekhost: warning: %s started a thread that still runs; the modules stay mapped "
+                                   "until vekhost ends\n", threadOwner.c_str());
+        KeepModulesMapped();
+    }
     {
         CPluginCall call("the module server", "the shutdown");
         mServer->Shutdown();
         mServer.reset();
     }
     g_ModuleLog.Flush();
-    g_ModuleLog.SetListener(nullptr);
 }
 
 void CHostSession::Dispatch(const char* command)
 {
     vec_t vMin[3] = {0, 0, 0};
     vec_t vMax[3] = {0, 0, 0};
-    CPluginCall call(PluginLabel(Plugin()), std::string("command '") + command + "'");
-    Plugin().table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false);
+    WarnIfListedElsewhere(command);
+    _VEKPluginTable* table = Plugin().table;
+    mThreads.Before();
+    CallPlugin(PluginLabel(Plugin()), std::string("command '") + command + "'",
+               [&] { table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false); });
+    mThreads.After(PluginLabel(Plugin()));
     mViews.SceneChanged();
 }
 
 std::vector<std::string> CHostSession::CommandList()
 {
-    CPluginCall call(PluginLabel(Plugin()), "VEKPlug_GetCommandList");
-    return SplitCommandList(Plugin().table->m_pfnVEKPlug_GetCommandList());
+    return CommandListOf(Plugin());
+}
+
+std::vector<std::string> CHostSession::CommandListOf(const CLoadedPlugin& plugin)
+{
+    _VEKPluginTable* table = plugin.table;
+    const char* list = nullptr;
+    CallPlugin(PluginLabel(plugin), "VEKPlug_GetCommandList", [&] { list = table->m_pfnVEKPlug_GetCommandList(); });
+    return SplitCommandList(list);
+}
+
+// A command the selected plugin does not list, but another one does, was
+// most likely meant for that other one (-p chooses it).
+void CHostSession::WarnIfListedElsewhere(const char* command)
+{
+    if (mPlugins.size() < 2 || ListsCommand(CommandList(), command))
+        return;
+    std::vector<std::string> listing;
+    for (size_t i = 0; i < mPlugins.size(); i++)
+        if (i != mSelected && ListsCommand(CommandListOf(mPlugins[i]), command))
+            listing.push_back(mPlugins[i].name);
+    if (listing.empty())
+        return;
+    std::string names;
+    for (size_t i = 0; i < listing.size(); i++)
+        names += (i == 0 ? "'" : i + 1 == listing.size() ? " and '" : ", '") + listing[i] + "'";
+    PrintfTerminalText(stderr,
+                       "vekhost: warning: plugin '%s' does not list the command '%s'; %s %s %s (choose with -p)\n",
+                       Plugin().name.c_str(), command, listing.size() == 1 ? "plugin" : "plugins", names.c_str(),
+                       listing.size() == 1 ? "does" : "do");
 }
 
 void CHostSession::ListModules()

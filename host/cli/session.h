@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnose/modulethreads.h"
 #include "diagnose/transcript.h"
 #include "gl/views.h"
 #include "options.h"
@@ -34,6 +35,7 @@ public:
     void Dispatch(const char* command);
     // The selected plugin's command list, split into its items.
     std::vector<std::string> CommandList();
+    std::vector<std::string> CommandListOf(const CLoadedPlugin& plugin);
     // The module server's clients, then the plugins, on standard output.
     void ListModules();
     CEditorViews& Views() { return mViews; }
@@ -49,12 +51,14 @@ private:
     void ReportConfiguredPlugins() const;
     bool SelectPlugin(std::string& error);
     std::string SearchPathsTried() const;
+    void WarnIfListedElsewhere(const char* command);
 
     const CHostOptions& mOptions;
     std::vector<std::string> mSearchPaths;
     // Module files given with -m, loaded after the folders are scanned.
     std::vector<std::string> mModuleFiles;
     CResolutionTranscript mTranscript;
+    CModuleThreads mThreads;
     // Modules hold references to the server but the host owns it: it is
     // destroyed once Shutdown has unloaded them.
     std::optional<CVonexServer> mServer;

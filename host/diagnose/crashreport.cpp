@@ -1,89 +1,27 @@
 #include "crashreport.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
-#include <map>
+#include <vector>
 
-#include "transcript.h"
+#include "debugcommand.h"
+#include "services/plugincall.h"
+#include "services/terminaltext.h"
 
 namespace
 {
 
-// The handler may only read plain memory, so the running call is kept in
-// fixed buffers, written outside it.
-char g_program[64];
-char g_who[512];
-char g_what[512];
-volatile sig_atomic_t g_active = 0;
-
-std::map<std::string, std::string>& ModuleLabels()
-{
-    static std::map<std::string, std::string> labels;
-    return labels;
-}
-
-void SetRunning(const char* who, const char* what)
-{
-    snprintf(g_who, sizeof g_who, "%s", who);
-    snprintf(g_what, sizeof g_what, "%s", what);
-    g_active = 1;
-}
-
-void SetRunning(const std::string& who, const std::string& what)
-{
-    SetRunning(who.c_str(), what.c_str());
-}
-
-std::string LabelOfFile(const std::string& file)
-{
-    auto found = ModuleLabels().find(file);
-    return found != ModuleLabels().end() ? found->second : "module '" + file + "'";
-}
-
-// The file of the module holding pCode, as it was opened.
-bool FileOfCode(const void* pCode, std::string& file)
-{
-    Dl_info info;
-    if (!pCode || !dladdr(pCode, &info) || !info.dli_fname)
-        return false;
-    file = info.dli_fname;
-    return true;
-}
-
-// Labels by code address, looked up once: windows are drawn at every
-// redraw, and naming them must not cost a lookup and an allocation each time.
-std::map<const void*, std::string>& CodeLabels()
-{
-    static std::map<const void*, std::string> labels;
-    return labels;
-}
-
-const std::string& LabelOfCode(const void* pCode)
-{
-    auto found = CodeLabels().find(pCode);
-    if (found != CodeLabels().end())
-        return found->second;
-    std::string file;
-    return CodeLabels()[pCode] = FileOfCode(pCode, file) ? LabelOfFile(file) : "a plugin";
-}
-
-// The quoted text between opening and the next "'", false when line does
-// not begin with opening.
-bool QuotedAfter(const std::string& line, const char* opening, std::string& text)
-{
-    size_t length = strlen(opening);
-    if (line.compare(0, length, opening) != 0)
-        return false;
-    size_t end = line.find('\'', length);
-    if (end == std::string::npos)
-        return false;
-    text = line.substr(length, end - length);
-    return true;
-}
+// Made before any signal, as the handlers may not allocate.
+std::string g_debugLine;
+// An interrupt that the shell had vekhost ignore (a background job) stays
+// ignored.
+bool g_interruptIgnored = false;
+// Whether this process reports crashes at all (the validator does its own).
+bool g_installed = false;
 
 const char* SignalName(int sig)
 {
@@ -99,6 +37,8 @@ const char* SignalName(int sig)
         return "SIGILL";
     case SIGABRT:
         return "SIGABRT";
+    case SIGINT:
+        return "SIGINT";
     }
     return "a signal";
 }
@@ -109,82 +49,176 @@ void Put(const char* text)
     (void)ignored;
 }
 
+void PutLine(const char* who, const char* verb, const char* sig, const char* what)
+{
+    Put("vekhost: ");
+    Put(who);
+    Put(verb);
+    Put(sig);
+    Put(" in ");
+    Put(what);
+    Put("\n");
+}
+
 void OnFatalSignal(int sig)
 {
-    if (g_active)
+    const char* who;
+    const char* what;
+    if (RunningPluginCall(who, what))
     {
-        Put(g_program);
-        Put(": ");
-        Put(g_who);
-        Put(" crashed with ");
-        Put(SignalName(sig));
-        Put(" in ");
-        Put(g_what);
-        Put("\n");
+        PutLine(who, " crashed with ", SignalName(sig), what);
+        Put(g_debugLine.c_str());
     }
     // The handler was reset to the default on entry: raised again, the
     // signal ends the process as it would have without vekhost's word.
     raise(sig);
 }
 
-const int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+void OnInterrupt(int sig)
+{
+    const char* who;
+    const char* what;
+    if (RunningPluginCall(who, what))
+        PutLine(who, " was interrupted by ", SignalName(sig), what);
+    raise(sig);
+}
+
+// A plugin that calls exit ends the run before the asked work is done:
+// said, and never a success.
+void OnExit(int status, void*)
+{
+    const char* who;
+    const char* what;
+    if (!RunningPluginCall(who, what))
+        return;
+    fflush(stdout);
+    PrintfTerminalText(stderr, "vekhost: %s called exit(%d) in %s\n", who, status, what);
+    _exit(1);
+}
+
+struct CHandler
+{
+    int sig;
+    void (*handler)(int);
+};
+
+const CHandler HANDLERS[] = {{SIGSEGV, OnFatalSignal}, {SIGBUS, OnFatalSignal},  {SIGFPE, OnFatalSignal},
+                             {SIGILL, OnFatalSignal},  {SIGABRT, OnFatalSignal}, {SIGINT, OnInterrupt}};
+
+bool Handled(const CHandler& h)
+{
+    return h.sig != SIGINT || !g_interruptIgnored;
+}
+
+void Install(const CHandler& h)
+{
+    struct sigaction action = {};
+    action.sa_handler = h.handler;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    sigaction(h.sig, &action, nullptr);
+}
+
+// After each plugin call: a handler the plugin replaced is put back, so
+// that a module cannot switch the report off; the first time is said.
+void RestoreHandlers()
+{
+    static bool s_said = false;
+    if (!g_installed)
+        return;
+    for (const CHandler& h : HANDLERS)
+    {
+        struct sigaction current = {};
+        if (!Handled(h) || sigaction(h.sig, nullptr, &current) != 0 || current.sa_handler == h.handler)
+            continue;
+        Install(h);
+        if (s_said)
+            continue;
+        s_said = true;
+        const char* who;
+        const char* what;
+        RunningPluginCall(who, what);
+        fflush(stdout);
+        PrintfTerminalText(stderr, "vekhost: warning: %s changed the handler of %s in %s; vekhost put its own back\n",
+                           who, SignalName(h.sig), what);
+    }
+}
 
 } // namespace
 
-CPluginCall::CPluginCall(const std::string& who, const std::string& what) : CPluginCall(who.c_str(), what.c_str())
+namespace
 {
+
+// The running call as each unfinished step found it.
+struct CSavedCall
+{
+    bool active;
+    std::string who;
+    std::string what;
+};
+
+std::vector<CSavedCall>& SavedCalls()
+{
+    static std::vector<CSavedCall> saved;
+    return saved;
 }
 
-CPluginCall::CPluginCall(const void* pCode, const char* what) : CPluginCall(LabelOfCode(pCode).c_str(), what)
+std::string ClientLabel(CVonexClient* pClient)
 {
+    const char* info = pClient->GetInfo();
+    return std::string("client '") + (info ? info : "") + "'";
 }
 
-CPluginCall::CPluginCall(const char* who, const char* what) : mbPreviousActive(g_active != 0)
+std::string Text(const char* text)
 {
-    memcpy(mPreviousWho, g_who, sizeof g_who);
-    memcpy(mPreviousWhat, g_what, sizeof g_what);
-    fflush(stdout);
-    SetRunning(who, what);
+    return text ? text : "";
 }
 
-CPluginCall::~CPluginCall()
+} // namespace
+
+void BeginModuleStep(const CVonexStep& step)
 {
-    SetRunning(mPreviousWho, mPreviousWhat);
-    g_active = mbPreviousActive;
+    const char* who;
+    const char* what;
+    bool active = RunningPluginCall(who, what);
+    SavedCalls().push_back({active, who, what});
+    switch (step.kind)
+    {
+    case VNX_STEP_LOAD:
+        NarrowPluginCall(LabelOfModuleFile(Text(step.file)), "its static constructors");
+        break;
+    case VNX_STEP_ENTRY:
+        NarrowPluginCall(LabelOfModuleFile(Text(step.file)), "Vonex_EnumerateInterfaces");
+        break;
+    case VNX_STEP_REQUEST_API:
+        NarrowPluginCall(ClientLabel(step.pClient),
+                         "RequestAPI for '" + Text(step.pAPI->major_name) + "' '" + Text(step.pAPI->minor_name) + "'");
+        break;
+    case VNX_STEP_UNLOAD:
+        // A builtin client has no file to close and no destructors to run.
+        if (step.pClient && step.file && *step.file)
+            NarrowPluginCall(ClientLabel(step.pClient), "its static destructors");
+        else if (step.file && *step.file)
+            NarrowPluginCall(LabelOfModuleFile(step.file), "its static destructors");
+        break;
+    }
 }
 
-const void* VirtualTableOf(const void* pObject)
+void EndModuleStep()
 {
-    return *static_cast<const void* const*>(pObject);
-}
-
-void NameModuleOf(const void* pCode, const std::string& label)
-{
-    std::string file;
-    if (FileOfCode(pCode, file))
-        ModuleLabels()[file] = label;
-    CodeLabels().clear();
-}
-
-void NoteModuleStep(const std::string& line)
-{
-    if (!g_active)
+    if (SavedCalls().empty())
         return;
-    std::string text;
-    CRefusal request;
-    if (QuotedAfter(line, "Found '", text))
-        SetRunning(LabelOfFile(text), "its static constructors");
-    else if (QuotedAfter(line, "Enumerate interfaces on '", text) && line == "Enumerate interfaces on '" + text + "'")
-        SetRunning(LabelOfFile(text), "Vonex_EnumerateInterfaces");
-    else if (ParseRequestLine(line, request))
-        SetRunning("client '" + request.providerInfo + "'", "RequestAPI for '" + request.major + "' '" + request.minor + "'");
-    else if (QuotedAfter(line, "dlclose '", text))
-        SetRunning("client '" + text + "'", "its static destructors");
+    // Checked while the step's module is still the one named.
+    RestoreHandlers();
+    CSavedCall saved = SavedCalls().back();
+    SavedCalls().pop_back();
+    if (saved.active)
+        NarrowPluginCall(saved.who, saved.what);
 }
 
-void InstallCrashReport(const char* program)
+void InstallCrashReport(int argc, const char* const* argv)
 {
-    snprintf(g_program, sizeof g_program, "%s", program);
+    g_debugLine = "vekhost: to see where, run it under a debugger: " + DebugCommand(argc, argv) + "\n";
     // A stack of its own, so that a plugin that overflows its stack is
     // reported too.
     static char s_stack[64 * 1024];
@@ -192,10 +226,13 @@ void InstallCrashReport(const char* program)
     alternate.ss_sp = s_stack;
     alternate.ss_size = sizeof s_stack;
     sigaltstack(&alternate, nullptr);
-    struct sigaction action = {};
-    action.sa_handler = OnFatalSignal;
-    action.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
-    for (int sig : FATAL_SIGNALS)
-        sigaction(sig, &action, nullptr);
+    struct sigaction interrupt = {};
+    sigaction(SIGINT, nullptr, &interrupt);
+    g_interruptIgnored = interrupt.sa_handler == SIG_IGN;
+    for (const CHandler& h : HANDLERS)
+        if (Handled(h))
+            Install(h);
+    on_exit(OnExit, nullptr);
+    g_installed = true;
+    SetPluginCallReturnedHook(RestoreHandlers);
 }

@@ -1,9 +1,8 @@
 #include "loadfailure.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
-#include <stdlib.h>
 
+#include "services/demangle.h"
 #include "vonex_version.h"
 
 namespace
@@ -47,18 +46,21 @@ std::string OpenFailure(const std::string& label, const std::string& path, const
 
 } // namespace
 
-std::string Demangle(const std::string& symbol)
+std::string Declined(const std::string& label)
 {
-    int status = 0;
-    char* name = abi::__cxa_demangle(symbol.c_str(), nullptr, nullptr, &status);
-    std::string text = status == 0 && name ? name : symbol;
-    free(name);
-    return text;
+    return label + " declined to load: its " + ENTRY +
+           " returned no client (it refused the interface version \"" VONEX_INTERFACE_VERSION
+           "\", or the module system refused one of its declarations)";
+}
+
+std::string Label(const std::string& modulePath)
+{
+    return "module '" + modulePath + "'";
 }
 
 std::vector<std::string> ExplainLoadFailure(const std::string& modulePath)
 {
-    std::string label = "module '" + modulePath + "'";
+    std::string label = Label(modulePath);
     dlerror();
     void* handle = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
@@ -68,9 +70,7 @@ std::vector<std::string> ExplainLoadFailure(const std::string& modulePath)
     }
     std::string line;
     if (dlsym(handle, ENTRY))
-        line = label + " declined to load: its " + ENTRY +
-               " returned no client (it refused the interface version \"" VONEX_INTERFACE_VERSION
-               "\", or the module system refused one of its declarations)";
+        line = Declined(label);
     else if (dlsym(handle, MANGLED_ENTRY))
         line = label + " exports " + ENTRY + " only under its C++ name " + MANGLED_ENTRY +
                ": declare it with VONEX_EXPORT, which makes it extern \"C\"";
@@ -80,4 +80,19 @@ std::vector<std::string> ExplainLoadFailure(const std::string& modulePath)
                "export list keeps the module system's names";
     dlclose(handle);
     return {line};
+}
+
+std::vector<std::string> ExplainLoadFailure(const std::string& modulePath, const CModuleFailure& failure)
+{
+    if (failure.entryFailed)
+        return {Declined(Label(modulePath))};
+    switch (failure.reason)
+    {
+    case VNX_REFUSED_DLOPEN:
+        return {OpenFailure(Label(modulePath), modulePath, failure.detail)};
+    case VNX_REFUSED_NO_ENTRY:
+        return ExplainLoadFailure(modulePath);
+    default:
+        return {};
+    }
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "transcript.h"
+
 // Why the module server could not take a module file: an undefined symbol
 // (demangled), a missing library, a missing or unexported entry function
 // (and how to export it), or an entry function that returned no client. The
@@ -11,8 +13,9 @@
 // constructors run once more.
 std::vector<std::string> ExplainLoadFailure(const std::string& modulePath);
 
-// A C++ symbol name as written in source, or the name itself when it is not
-// a mangled one.
-std::string Demangle(const std::string& symbol);
+// The same from what the module server told of the file, opening it again
+// only where that is the way to find out (an entry function missing under
+// its C name); nothing for a refusal the server's log explained already.
+std::vector<std::string> ExplainLoadFailure(const std::string& modulePath, const CModuleFailure& failure);
 
 #endif

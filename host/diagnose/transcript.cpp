@@ -1,64 +1,70 @@
 #include "transcript.h"
 
-#include <string.h>
+#include "crashreport.h"
+#include "services/plugincall.h"
 
 namespace
 {
-
-const char REQUEST_OPENING[] = "RequestAPI '";
-const char REFUSED_LINE[] = "ERROR: RequestAPI failed";
-
-// Takes the quoted text that starts at pos (just after its opening quote)
-// up to the closing quote followed by a blank; false when there is none.
-bool TakeQuoted(const std::string& line, size_t& pos, const char* after, std::string& text)
-{
-    size_t end = line.find(after, pos);
-    if (end == std::string::npos)
-        return false;
-    text = line.substr(pos, end - pos);
-    pos = end + strlen(after);
-    return true;
-}
 
 bool SameRefusal(const CRefusal& a, const CRefusal& b)
 {
     return a.major == b.major && a.minor == b.minor && a.providerInfo == b.providerInfo;
 }
 
-} // namespace
-
-// A GetInfo text may hold quotes, so it is the text up to the last "' for API ".
-bool ParseRequestLine(const std::string& line, CRefusal& request)
+std::string TextOf(const char* text)
 {
-    if (line.compare(0, sizeof REQUEST_OPENING - 1, REQUEST_OPENING) != 0)
-        return false;
-    size_t pos = sizeof REQUEST_OPENING - 1;
-    size_t infoEnd = line.rfind("' for API ");
-    if (!TakeQuoted(line, pos, "' '", request.major) || !TakeQuoted(line, pos, "' from '", request.minor) ||
-        infoEnd == std::string::npos || infoEnd < pos)
-        return false;
-    request.providerInfo = line.substr(pos, infoEnd - pos);
-    return true;
+    return text ? text : "";
 }
 
-void CResolutionTranscript::Observe(const std::string& line)
+// The steps in which a module's own code may start threads before the
+// server holds a client of it.
+bool RunsModuleCode(EVonexStepKind kind)
 {
-    if (line == REFUSED_LINE && mbHaveRequest)
+    return kind == VNX_STEP_LOAD || kind == VNX_STEP_ENTRY;
+}
+
+} // namespace
+
+void CResolutionTranscript::OnRequestRefused(const APIDescriptor_t* pAPI, CVonexClient* pProvider)
+{
+    CRefusal refusal = {TextOf(pAPI->major_name), TextOf(pAPI->minor_name), TextOf(pProvider->GetInfo())};
+    for (const CRefusal& seen : mRefusals)
+        if (SameRefusal(seen, refusal))
+            return;
+    mRefusals.push_back(refusal);
+}
+
+const CModuleFailure* CResolutionTranscript::FailureOf(const std::string& file) const
+{
+    auto found = mFailures.find(file);
+    return found != mFailures.end() ? &found->second : nullptr;
+}
+
+// The first failure of a file is its reason: a throwing entry function is
+// told once as thrown and once more as having given no client.
+void CResolutionTranscript::OnModuleRefused(const char* file, EVonexRefusal reason, const char* detail)
+{
+    mFailures.insert({TextOf(file), {false, reason, TextOf(detail)}});
+}
+
+void CResolutionTranscript::OnEntryFailed(const char* file, bool, const char*)
+{
+    mFailures.insert({TextOf(file), {true, VNX_REFUSED_NO_ENTRY, ""}});
+}
+
+void CResolutionTranscript::OnStepBegin(const CVonexStep& step)
+{
+    BeginModuleStep(step);
+    if (mpThreads && RunsModuleCode(step.kind))
     {
-        bool seen = false;
-        for (const CRefusal& refusal : mRefusals)
-            seen = seen || SameRefusal(refusal, mRequest);
-        if (!seen)
-            mRefusals.push_back(mRequest);
+        mStepFile = TextOf(step.file);
+        mpThreads->Before();
     }
-    // A request stays current through whatever the provider logs inside
-    // its RequestAPI, until the refusal or the next request.
-    CRefusal request;
-    if (ParseRequestLine(line, request))
-    {
-        mRequest = request;
-        mbHaveRequest = true;
-    }
-    else if (line == REFUSED_LINE)
-        mbHaveRequest = false;
+}
+
+void CResolutionTranscript::OnStepEnd(EVonexStepKind kind)
+{
+    EndModuleStep();
+    if (mpThreads && RunsModuleCode(kind))
+        mpThreads->After(LabelOfModuleFile(mStepFile), mStepFile);
 }

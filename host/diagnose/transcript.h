@@ -1,11 +1,15 @@
 #ifndef VEKHOST_TRANSCRIPT_H
 #define VEKHOST_TRANSCRIPT_H
 
+#include <map>
 #include <string>
 #include <vector>
 
-// A provider's RequestAPI that returned false, as the module system logged
-// it: the API asked for and the provider's GetInfo text.
+#include "modulethreads.h"
+#include "vonex.h"
+
+// A provider's RequestAPI that returned false: the API asked for and the
+// provider's GetInfo text.
 struct CRefusal
 {
     std::string major;
@@ -13,26 +17,44 @@ struct CRefusal
     std::string providerInfo;
 };
 
-// Reads a "RequestAPI 'MAJOR' 'MINOR' from 'INFO' for API %p" line of the
-// module system into the request's names and the provider's GetInfo text.
-bool ParseRequestLine(const std::string& line, CRefusal& request);
+// Why the module server did not take a module file: it refused the file
+// (the reason, and the loader's error or the check's text), or the file's
+// entry function gave no client.
+struct CModuleFailure
+{
+    bool entryFailed;
+    EVonexRefusal reason;
+    std::string detail;
+};
 
-// Reads the module system's log lines during loading and resolution for what
-// the server's state no longer shows afterwards: "ERROR: RequestAPI failed"
-// names neither API nor module, but the "RequestAPI '%s' '%s' from '%s' for
-// API %p" line before it does.
-class CResolutionTranscript
+// What the module server reports while it loads and resolves that its state
+// no longer shows afterwards, taken from its typed events: why each module
+// file was not taken, and which provider refused which request. The steps it runs module code in go to the crash
+// report, which names the module a crash happens in.
+class CResolutionTranscript : public CVonexObserver
 {
 public:
-    // One line of the log, without its line end.
-    void Observe(const std::string& line);
     // Each refusal once, in the order first seen.
     const std::vector<CRefusal>& Refusals() const { return mRefusals; }
+    // Why file was not taken, null when nothing went wrong with it.
+    const CModuleFailure* FailureOf(const std::string& file) const;
+
+    void OnModuleRefused(const char* file, EVonexRefusal reason, const char* detail) override;
+    void OnEntryFailed(const char* file, bool threw, const char* what) override;
+
+    void OnRequestRefused(const APIDescriptor_t* pAPI, CVonexClient* pProvider) override;
+    // Watches the threads a module's loading and entry function start.
+    void WatchThreads(CModuleThreads* pThreads) { mpThreads = pThreads; }
+
+    void OnStepBegin(const CVonexStep& step) override;
+    void OnStepEnd(EVonexStepKind kind) override;
 
 private:
-    bool mbHaveRequest = false;
-    CRefusal mRequest;
     std::vector<CRefusal> mRefusals;
+    std::map<std::string, CModuleFailure> mFailures;
+    CModuleThreads* mpThreads = nullptr;
+    // The module file of the load or entry step running.
+    std::string mStepFile;
 };
 
 #endif

@@ -2,10 +2,11 @@
 
 #include <GL/gl.h>
 
-#include "diagnose/crashreport.h"
+#include "glbalance.h"
 #include "gltrace.h"
 #include "grid.h"
 #include "pngwriter.h"
+#include "services/plugincall.h"
 #include "services/viewhooks.h"
 
 namespace
@@ -42,8 +43,14 @@ void LoadIdentities()
 void Draw3DWindows()
 {
     g_ViewHooks.windows3D.ForEach([](IGL3DWindow* pWindow) {
-        CPluginCall call(VirtualTableOf(pWindow), "Draw3D");
-        pWindow->Draw3D();
+        // A window whose drawing threw is drawn no more.
+        auto draw = [pWindow] {
+            CGLBalance balance;
+            pWindow->Draw3D();
+            balance.Check(ViewName(VIEW_3D));
+        };
+        if (!CallPlugin(VirtualTableOf(pWindow), "Draw3D", draw))
+            g_ViewHooks.windows3D.Unhook(pWindow);
     });
 }
 
@@ -111,8 +118,13 @@ void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
     glLoadMatrixf(m);
     VIEWTYPE vt = (VIEWTYPE)view.kind;
     g_ViewHooks.windows2D.ForEach([vt](IGL2DWindow* pWindow) {
-        CPluginCall call(VirtualTableOf(pWindow), "Draw2D");
-        pWindow->Draw2D(vt);
+        auto draw = [pWindow, vt] {
+            CGLBalance balance;
+            pWindow->Draw2D(vt);
+            balance.Check(ViewName((EViewKind)vt));
+        };
+        if (!CallPlugin(VirtualTableOf(pWindow), "Draw2D", draw))
+            g_ViewHooks.windows2D.Unhook(pWindow);
     });
 }
 

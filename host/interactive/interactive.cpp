@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "cli/session.h"
+#include "services/commandlist.h"
 #include "services/console.h"
 #include "services/filedialog.h"
 #include "services/pluginmanager.h"
@@ -48,7 +49,7 @@ const std::string* PickCommand(const std::string& reply, const std::vector<std::
 bool RunInteractive(CHostSession& session, std::string& error)
 {
     const _VEKPluginTable& table = *session.Plugin().table;
-    std::vector<std::string> items = SplitCommandList(table.m_pfnVEKPlug_GetCommandList());
+    std::vector<std::string> items = session.CommandList();
     g_FileDialog.SetInteractive(true);
     ShowMenu(table.m_pfnVEKPlug_GetName(), items);
     bool ok = true;

@@ -1,8 +1,12 @@
 #include "console.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
+#include <libxml/xmlerror.h>
+
+#include "standardoutput.h"
 #include "terminaltext.h"
 
 namespace
@@ -28,7 +32,8 @@ void HostSysPrintf(const char* format, ...)
         g_consoleTap(text.c_str());
     // A plugin that crashes right after printing must not lose the line in
     // a pipe's buffer.
-    fflush(stdout);
+    if (fflush(stdout) != 0)
+        NoteStandardOutputError(errno);
 }
 
 int HostMessageBox(void*, const char* text, const char* caption, unsigned int, const char*)
@@ -100,8 +105,6 @@ void CModuleLog::WriteLine(const std::string& line, bool ended)
         mbLastWasFailure = IsFailure(line);
     if (mLevel == LOG_ALL || (mLevel == LOG_ERRORS && mbLastWasFailure))
         PrintfTerminalText(stderr, "%s%s", line.c_str(), ended ? "\n" : "");
-    if (mListener)
-        mListener(line);
 }
 
 void ModuleLogSink(const char* format, va_list args)
@@ -109,6 +112,24 @@ void ModuleLogSink(const char* format, va_list args)
     std::string text = FormatText(format, args);
     if (!text.empty())
         g_ModuleLog.Write(text);
+}
+
+namespace
+{
+
+void XmlMessageSink(void*, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    PrintTerminalText(stderr, format, args);
+    va_end(args);
+}
+
+} // namespace
+
+void RouteXmlMessages()
+{
+    xmlSetGenericErrorFunc(nullptr, XmlMessageSink);
 }
 
 void StdoutLogSink(const char* format, va_list args)

@@ -3,7 +3,6 @@
 
 #include <stdarg.h>
 
-#include <functional>
 #include <string>
 
 // The editor console: standard output, each call's text exactly as formatted
@@ -30,15 +29,13 @@ enum ELogLevel
 
 // The module system's log as vekhost shows it. Each message is formatted
 // once and cut into lines; a line goes to standard error, exactly as the
-// module system wrote it, when the level lets it through, and to the
-// listener whatever the level. A failure is a line beginning "ERROR: " or
-// one of the loader's failure reports; an indented line, or a stack-dump
-// line, goes with the line before it.
+// module system wrote it, when the level lets it through. A failure is a
+// line beginning "ERROR: " or one of the loader's failure reports; an
+// indented line, or a stack-dump line, goes with the line before it.
 class CModuleLog
 {
 public:
     void SetLevel(ELogLevel level) { mLevel = level; }
-    void SetListener(std::function<void(const std::string& line)> listener) { mListener = std::move(listener); }
     void Write(const std::string& text);
     // Ends an unfinished last line.
     void Flush();
@@ -49,7 +46,6 @@ private:
     ELogLevel mLevel = LOG_ALL;
     bool mbLastWasFailure = false;
     std::string mPending;
-    std::function<void(const std::string& line)> mListener;
 };
 
 extern CModuleLog g_ModuleLog;
@@ -58,6 +54,10 @@ extern CModuleLog g_ModuleLog;
 void ModuleLogSink(const char* format, va_list args);
 // Standard output, for listings the user asked for.
 void StdoutLogSink(const char* format, va_list args);
+
+// libxml2's messages about the module configuration, which it writes on
+// standard error by itself, go there as terminal text: they quote the file.
+void RouteXmlMessages();
 
 // Shows prompt on standard output and reads one line of standard input
 // without its line end; false at the end of input.

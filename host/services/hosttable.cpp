@@ -23,14 +23,8 @@ constexpr size_t EntryOffset(int position)
     return FIRST_ENTRY + (position - 1) * sizeof(PFN_VEKHOSTENTRY);
 }
 
-// The entries stand one pointer apart, so an entry can be reached by its
-// position.
-static_assert(offsetof(_VEKFuncTable_1, m_pfnMessageBox) == EntryOffset(66), "entry 66");
-static_assert(offsetof(_VEKFuncTable_1, m_pfnFileDialog) == EntryOffset(67), "entry 67");
-static_assert(offsetof(_VEKFuncTable_1, m_pfnSysPrintf) == EntryOffset(78), "entry 78");
-static_assert(offsetof(_VEKFuncTable_1, m_pfnGetFileTypeRegistry) == EntryOffset(96), "entry 96");
-static_assert(offsetof(_VEKFuncTable_1, m_pfnReadProjectKey) == EntryOffset(97), "entry 97");
-static_assert(EntryOffset(99) == sizeof(_VEKFuncTable_1), "98 entries");
+// The header's checks make sure the entries stand one pointer apart, so
+// that an entry can be reached by its position.
 
 template <int Position>
 intptr_t UnusedHostEntry()

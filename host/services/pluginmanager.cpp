@@ -32,24 +32,3 @@ std::vector<CLoadedPlugin> CPluginMatchManager::FilledPlugins()
     return plugins;
 }
 
-std::vector<std::string> SplitCommandList(const char* list)
-{
-    std::vector<std::string> items;
-    if (!list || !*list)
-        return items;
-    std::string text = list;
-    size_t start = 0;
-    for (;;)
-    {
-        size_t end = text.find(';', start);
-        items.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return items;
-        start = end + 1;
-    }
-}
-
-bool IsSeparator(const std::string& item)
-{
-    return item == "-";
-}

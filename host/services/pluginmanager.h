@@ -50,9 +50,4 @@ private:
     std::vector<std::string> mDuplicates;
 };
 
-// The items of a plugin's command list, split at ';'. The item "-" is a
-// separator and carries no command.
-std::vector<std::string> SplitCommandList(const char* list);
-bool IsSeparator(const std::string& item);
-
 #endif

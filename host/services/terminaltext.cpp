@@ -27,7 +27,42 @@ void AppendEscape(std::string& text, const char* prefix, unsigned char byte)
     text += HEX[byte & 15];
 }
 
-// The escaped form of text as a terminal is shown it.
+unsigned char ByteAt(const std::string& text, size_t i)
+{
+    return i < text.size() ? (unsigned char)text[i] : 0;
+}
+
+bool IsContinuation(unsigned char c)
+{
+    return c >= 0x80 && c <= 0xbf;
+}
+
+// The length of the well-formed UTF-8 sequence that starts at i (no
+// overlong forms, no surrogates, nothing past U+10FFFF), 0 when none does.
+size_t Utf8Length(const std::string& text, size_t i)
+{
+    unsigned char c = ByteAt(text, i);
+    unsigned char second = ByteAt(text, i + 1);
+    size_t length = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (length == 0)
+        return 0;
+    // The second byte's range narrows where the lead alone would allow
+    // overlong forms, surrogates or too large a code point.
+    unsigned char low = c == 0xe0 ? 0xa0 : c == 0xf0 ? 0x90 : 0x80;
+    unsigned char high = c == 0xed ? 0x9f : c == 0xf4 ? 0x8f : 0xbf;
+    if (second < low || second > high)
+        return 0;
+    for (size_t k = 2; k < length; k++)
+        if (!IsContinuation(ByteAt(text, i + k)))
+            return 0;
+    return length;
+}
+
+// The escaped form of text as a terminal is shown it. The terminal is taken
+// to read UTF-8: a C1 control is escaped whether it comes as a code point
+// (U+0080 to U+009F, written C2 80 to C2 9F) or as a raw byte that no
+// well-formed sequence holds, which an 8-bit terminal would act on; bytes
+// inside well-formed sequences are characters and go out as they are.
 std::string EscapeForTerminal(const std::string& text)
 {
     std::string shown;
@@ -35,13 +70,18 @@ std::string EscapeForTerminal(const std::string& text)
     for (size_t i = 0; i < text.size(); i++)
     {
         unsigned char c = (unsigned char)text[i];
-        unsigned char next = i + 1 < text.size() ? (unsigned char)text[i + 1] : 0;
-        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f)
+        size_t length = c >= 0x80 ? Utf8Length(text, i) : 1;
+        if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f || (length == 0 && c <= 0x9f))
             AppendEscape(shown, "\\x", c);
-        else if (c == 0xc2 && next >= 0x80 && next <= 0x9f)
+        else if (c == 0xc2 && length == 2 && ByteAt(text, i + 1) <= 0x9f)
         {
-            AppendEscape(shown, "\\u00", next);
+            AppendEscape(shown, "\\u00", ByteAt(text, i + 1));
             i++;
+        }
+        else if (length > 1)
+        {
+            shown.append(text, i, length);
+            i += length - 1;
         }
         else
             shown += (char)c;
@@ -63,6 +103,11 @@ std::string FormatText(const char* format, va_list args)
     vsnprintf(&text[0], text.size(), format, args);
     text.resize((size_t)length);
     return text;
+}
+
+std::string TerminalText(FILE* stream, const std::string& text)
+{
+    return IsTerminal(stream) ? EscapeForTerminal(text) : text;
 }
 
 void PutTerminalText(FILE* stream, const std::string& text)

@@ -1,6 +1,5 @@
 // The checks of the plugin as vekhost resolves, initialises and drives it.
 #include <algorithm>
-#include <sstream>
 
 #include "checkcontext.h"
 #include "checks.h"
@@ -24,11 +23,8 @@ std::string Quoted(const std::string& text)
 std::string ExplainStart(CCheckContext& check, CPluginHarness& harness, const CModuleCensus& census,
                          const std::string& error)
 {
-    CResolutionTranscript transcript;
-    std::istringstream log(CapturedLog());
-    for (std::string line; std::getline(log, line);)
-        transcript.Observe(line);
-    std::vector<std::string> lines = ExplainResolution(harness.Server(), census, transcript, {"", {}, {PLUGIN_MAJOR}, {}});
+    std::vector<std::string> lines =
+        ExplainResolution(harness.Server(), census, harness.Transcript(), {"", {}, {PLUGIN_MAJOR}, {}});
     if (lines.empty())
         lines.push_back(error);
     return check.AsGiven(Joined(lines, "; "));

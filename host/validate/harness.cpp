@@ -78,6 +78,8 @@ void CPluginHarness::Load()
     g_ProjectKeys.Set("basepath", mCheck.Files().dataFolder + "/");
     mClient.emplace();
     mServer.emplace();
+    mTranscript = CResolutionTranscript();
+    mServer->SetObserver(&mTranscript);
     mbStarted = true;
     mbHooksDropped = false;
     mServer->AddSearchPath(&mSearchPath[0]);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnose/transcript.h"
+#include "services/commandlist.h"
 #include "services/pluginmanager.h"
 #include "validatorclient.h"
 #include "vonex.h"
@@ -38,6 +40,8 @@ public:
     bool Start(std::string& error);
     bool Resolved() const { return mbResolved; }
     CVonexServer& Server() { return *mServer; }
+    // What the module server reported of the load and the resolution.
+    const CResolutionTranscript& Transcript() const { return mTranscript; }
     const CLoadedPlugin& Plugin() const { return mPlugin; }
 
     void Init();
@@ -60,6 +64,7 @@ private:
     CCheckContext& mCheck;
     std::optional<CValidatorHostClient> mClient;
     std::optional<CVonexServer> mServer;
+    CResolutionTranscript mTranscript;
     std::string mSearchPath;
     CLoadedPlugin mPlugin = {"", nullptr};
     bool mbResolved = false;

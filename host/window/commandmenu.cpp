@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "services/pluginmanager.h"
+#include "services/commandlist.h"
 
 namespace
 {

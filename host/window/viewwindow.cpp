@@ -15,6 +15,7 @@
 #include "framepresenter.h"
 #include "gl/pngwriter.h"
 #include "pathprompt.h"
+#include "services/commandlist.h"
 #include "services/console.h"
 #include "services/filedialog.h"
 #include "services/pluginmanager.h"

@@ -1,4 +1,5 @@
 #include "internal.h"
+#include "observer_step.h"
 
 bool CVonexServer::ResolveAPI(size_t place)
 {
@@ -46,19 +47,23 @@ bool CVonexServer::ResolveAPI(size_t place)
             Vnx_Printf("ERROR: version mismatch for API '%s' '%s' found in '%s' (size %d != %d)\n", pAPI->major_name,
                        pAPI->minor_name, pClient->GetInfo(), pAPI->mSize, pProvided->mSize);
             Vnx_Printf("  the module and the server are incompatible\n");
+            Observer().OnSizeMismatch(pAPI, pClient, pAPI->mSize, pProvided->mSize);
             continue;
         }
         if (!pAPI->mpTable)
         {
             Vnx_Printf("ERROR: no function table for API '%s' '%s' to be filled by '%s'\n", pAPI->major_name,
                        pAPI->minor_name, pClient->GetInfo());
+            Observer().OnMissingTable(pAPI, pClient);
             continue;
         }
+        CVnxStepScope step(Observer(), VNX_STEP_REQUEST_API, nullptr, pClient, pAPI);
         Vnx_Printf("RequestAPI '%s' '%s' from '%s' for API %p\n", pAPI->major_name, pAPI->minor_name,
                    pClient->GetInfo(), static_cast<void*>(pAPI));
         if (!pClient->RequestAPI(pAPI))
         {
             Vnx_Printf("ERROR: RequestAPI failed\n");
+            Observer().OnRequestRefused(pAPI, pClient);
             break;
         }
         pProvided->mRefCount++;
@@ -98,6 +103,7 @@ bool CVonexServer::DoResolve(CVonexClient* pClient)
         else if (!mpStackIndex->Next(current, current))
         {
             Vnx_Printf("ERROR: CVonexServer::Resolve, failed to resolve\n");
+            NotifyUnmet();
             DumpStack();
             return false;
         }
@@ -121,6 +127,7 @@ bool CVonexServer::Resolve(CVonexClient* pClient)
             continue;
         }
         Vnx_Printf("Unloading an unused module: '%s'\n", iSlot->mpClient->GetInfo());
+        Observer().OnModuleUnused(iSlot->mpClient);
         iSlot = ShutdownClient(iSlot);
     }
     return ret;

@@ -37,9 +37,14 @@ std::vector<std::string> VekhostLines(const std::string& err)
     return lines;
 }
 
-std::string NoPlugin(const std::string& searched)
+// The last line of a run that found no plugin, naming the folders searched
+// and the module files tried.
+std::string NoPlugin(const std::string& folders, const std::string& files = "")
 {
-    return "vekhost: no plugin could be loaded or resolved; search paths tried: " + searched;
+    std::string tried = folders.empty() ? "" : "search paths tried: " + folders;
+    if (!files.empty())
+        tried += (tried.empty() ? "" : "; ") + std::string("module files tried: ") + files;
+    return "vekhost: no plugin could be loaded or resolved; " + tried;
 }
 
 struct CFailureCase
@@ -110,7 +115,7 @@ TEST_P(FailureExplanationTest, FollowsTheModuleSystemsLinesEvenWhenQuiet)
     std::vector<std::string> expected;
     if (!c.explanation.empty())
         expected.push_back("vekhost: " + ForModule(c.explanation, module));
-    expected.push_back(NoPlugin(given));
+    expected.push_back(c.asFile ? NoPlugin("", given) : NoPlugin(given));
     for (const char* level : {"-q", "-v"})
     {
         std::vector<std::string> args = {level, "-m", given};
@@ -228,6 +233,8 @@ const CCrashCase CRASH_CASES[] = {
     {"InACommand", "good", {"command", "Print", "command", "Crash"}, "diagnose: print\ndiagnose: about to crash\n",
      "vekhost: plugin 'good' crashed with SIGSEGV in command 'Crash'\n"},
     {"InInit", "initcrash", {"info"}, "", "vekhost: plugin 'initcrash' crashed with SIGSEGV in VEKPlug_Init\n"},
+    {"WithItsOwnKeepLoaded", "good", {"--keep-loaded", "command", "Crash"}, "diagnose: about to crash\n",
+     "vekhost: plugin 'good' crashed with SIGSEGV in command 'Crash'\n"},
 };
 
 // The children die by design, so valgrind's run leaves these out ("Death").
@@ -243,7 +250,12 @@ TEST_P(PluginCrashDeathTest, IsNamedInOneLineAndEndsWithTheSignalKeepingTheConso
     CProcessResult result = RunVekhost(args);
     EXPECT_EQ(128 + SIGSEGV, result.status);
     EXPECT_EQ(c.out, result.out) << "standard output is a pipe";
-    EXPECT_EQ(c.err, result.err);
+    // The crash line is followed by the command that shows it in a
+    // debugger, with the modules kept mapped.
+    std::string debugger = "gdb --args " + std::string(VEKHOST_PATH);
+    for (const std::string& arg : args)
+        debugger += (arg == "-q" && c.actions[0] != "--keep-loaded" ? " --keep-loaded " : " ") + arg;
+    EXPECT_EQ(c.err + "vekhost: to see where, run it under a debugger: " + debugger + "\n", result.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Diagnose, PluginCrashDeathTest, testing::ValuesIn(CRASH_CASES),
@@ -332,12 +344,59 @@ TEST(ModuleFile, BeforeAFolderComesFirst)
     EXPECT_EQ("diagnose: print\n", result.out);
 }
 
+TEST(ModuleFile, ThatIsMissingBesideAFolderIsNamedApart)
+{
+    CTempDir empty;
+    CProcessResult result = RunVekhost({"-q", "-m", "/nonexistent/good.so", "-m", empty.Path(), "info"});
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ(NoPlugin(empty.Path() + "/", "/nonexistent/good.so (no such file)") + "\n", result.err);
+}
+
 TEST(ModuleFile, ThatIsMissingIsNamed)
 {
     CProcessResult result = RunVekhost({"-q", "-m", "/nonexistent/good.so", "info"});
     EXPECT_EQ(1, result.status);
-    EXPECT_EQ(NoPlugin("/nonexistent/good.so (no such file)") + "\n", result.err);
+    EXPECT_EQ(NoPlugin("", "/nonexistent/good.so (no such file)") + "\n", result.err);
 }
+
+// Two plugins, "plain" (Print;Crash;Interrupt;Throw;Close;Exit) chosen first,
+// and vyrview: a command only the other one lists gets a warning.
+struct CListedElsewhereCase
+{
+    const char* name;
+    std::vector<std::string> actions;
+    std::string err;
+};
+
+void PrintTo(const CListedElsewhereCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CListedElsewhereCase LISTED_ELSEWHERE_CASES[] = {
+    {"ByTheOtherPlugin", {"command", "About..."},
+     "vekhost: warning: plugin 'plain' does not list the command 'About...'; plugin 'vyrview' does (choose with -p)\n"},
+    {"ByTheChosenPlugin", {"command", "Print"}, ""},
+    {"ByNone", {"command", "Nothing"}, ""},
+    {"ByTheOtherPluginChosenWithP", {"-p", "vyrview", "command", "About..."}, ""},
+};
+
+class ListedElsewhereTest : public testing::TestWithParam<CListedElsewhereCase>
+{
+};
+
+TEST_P(ListedElsewhereTest, WarnsOnlyWhenAnotherPluginListsTheCommand)
+{
+    std::vector<std::string> args = {"-q", "-m", std::string(FIXTURE_MODULE_DIR) + "/hostile/plain.so", "-m",
+                                     VYRVIEW_MODULE_DIR};
+    args.insert(args.end(), GetParam().actions.begin(), GetParam().actions.end());
+    CProcessResult result = RunVekhost(args);
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(GetParam().err, result.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Diagnose, ListedElsewhereTest, testing::ValuesIn(LISTED_ELSEWHERE_CASES),
+                         [](const testing::TestParamInfo<CListedElsewhereCase>& info) { return info.param.name; });
 
 TEST(Version, NamesVekhostAndTheModuleInterface)
 {

@@ -5,6 +5,7 @@
 // crash, a hang, a lost picture or a plugin run twice.
 
 #include <math.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -428,6 +429,64 @@ TEST(TerminalText, OnATerminalShowsControlCharactersEscaped)
     EXPECT_EQ(std::string::npos, vekhost.Output().find('\x1b'));
 }
 
+// Texts from outside on a terminal: a command list with ESC, a C1 control
+// in UTF-8 and a raw C1 byte beside a UTF-8 letter; an unknown action;
+// libxml2's quote of a configuration file (CONFIG in the arguments).
+struct CTerminalTextCase
+{
+    const char* name;
+    std::vector<std::string> args;
+    std::string config;
+    // In order; the last is the end of the output.
+    std::vector<std::string> shown;
+    int status;
+};
+
+void PrintTo(const CTerminalTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CTerminalTextCase TERMINAL_TEXT_CASES[] = {
+    {"CommandList",
+     {"-q", "-m", std::string(HOSTILE_FIXTURE_DIR) + "/controls.so", "commands"},
+     "",
+     {"Red\\x1b[31m\r\n", "C1\\u009b2J\r\n", "Raw\\x9b2J\r\n", "Caf\xc3\xa9\r\n"},
+     0},
+    {"UnknownAction",
+     {"x\x1b[2Jy\x9bz"},
+     "",
+     {"vekhost: unknown action 'x\\x1b[2Jy\\x9bz'\r\n", "--help for more)\r\n"},
+     2},
+    {"ConfigurationQuotedByLibxml2",
+     {"-q", "-c", "CONFIG", "-m", std::string(HOSTILE_FIXTURE_DIR) + "/plain.so", "info"},
+     "<vonex>\x1b[31m</vonex>\n",
+     {"parser error", "<vonex>\\x1b[31m</vonex>"},
+     1},
+};
+
+class TerminalTextFromOutside : public testing::TestWithParam<CTerminalTextCase>
+{
+};
+
+TEST_P(TerminalTextFromOutside, IsShownEscapedButItsLetters)
+{
+    CTempDir dir;
+    dir.Write("config.xml", GetParam().config);
+    std::vector<std::string> argv = {VEKHOST_PATH};
+    for (const std::string& arg : GetParam().args)
+        argv.push_back(arg == "CONFIG" ? dir.File("config.xml") : arg);
+    CPtyProcess vekhost(argv);
+    ASSERT_TRUE(vekhost.Started());
+    for (const std::string& text : GetParam().shown)
+        EXPECT_TRUE(vekhost.WaitFor(text)) << text;
+    EXPECT_EQ(GetParam().status, vekhost.EndInput());
+    EXPECT_EQ(std::string::npos, vekhost.Output().find_first_of("\x1b\x9b"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, TerminalTextFromOutside, testing::ValuesIn(TERMINAL_TEXT_CASES),
+                         [](const testing::TestParamInfo<CTerminalTextCase>& info) { return info.param.name; });
+
 // A copy of vekhost whose allocations fail: operator new from its Nth call
 // (counted once vekhost has started), or calloc for the picture buffer.
 struct COutOfMemoryCase
@@ -467,5 +526,162 @@ TEST_P(OutOfMemory, EndsTheRunWithOneLineAndStatus1)
 
 INSTANTIATE_TEST_SUITE_P(Hostile, OutOfMemory, testing::ValuesIn(OUT_OF_MEMORY_CASES),
                          [](const testing::TestParamInfo<COutOfMemoryCase>& info) { return info.param.name; });
+
+// Modules that misbehave towards their host: threads left running in them,
+// exit, abort, signal handlers switched off, exceptions, GL left open. Each misbehaviour is
+// one module built from hostile/hostile_plugin.cpp. In the texts, MODULE
+// stands for the module's path and VEKHOST for vekhost's.
+struct CMisbehaviourCase
+{
+    const char* name;
+    const char* fixture;
+    std::vector<std::string> actions;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const CMisbehaviourCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::string HostileModule(const std::string& fixture)
+{
+    return std::string(HOSTILE_FIXTURE_DIR) + "/" + fixture + ".so";
+}
+
+std::string Expanded(std::string text, const std::string& module)
+{
+    const std::pair<std::string, std::string> NAMES[] = {{"MODULE", module}, {"VEKHOST", VEKHOST_PATH}};
+    for (const auto& name : NAMES)
+        for (size_t at; (at = text.find(name.first)) != std::string::npos;)
+            text.replace(at, name.first.size(), name.second);
+    return text;
+}
+
+const std::string DEBUGGER =
+    "vekhost: to see where, run it under a debugger: gdb --args VEKHOST --keep-loaded -q -m MODULE ";
+
+const CMisbehaviourCase MISBEHAVIOUR_CASES[] = {
+    {"ThreadStartedInTheConstructor", "thread", {"command", "Print"}, 0, "hostile: print\n",
+     "vekhost: warning: module 'MODULE' started a thread that still runs; the modules stay mapped until vekhost "
+     "ends\n"},
+    {"ThreadStartedByAModuleThatDeclines", "threaddeclines", {"command", "Print"}, 1, "",
+     "vekhost: module 'MODULE' declined to load: its Vonex_EnumerateInterfaces returned no client (it refused the "
+     "interface version \"3\", or the module system refused one of its declarations)\n"
+     "vekhost: warning: module 'MODULE' started a thread that still runs; the modules stay mapped until vekhost "
+     "ends\n"
+     "vekhost: no plugin could be loaded or resolved; module files tried: MODULE\n"},
+    {"ExitInTheConstructor", "exitctor", {"command", "Print"}, 1, "",
+     "vekhost: module 'MODULE' called exit(7) in its static constructors\n"},
+    {"ExitInTheEntryFunction", "exitentry", {"command", "Print"}, 1, "",
+     "vekhost: module 'MODULE' called exit(0) in Vonex_EnumerateInterfaces\n"},
+    {"ExitInACommand", "plain", {"command", "Print", "command", "Exit", "command", "Print"}, 1, "hostile: print\n",
+     "vekhost: plugin 'plain' called exit(0) in command 'Exit'\n"},
+    {"AbortInTheConstructor", "abortctor", {"info"}, 128 + SIGABRT, "",
+     "vekhost: module 'MODULE' crashed with SIGABRT in its static constructors\n" + DEBUGGER + "info\n"},
+    {"CrashAfterSwitchingTheHandlersOff", "nosignals", {"command", "Print", "command", "Crash"}, 128 + SIGSEGV,
+     "hostile: print\n",
+     "vekhost: warning: plugin 'nosignals' changed the handler of SIGSEGV in VEKPlug_Init; vekhost put its own back\n"
+     "vekhost: plugin 'nosignals' crashed with SIGSEGV in command 'Crash'\n" + DEBUGGER +
+         "command Print command Crash\n"},
+    {"InterruptInACommand", "plain", {"command", "Interrupt", "command", "Print"}, 128 + SIGINT, "",
+     "vekhost: plugin 'plain' was interrupted by SIGINT in command 'Interrupt'\n"},
+    {"ThrowInInit", "initthrows", {"command", "Print"}, 1, "",
+     "vekhost: plugin 'initthrows' threw int in VEKPlug_Init\nvekhost: no plugin could be initialised\n"},
+    {"ThrowInACommand", "plain", {"command", "Throw", "command", "Print"}, 1, "",
+     "vekhost: plugin 'plain' threw std::runtime_error in command 'Throw': hostile fixture refuses the command\n"},
+    {"UnbalancedDraws", "unbalanced", {"draw", "draw", "command", "Print"}, 0, "hostile: print\n",
+     "vekhost: warning: plugin 'unbalanced' left a glBegin without its glEnd and a modelview glPushMatrix without its "
+     "glPopMatrix in Draw3D of the 3D view; vekhost closed them\n"},
+    {"ThrowInADraw", "drawthrows", {"command", "Print", "draw", "command", "Print"}, 1, "hostile: print\n",
+     "vekhost: plugin 'drawthrows' threw std::logic_error in Draw3D: hostile fixture cannot draw\n"},
+};
+
+// The children may die by design, so valgrind's run leaves these out ("Death").
+class MisbehavingModuleDeathTest : public testing::TestWithParam<CMisbehaviourCase>
+{
+};
+
+TEST_P(MisbehavingModuleDeathTest, IsNamedInOneLineWithATruthfulStatus)
+{
+    const CMisbehaviourCase& c = GetParam();
+    // Ctrl-C must reach vekhost as at a terminal, whatever this process
+    // inherited.
+    signal(SIGINT, SIG_DFL);
+    std::string module = HostileModule(c.fixture);
+    std::vector<std::string> args = {"-q", "-m", module};
+    args.insert(args.end(), c.actions.begin(), c.actions.end());
+    CProcessResult result = RunVekhost(args);
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_EQ(c.out, result.out);
+    EXPECT_EQ(Expanded(c.err, module), result.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, MisbehavingModuleDeathTest, testing::ValuesIn(MISBEHAVIOUR_CASES),
+                         [](const testing::TestParamInfo<CMisbehaviourCase>& info) { return info.param.name; });
+
+// A module found in a folder, not given as a file, is still the one named:
+// the server tells which module's constructors run.
+TEST(MisbehavingModuleDeathTest, FoundInAFolderIsNamedForHandlersItSwitchedOff)
+{
+    CTempDir dir;
+    std::string module =
+        dir.Write("nosignalsatload.so", ReadFile(std::string(HOSTILE_FIXTURE_DIR) + "/nosignalsatload.so"));
+    chmod(module.c_str(), 0755);
+    CProcessResult result = RunVekhost({"-q", "-m", dir.Path(), "command", "Crash"});
+    EXPECT_EQ(128 + SIGSEGV, result.status);
+    EXPECT_EQ("vekhost: warning: module '" + module +
+                  "' changed the handler of SIGSEGV in its static constructors; vekhost put its own back\n"
+                  "vekhost: plugin 'nosignalsatload' crashed with SIGSEGV in command 'Crash'\n"
+                  "vekhost: to see where, run it under a debugger: gdb --args " +
+                  VEKHOST_PATH + " --keep-loaded -q -m " + dir.Path() + " command Crash\n",
+              result.err);
+}
+
+// Standard output that cannot take the console: the run fails with one line.
+struct COutputErrorCase
+{
+    const char* name;
+    // Where the shell sends vekhost's standard output.
+    const char* redirection;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+void PrintTo(const COutputErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const COutputErrorCase OUTPUT_ERROR_CASES[] = {
+    {"Full", ">/dev/full", {"-q", "-m", "MODULE", "command", "Print"},
+     "vekhost: cannot write to standard output: No space left on device\n"},
+    {"HelpIntoAFullDevice", ">/dev/full", {"--help"},
+     "vekhost: cannot write to standard output: No space left on device\n"},
+    {"ClosedBeforeTheStart", ">&-", {"-q", "-m", "MODULE", "command", "Print"},
+     "vekhost: cannot write to standard output: Bad file descriptor\n"},
+    {"ClosedByAPlugin", "", {"-q", "-m", "MODULE", "command", "Close", "command", "Print"},
+     "vekhost: cannot write to standard output: plugin 'plain' closed it in command 'Close'\n"},
+};
+
+class OutputError : public testing::TestWithParam<COutputErrorCase>
+{
+};
+
+TEST_P(OutputError, EndsTheRunWithOneLineAndStatus1)
+{
+    const COutputErrorCase& c = GetParam();
+    std::vector<std::string> argv = {"/bin/sh", "-c", std::string("exec \"$0\" \"$@\" ") + c.redirection, VEKHOST_PATH};
+    for (const std::string& arg : c.args)
+        argv.push_back(Expanded(arg, HostileModule("plain")));
+    CProcessResult result = RunProcess(argv);
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ(c.err, result.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, OutputError, testing::ValuesIn(OUTPUT_ERROR_CASES),
+                         [](const testing::TestParamInfo<COutputErrorCase>& info) { return info.param.name; });
 
 } // namespace
