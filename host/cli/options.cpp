@@ -87,6 +87,7 @@ const std::vector<COptionDef>& OptionDefs()
         {nullptr, "--version", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::version, o); }},
         {nullptr, "--watch", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::watch, o); }},
         {nullptr, "--fps", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fps, o); }},
+        {nullptr, "--reload", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::reload, o); }},
     };
     return defs;
 }

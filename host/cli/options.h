@@ -30,6 +30,8 @@ struct CHostOptions
     // vekhost view: load the file again when it changes; the frame time.
     bool watch = false;
     bool fps = false;
+    // vekhost view: start the modules again when a module file is rebuilt.
+    bool reload = false;
     std::vector<CHostAction> actions;
 };
 

@@ -51,8 +51,14 @@ std::string PluginLabel(const CLoadedPlugin& plugin)
 } // namespace
 
 CHostSession::CHostSession(const CHostOptions& options)
-    : mOptions(options), mClient(HostQglTable()), mViews(options.width, options.height, options.hasCamera ? &options.camera : nullptr)
+    : mOptions(options), mViews(options.width, options.height, options.hasCamera ? &options.camera : nullptr)
 {
+    PrepareServer();
+}
+
+void CHostSession::PrepareServer()
+{
+    mClient.emplace(HostQglTable());
     mServer.emplace();
     mServer->SetObserver(&mTranscript);
     mTranscript.WatchThreads(&mThreads);
@@ -147,7 +153,7 @@ bool CHostSession::Start(std::string& error)
     g_GLTrace.SetPrinting(mOptions.glTrace);
     if (!LoadModules(error))
         return false;
-    mServer->EnumerateBuiltinModule(&mClient);
+    mServer->EnumerateBuiltinModule(&*mClient);
     CModuleCensus census = TakeCensus(*mServer);
     std::vector<std::string> unloaded = census.unloadedFiles;
     for (const std::string& file : mModuleFiles)
@@ -159,11 +165,11 @@ bool CHostSession::Start(std::string& error)
     bool resolved;
     {
         CPluginCall call("the module server", "the resolution");
-        resolved = mServer->Resolve(&mClient);
+        resolved = mServer->Resolve(&*mClient);
     }
     PrintExplanations(ExplainResolution(*mServer, census, mTranscript,
-                                        {mOptions.pluginName, mModuleFiles, {PLUGIN_MAJOR}, mClient.Plugins().Duplicates()}));
-    for (const std::string& name : mClient.Plugins().Duplicates())
+                                        {mOptions.pluginName, mModuleFiles, {PLUGIN_MAJOR}, mClient->Plugins().Duplicates()}));
+    for (const std::string& name : mClient->Plugins().Duplicates())
         PrintfTerminalText(stderr, "vekhost: warning: more than one module provides the plugin '%s'; only the first "
                                    "one found is used\n", name.c_str());
     KeepCompletePlugins();
@@ -207,7 +213,7 @@ bool CHostSession::Start(std::string& error)
 
 void CHostSession::KeepCompletePlugins()
 {
-    for (const CLoadedPlugin& plugin : mClient.Plugins().FilledPlugins())
+    for (const CLoadedPlugin& plugin : mClient->Plugins().FilledPlugins())
     {
         std::string nullEntries = ExplainNullPluginEntries(plugin.name, *plugin.table);
         if (nullEntries.empty())
@@ -223,13 +229,13 @@ void CHostSession::KeepCompletePlugins()
 
 void CHostSession::ReportConfiguredPlugins() const
 {
-    if (!mClient.ConfiguredPlugins())
+    if (!mClient->ConfiguredPlugins())
         return;
     std::string loaded;
     for (const CLoadedPlugin& plugin : mPlugins)
         loaded += (loaded.empty() ? "" : " ") + plugin.name;
     PrintfTerminalText(stderr, "vekhost: the module configuration lists the plugins '%s'; loaded: %s\n",
-                       mClient.ConfiguredPlugins()->c_str(), loaded.empty() ? "none" : loaded.c_str());
+                       mClient->ConfiguredPlugins()->c_str(), loaded.empty() ? "none" : loaded.c_str());
 }
 
 bool CHostSession::SelectPlugin(std::string& error)
@@ -276,6 +282,8 @@ void CHostSession::Dispatch(const char* command)
 {
     vec_t vMin[3] = {0, 0, 0};
     vec_t vMax[3] = {0, 0, 0};
+    if (mPlugins.empty())
+        return;
     WarnIfListedElsewhere(command);
     _VEKPluginTable* table = Plugin().table;
     mThreads.Before();
@@ -293,6 +301,8 @@ std::vector<std::string> CHostSession::CommandList()
 std::vector<std::string> CHostSession::CommandListOf(const CLoadedPlugin& plugin)
 {
     _VEKPluginTable* table = plugin.table;
+    if (!table)
+        return {};
     const char* list = nullptr;
     CallPlugin(PluginLabel(plugin), "VEKPlug_GetCommandList", [&] { list = table->m_pfnVEKPlug_GetCommandList(); });
     return SplitCommandList(list);

@@ -31,7 +31,13 @@ public:
     // Drops the view hooks, shuts the module server down and destroys it.
     void Stop();
 
-    const CLoadedPlugin& Plugin() const { return mPlugins[mSelected]; }
+    // After a failed reload no plugin is left: a stand-in with the last name.
+    const CLoadedPlugin& Plugin() const { return mPlugins.empty() ? mNoPlugin : mPlugins[mSelected]; }
+    // Shuts the modules down and starts them again from the same paths and
+    // configuration (sessionreload.cpp); false with the reason.
+    bool Reload(std::string& error);
+    // The module files the server has mapped.
+    std::vector<std::string> LoadedModuleFiles() const;
     void Dispatch(const char* command);
     // The selected plugin's command list, split into its items.
     std::vector<std::string> CommandList();
@@ -41,6 +47,8 @@ public:
     CEditorViews& Views() { return mViews; }
 
 private:
+    void PrepareServer();
+    void SayWhyStillMapped(const std::vector<std::string>& files);
     void SetProjectKeys();
     void AddSearchPaths();
     bool LoadModules(std::string& error);
@@ -62,8 +70,10 @@ private:
     // Modules hold references to the server but the host owns it: it is
     // destroyed once Shutdown has unloaded them.
     std::optional<CVonexServer> mServer;
-    CVekHostClient mClient;
+    std::optional<CVekHostClient> mClient;
     std::vector<CLoadedPlugin> mPlugins;
+    CLoadedPlugin mNoPlugin = {"", nullptr};
+    std::vector<std::string> mToldStillMapped;
     size_t mSelected = 0;
     bool mbStarted = false;
     CEditorViews mViews;

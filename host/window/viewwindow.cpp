@@ -13,6 +13,7 @@
 #include "commandmenu.h"
 #include "filewatch.h"
 #include "framepresenter.h"
+#include "modulereload.h"
 #include "gl/pngwriter.h"
 #include "pathprompt.h"
 #include "services/commandlist.h"
@@ -102,6 +103,7 @@ private:
     void SavePicture();
     bool AskInWindow(const char* title, const char* types, std::string& chosen);
     void KeepConsole(const char* text);
+    void ReloadModules();
 
     static CViewWindow* s_pActive;
 
@@ -113,6 +115,7 @@ private:
     CCommandMenu mMenu;
     CPathPrompt mPrompt;
     CFileWatch mWatch;
+    CModuleReload mModules;
     SDL_Window* mpWindow = nullptr;
     SDL_Renderer* mpRenderer = nullptr;
     CFramePresenter* mpPresenter = nullptr;
@@ -137,13 +140,14 @@ CViewWindow::CViewWindow(CHostSession& session, const CHostOptions& options)
     : mSession(session), mOptions(options), mViews(session.Views()),
       mControl(session.Views(), options.width, options.height),
       mItems(SplitCommandList(session.Plugin().table->m_pfnVEKPlug_GetCommandList())),
-      mMenu(mItems, CFramePresenter::LINE_HEIGHT), mWatch(PostFileChanged)
+      mMenu(mItems, CFramePresenter::LINE_HEIGHT), mWatch(PostFileChanged), mModules(session, options)
 {
 }
 
 CViewWindow::~CViewWindow()
 {
     mWatch.Stop();
+    mModules.Stop();
     g_FileDialog.SetAsker(nullptr);
     SetConsoleTap(nullptr);
     s_pActive = nullptr;
@@ -172,6 +176,7 @@ bool CViewWindow::Open(std::string& error)
         return false;
     }
     g_fileChangedEvent = SDL_RegisterEvents(1);
+    mModules.Start();
     mpWindow = SDL_CreateWindow("vekhost view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mOptions.width,
                                 mOptions.height, SDL_WINDOW_SHOWN);
     if (mpWindow)
@@ -377,6 +382,15 @@ void CViewWindow::SavePicture()
     mbOverlayDirty = true;
 }
 
+void CViewWindow::ReloadModules()
+{
+    mMenu.Close();
+    mConsoleLine = mModules.Reload(mFile);
+    mConsolePartial.clear();
+    mViews.SceneChanged();
+    mbFrameDirty = true;
+}
+
 void CViewWindow::HandleMenuKey(SDL_Keycode key)
 {
     if (key >= SDLK_1 && key <= SDLK_9)
@@ -414,6 +428,8 @@ void CViewWindow::HandleKey(const SDL_Keysym& key)
         mViews.Frame(mControl.Current());
         break;
     case SDLK_r:
+        if (key.mod & KMOD_CTRL)
+            return ReloadModules();
         mViews.Reset(mControl.Current());
         break;
     case SDLK_LEFT:
@@ -517,6 +533,7 @@ void CViewWindow::Handle(const SDL_Event& event)
     default:
         if (event.type == g_fileChangedEvent)
             mbReload = true;
+        mModules.Note(event);
         break;
     }
 }
@@ -542,6 +559,8 @@ bool CViewWindow::Run(std::string& error)
         do
             Handle(event);
         while (!mbQuit && SDL_PollEvent(&event));
+        if (mModules.TakePending() && !mbQuit)
+            ReloadModules();
         if (mbReload && !mbQuit)
         {
             mbReload = false;

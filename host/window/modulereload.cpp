@@ -1,0 +1,106 @@
+#include "modulereload.h"
+
+#include <stdio.h>
+
+#include <algorithm>
+
+#include "cli/session.h"
+#include "services/terminaltext.h"
+
+namespace
+{
+
+// The SDL event a rebuilt module posts, from its watching thread.
+Uint32 g_moduleChangedEvent = (Uint32)-1;
+
+void PostModuleChanged()
+{
+    SDL_Event event = {};
+    event.type = g_moduleChangedEvent;
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+CModuleReload::CModuleReload(CHostSession& session, const CHostOptions& options)
+    : mSession(session), mOptions(options)
+{
+}
+
+void CModuleReload::Start()
+{
+    if (!mOptions.reload)
+        return;
+    g_moduleChangedEvent = SDL_RegisterEvents(1);
+    WatchLoaded();
+}
+
+void CModuleReload::Stop()
+{
+    mWatches.clear();
+}
+
+// A module file seen once stays watched: after a failed rebuild the next
+// one must be seen too, though nothing of it is loaded.
+void CModuleReload::WatchLoaded()
+{
+    if (!mOptions.reload)
+        return;
+    for (const std::string& file : mSession.LoadedModuleFiles())
+    {
+        if (std::find(mWatched.begin(), mWatched.end(), file) != mWatched.end())
+            continue;
+        mWatched.push_back(file);
+        std::unique_ptr<CFileWatch> watch(new CFileWatch(PostModuleChanged));
+        std::string error;
+        if (watch->Start(file, error))
+            mWatches.push_back(std::move(watch));
+        else
+            PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
+    }
+}
+
+bool CModuleReload::Note(const SDL_Event& event)
+{
+    if (event.type != g_moduleChangedEvent)
+        return false;
+    mbPending = true;
+    return true;
+}
+
+bool CModuleReload::TakePending()
+{
+    bool pending = mbPending;
+    mbPending = false;
+    return pending;
+}
+
+bool CModuleReload::RunActions(const std::string& shownFile, std::string& error)
+{
+    std::string loaded;
+    for (const CHostAction& action : mOptions.actions)
+    {
+        if (!RunAction(mSession, action, error))
+            return false;
+        if (action.kind == ACTION_LOAD)
+            loaded = action.hasArgument ? action.argument : "";
+    }
+    if (shownFile.empty() || shownFile == loaded)
+        return true;
+    return RunAction(mSession, {ACTION_LOAD, true, shownFile}, error);
+}
+
+std::string CModuleReload::Reload(const std::string& shownFile)
+{
+    std::string error;
+    bool reloaded = mSession.Reload(error) && RunActions(shownFile, error);
+    WatchLoaded();
+    fflush(stdout);
+    if (!reloaded)
+    {
+        PrintfTerminalText(stderr, "vekhost: reload failed: %s\n", error.c_str());
+        return "reload failed: " + error;
+    }
+    fputs("vekhost: reloaded the modules\n", stderr);
+    return "reloaded the modules";
+}

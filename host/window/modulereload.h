@@ -1,0 +1,52 @@
+#ifndef VEKHOST_MODULERELOAD_H
+#define VEKHOST_MODULERELOAD_H
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "filewatch.h"
+
+class CHostSession;
+struct CHostOptions;
+
+// The view window's module reload: with --reload it watches the module
+// files the session loaded (each write and close, or a file renamed over
+// one, as linkers and copies make them); on such a change or Ctrl+R it
+// starts the modules again and runs the actions again. A reload that fails
+// leaves the window without a plugin until the next one succeeds.
+class CModuleReload
+{
+public:
+    CModuleReload(CHostSession& session, const CHostOptions& options);
+    CModuleReload(const CModuleReload&) = delete;
+    CModuleReload& operator=(const CModuleReload&) = delete;
+    ~CModuleReload() { Stop(); }
+
+    // Once SDL is up: the changes come as an event of SDL's queue.
+    void Start();
+    // Before SDL is shut down.
+    void Stop();
+    // Notes a rebuilt module's event; false for any other event.
+    bool Note(const SDL_Event& event);
+    // Whether a module was rebuilt since the last call.
+    bool TakePending();
+
+    // Reloads, then loads the window's file again when the actions loaded
+    // another; the line for the status, also said on standard error.
+    std::string Reload(const std::string& shownFile);
+
+private:
+    void WatchLoaded();
+    bool RunActions(const std::string& shownFile, std::string& error);
+
+    CHostSession& mSession;
+    const CHostOptions& mOptions;
+    std::vector<std::string> mWatched;
+    std::vector<std::unique_ptr<CFileWatch>> mWatches;
+    bool mbPending = false;
+};
+
+#endif

@@ -1,0 +1,238 @@
+// vekhost view --reload under an X server of the test's own: a module file
+// is replaced as a rebuild replaces it (a new file renamed over the old one)
+// and the window must show the new build's drawing, with its camera as it
+// was. The builds of the colour fixture differ in their colour only. The
+// tests skip when Xvfb or xdotool is missing.
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "bgprocess.h"
+#include "vekhost_run.h"
+#include "xserver.h"
+
+namespace
+{
+
+const char* const COLOUR_MODULE_DIR = COLOUR_DIR;
+// The status line's rows at the bottom, the view's label at the top.
+const int STATUS_ROWS = 16;
+const int LABEL_ROWS = 14;
+
+enum EColour
+{
+    RED,
+    GREEN
+};
+
+// Where the view shows the square in one colour (text rows left out).
+struct CColourBox
+{
+    size_t count = 0;
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
+};
+
+CColourBox BoxOf(const CImage& image, EColour colour)
+{
+    CColourBox box;
+    for (int y = LABEL_ROWS; y < image.height - STATUS_ROWS; y++)
+        for (int x = 0; x < image.width; x++)
+        {
+            const unsigned char* p = image.At(x, y);
+            int strong = colour == RED ? p[0] : p[1], other = colour == RED ? p[1] : p[0];
+            if (strong < 200 || other > 60 || p[2] > 60)
+                continue;
+            box.count++;
+            box.minX = std::min(box.minX, x);
+            box.maxX = std::max(box.maxX, x);
+            box.minY = std::min(box.minY, y);
+            box.maxY = std::max(box.maxY, y);
+        }
+    return box;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool Xdotool(const std::vector<std::string>& args)
+{
+    static const std::string xdotool = FindProgram("xdotool");
+    std::vector<std::string> argv = {xdotool};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv).status == 0;
+}
+
+class ReloadTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (FindProgram("xdotool").empty())
+        {
+            s_skip = "xdotool is not installed (scripts/install-deps installs it)";
+            return;
+        }
+        s_pServer = new CXServer;
+        if (!s_pServer->Start(s_skip))
+            return;
+        setenv("DISPLAY", s_pServer->Name().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_pServer;
+        s_pServer = nullptr;
+        unsetenv("DISPLAY");
+    }
+    void SetUp() override
+    {
+        if (!s_skip.empty())
+            GTEST_SKIP() << "no X server for the window tests: " << s_skip;
+        mModule = mDir.File("colour.so");
+    }
+
+    // Puts the bytes where the module is loaded from as a linker does: a new
+    // file renamed over the old one.
+    void Install(const std::string& bytes)
+    {
+        std::string fresh = mDir.Write("colour.so.new", bytes);
+        ASSERT_EQ(0, rename(fresh.c_str(), mModule.c_str()));
+    }
+    void InstallBuild(const char* build)
+    {
+        Install(ReadFile(std::string(COLOUR_MODULE_DIR) + "/colour-" + build + ".so"));
+    }
+
+    CBackgroundProcess& Start(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> argv = {VEKHOST_PATH, "view", "-q", "--size", "640x480", "-m", mModule};
+        argv.insert(argv.end(), args.begin(), args.end());
+        mpVekhost.reset(new CBackgroundProcess(argv));
+        mWindow = s_pServer->WaitForWindow("vekhost view");
+        if (mWindow)
+            Xdotool({"windowfocus", "--sync", std::to_string(mWindow)});
+        return *mpVekhost;
+    }
+
+    // The picture once done holds and it has stopped changing; the last one
+    // taken when a few seconds have passed.
+    template <typename F>
+    CImage WaitForPicture(F done)
+    {
+        CImage image, last;
+        for (int i = 0; i < 200; i++)
+        {
+            if (s_pServer->Capture(mWindow, image) && done(image) && image.rgb == last.rgb)
+                break;
+            last = image;
+            usleep(100000);
+        }
+        return image;
+    }
+    CImage WaitForColour(EColour colour)
+    {
+        return WaitForPicture([colour](const CImage& now) { return BoxOf(now, colour).count > 1000; });
+    }
+
+    void Keys(const std::vector<std::string>& keys)
+    {
+        std::vector<std::string> args = {"key", "--delay", "50"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        ASSERT_TRUE(Xdotool(args));
+    }
+
+    static CXServer* s_pServer;
+    static std::string s_skip;
+    std::unique_ptr<CBackgroundProcess> mpVekhost;
+    XWindowId mWindow = 0;
+    CTempDir mDir;
+    std::string mModule;
+};
+
+CXServer* ReloadTest::s_pServer = nullptr;
+std::string ReloadTest::s_skip;
+
+void ExpectSameBox(const CColourBox& before, const CColourBox& after)
+{
+    EXPECT_NEAR(before.minX, after.minX, 1);
+    EXPECT_NEAR(before.maxX, after.maxX, 1);
+    EXPECT_NEAR(before.minY, after.minY, 1);
+    EXPECT_NEAR(before.maxY, after.maxY, 1);
+}
+
+TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndAFailedOneSaysWhy)
+{
+    InstallBuild("red");
+    CBackgroundProcess& vekhost = Start({"--reload", "command", "Shout"});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    CColourBox framed = BoxOf(WaitForColour(RED), RED);
+    ASSERT_GT(framed.count, 1000u);
+    EXPECT_TRUE(vekhost.WaitForOutput("colour: shout\n")) << vekhost.Out();
+
+    // Steered away from the framing, the camera must stay where it was put.
+    Keys({"Left", "minus", "minus"});
+    CImage steered = WaitForPicture(
+        [&](const CImage& now) { return BoxOf(now, RED).count > 500 && BoxOf(now, RED).count < framed.count / 2; });
+    CColourBox red = BoxOf(steered, RED);
+    ASSERT_LT(red.count, framed.count / 2) << "the camera did not move";
+
+    InstallBuild("green");
+    ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
+    // The actions ran again.
+    EXPECT_TRUE(vekhost.WaitForOutput("colour: shout\n")) << vekhost.Out();
+    CImage rebuilt = WaitForColour(GREEN);
+    CColourBox green = BoxOf(rebuilt, GREEN);
+    EXPECT_EQ(0u, BoxOf(rebuilt, RED).count);
+    ExpectSameBox(red, green);
+    EXPECT_NEAR((double)red.count, (double)green.count, red.count / 50.0);
+
+    // A broken build: the window stays, without the plugin, and says why.
+    Install("not a module\n");
+    ASSERT_TRUE(vekhost.WaitForError("vekhost: reload failed: " + mModule + ": file too short\n")) << vekhost.Err();
+    CImage broken = WaitForPicture([](const CImage& now) { return BoxOf(now, GREEN).count == 0; });
+    EXPECT_EQ(0u, BoxOf(broken, GREEN).count);
+    EXPECT_EQ("vekhost view - colour", s_pServer->Title(mWindow));
+
+    // The next good build is loaded.
+    InstallBuild("red");
+    ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
+    ExpectSameBox(red, BoxOf(WaitForColour(RED), RED));
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
+TEST_F(ReloadTest, CtrlRReloadsAndAModuleThatStaysMappedIsToldOnce)
+{
+    InstallBuild("nodelete");
+    CBackgroundProcess& vekhost = Start({"command", "Shout"});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    WaitForColour(RED);
+    for (int i = 0; i < 2; i++)
+    {
+        Keys({"ctrl+r"});
+        ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
+    }
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+    EXPECT_EQ("colour: shout\ncolour: shout\ncolour: shout\n", vekhost.Out());
+    EXPECT_EQ("vekhost: warning: module '" + mModule +
+                  "' stays mapped after it is unloaded (it is linked with -z nodelete); a rebuild of it is not "
+                  "loaded until vekhost starts again\n"
+                  "vekhost: reloaded the modules\n"
+                  "vekhost: reloaded the modules\n",
+              vekhost.Err());
+}
+
+} // namespace
