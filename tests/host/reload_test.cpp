@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "bgprocess.h"
+#include "monotonic.h"
 #include "vekhost_run.h"
 #include "xserver.h"
 
@@ -126,12 +127,12 @@ protected:
     }
 
     // The picture once done holds and it has stopped changing; the last one
-    // taken when a few seconds have passed.
+    // taken when the (scaled) time is up.
     template <typename F>
     CImage WaitForPicture(F done)
     {
         CImage image, last;
-        for (int i = 0; i < 200; i++)
+        for (long deadline = DeadlineMs(20000); NowMs() < deadline;)
         {
             if (s_pServer->Capture(mWindow, image) && done(image) && image.rgb == last.rgb)
                 break;
