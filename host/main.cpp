@@ -124,9 +124,9 @@ int RunCommand(int argc, char** argv)
         fputs(VEKHOST_USAGE, stderr);
         return 2;
     }
-    if (!view && (options.watch || options.fps))
+    if (!view && (options.watch || options.fps || options.reload))
     {
-        fprintf(stderr, "vekhost: options '--watch' and '--fps' are for 'vekhost view'\n%s", VEKHOST_USAGE);
+        fprintf(stderr, "vekhost: options '--watch', '--fps' and '--reload' are for 'vekhost view'\n%s", VEKHOST_USAGE);
         return 2;
     }
     InstallCrashReport(argc + view, argv - view);

@@ -164,6 +164,16 @@ protected:
 CXServer* ReloadTest::s_pServer = nullptr;
 std::string ReloadTest::s_skip;
 
+TEST(ReloadOptionTest, IsForTheViewOnly)
+{
+    CProcessResult result = RunVekhost({"--reload", "-m", COLOUR_MODULE_DIR, "info"});
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ("vekhost: options '--watch', '--fps' and '--reload' are for 'vekhost view'\n"
+              "usage: vekhost [options] [action]...   (vekhost --help for more)\n",
+              result.err);
+}
+
 void ExpectSameBox(const CColourBox& before, const CColourBox& after)
 {
     EXPECT_NEAR(before.minX, after.minX, 1);
