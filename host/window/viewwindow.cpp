@@ -348,6 +348,7 @@ bool CViewWindow::AskInWindow(const char* title, const char* types, std::string&
                 chosen = mPrompt.Text();
                 answered = done = true;
             }
+            mModules.Note(event);
             if (event.type == SDL_KEYDOWN)
                 mSwallowText.clear();
             if (event.type == SDL_DROPFILE)
