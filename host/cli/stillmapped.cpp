@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "services/demangle.h"
+
 namespace
 {
 
@@ -98,8 +100,8 @@ bool IsStillMapped(const std::string& file, bool keptByHost, std::string& why)
     else if (info.nodelete)
         why = "it is linked with -z nodelete";
     else if (!info.uniqueSymbol.empty())
-        why = "it defines the unique symbol '" + info.uniqueSymbol +
-              "', which pins it in memory (build with -fno-gnu-unique)";
+        why = "it exports the unique symbol '" + Demangle(info.uniqueSymbol) +
+              "', which pins it in memory; build it with -fno-gnu-unique";
     else
         why = "something else still holds it: another library that links it, or a thread of its own";
     return true;

@@ -224,9 +224,25 @@ TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndAFailedOneSaysWhy)
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
 }
 
-TEST_F(ReloadTest, CtrlRReloadsAndAModuleThatStaysMappedIsToldOnce)
+// Each way a module stays mapped, and what is said of it, once.
+struct CPinnedCase
 {
-    InstallBuild("nodelete");
+    const char* build;
+    const char* why;
+};
+
+void PrintTo(const CPinnedCase& c, std::ostream* os)
+{
+    *os << c.build;
+}
+
+class PinnedModuleTest : public ReloadTest, public ::testing::WithParamInterface<CPinnedCase>
+{
+};
+
+TEST_P(PinnedModuleTest, CtrlRReloadsAndSaysOnceWhyTheModuleStaysMapped)
+{
+    InstallBuild(GetParam().build);
     CBackgroundProcess& vekhost = Start({"command", "Shout"});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
     WaitForColour(RED);
@@ -239,11 +255,18 @@ TEST_F(ReloadTest, CtrlRReloadsAndAModuleThatStaysMappedIsToldOnce)
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
     EXPECT_EQ("colour: shout\ncolour: shout\ncolour: shout\n", vekhost.Out());
     EXPECT_EQ("vekhost: warning: module '" + mModule +
-                  "' stays mapped after it is unloaded (it is linked with -z nodelete); a rebuild of it is not "
-                  "loaded until vekhost starts again\n"
+                  "' stays mapped after it is unloaded (" + GetParam().why +
+                  "); a rebuild of it is not loaded until vekhost starts again\n"
                   "vekhost: reloaded the modules\n"
                   "vekhost: reloaded the modules\n",
               vekhost.Err());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pins, PinnedModuleTest,
+    ::testing::Values(CPinnedCase{"nodelete", "it is linked with -z nodelete"},
+                      CPinnedCase{"unique", "it exports the unique symbol 'CDrawCount<int>::count', which pins it in "
+                                            "memory; build it with -fno-gnu-unique"}),
+    [](const ::testing::TestParamInfo<CPinnedCase>& info) { return std::string(info.param.build); });
 
 } // namespace
