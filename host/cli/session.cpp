@@ -29,12 +29,6 @@ namespace
 int g_hostApp;
 int g_mainWidget;
 
-void PrintExplanations(const std::vector<std::string>& lines)
-{
-    for (const std::string& line : lines)
-        PrintfTerminalText(stderr, "vekhost: %s\n", line.c_str());
-}
-
 bool IsLoaded(const CModuleCensus& census, const std::string& file)
 {
     for (const CDeclaredModule& module : census.modules)
@@ -147,8 +141,16 @@ void CHostSession::KeepModulesMapped()
             dlopen(slot->mFileName.GetBuffer(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
+void CHostSession::Explain(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        PrintfTerminalText(stderr, "vekhost: %s\n", line.c_str());
+    mExplanations.insert(mExplanations.end(), lines.begin(), lines.end());
+}
+
 bool CHostSession::Start(std::string& error)
 {
+    mExplanations.clear();
     SetProjectKeys();
     g_GLTrace.SetPrinting(mOptions.glTrace);
     if (!LoadModules(error))
@@ -161,13 +163,13 @@ bool CHostSession::Start(std::string& error)
             unloaded.push_back(file);
     for (const std::string& file : unloaded)
         if (const CModuleFailure* failure = mTranscript.FailureOf(file))
-            PrintExplanations(ExplainLoadFailure(file, *failure));
+            Explain(ExplainLoadFailure(file, *failure));
     bool resolved;
     {
         CPluginCall call("the module server", "the resolution");
         resolved = mServer->Resolve(&*mClient);
     }
-    PrintExplanations(ExplainResolution(*mServer, census, mTranscript,
+    Explain(ExplainResolution(*mServer, census, mTranscript,
                                         {mOptions.pluginName, mModuleFiles, {PLUGIN_MAJOR}, mClient->Plugins().Duplicates()}));
     for (const std::string& name : mClient->Plugins().Duplicates())
         PrintfTerminalText(stderr, "vekhost: warning: more than one module provides the plugin '%s'; only the first "
@@ -223,7 +225,7 @@ void CHostSession::KeepCompletePlugins()
             continue;
         }
         PrintfTerminalText(stderr, "vekhost: plugin '%s' left entries of its table empty; skipped\n", plugin.name.c_str());
-        PrintExplanations({nullEntries});
+        Explain({nullEntries});
     }
 }
 

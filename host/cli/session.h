@@ -38,6 +38,8 @@ public:
     bool Reload(std::string& error);
     // The module files the server has mapped.
     std::vector<std::string> LoadedModuleFiles() const;
+    // The causes the last Start explained on standard error, one a line.
+    const std::vector<std::string>& Explanations() const { return mExplanations; }
     void Dispatch(const char* command);
     // The selected plugin's command list, split into its items.
     std::vector<std::string> CommandList();
@@ -48,6 +50,8 @@ public:
 
 private:
     void PrepareServer();
+    // Says each line on standard error and keeps it for Explanations.
+    void Explain(const std::vector<std::string>& lines);
     void SayWhyStillMapped(const std::vector<std::string>& files);
     void SetProjectKeys();
     void AddSearchPaths();
@@ -74,6 +78,7 @@ private:
     std::vector<CLoadedPlugin> mPlugins;
     CLoadedPlugin mNoPlugin = {"", nullptr};
     std::vector<std::string> mToldStillMapped;
+    std::vector<std::string> mExplanations;
     size_t mSelected = 0;
     bool mbStarted = false;
     CEditorViews mViews;

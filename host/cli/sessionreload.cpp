@@ -52,14 +52,6 @@ bool CHostSession::Reload(std::string& error)
     PrepareServer();
     if (Start(error))
         return true;
-    // A file the loader refused says it best, in its own words.
-    for (const std::string& file : files)
-        if (const CModuleFailure* failure = mTranscript.FailureOf(file))
-            if (!failure->detail.empty())
-            {
-                error = failure->detail;
-                break;
-            }
     // Nothing half started is driven: the next reload starts from scratch.
     Stop();
     mPlugins.clear();

@@ -98,8 +98,11 @@ std::string CModuleReload::Reload(const std::string& shownFile)
     fflush(stdout);
     if (!reloaded)
     {
+        // Standard error has the causes above this line; the status line
+        // has room for the first.
         PrintfTerminalText(stderr, "vekhost: reload failed: %s\n", error.c_str());
-        return "reload failed: " + error;
+        const std::vector<std::string>& causes = mSession.Explanations();
+        return "reload failed: " + (causes.empty() ? error : causes.front());
     }
     fputs("vekhost: reloaded the modules\n", stderr);
     return "reloaded the modules";

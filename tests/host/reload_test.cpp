@@ -182,7 +182,7 @@ void ExpectSameBox(const CColourBox& before, const CColourBox& after)
     EXPECT_NEAR(before.maxY, after.maxY, 1);
 }
 
-TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndAFailedOneSaysWhy)
+TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndFailedBuildsSayWhy)
 {
     InstallBuild("red");
     CBackgroundProcess& vekhost = Start({"--reload", "command", "Shout"});
@@ -208,12 +208,30 @@ TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndAFailedOneSaysWhy)
     ExpectSameBox(red, green);
     EXPECT_NEAR((double)red.count, (double)green.count, red.count / 50.0);
 
-    // A broken build: the window stays, without the plugin, and says why.
-    Install("not a module\n");
-    ASSERT_TRUE(vekhost.WaitForError("vekhost: reload failed: " + mModule + ": file too short\n")) << vekhost.Err();
-    CImage broken = WaitForPicture([](const CImage& now) { return BoxOf(now, GREEN).count == 0; });
-    EXPECT_EQ(0u, BoxOf(broken, GREEN).count);
-    EXPECT_EQ("vekhost view - colour", s_pServer->Title(mWindow));
+    // Broken builds, one after the other: each is tried, and says why; the
+    // window stays, without the plugin.
+    struct CBrokenBuild
+    {
+        std::string bytes;
+        std::string why;
+    };
+    const CBrokenBuild broken[] = {
+        {"not a module\n", "cannot be opened by the dynamic loader: " + mModule + ": file too short"},
+        {ReadFile(std::string(FIXTURE_MODULE_DIR) + "/brontl/brontl.so"),
+         "requires 'brontl' '', which nothing here provides; did you mean 'brontel'?"},
+    };
+    for (const CBrokenBuild& build : broken)
+    {
+        Install(build.bytes);
+        EXPECT_TRUE(vekhost.WaitForError("vekhost: module '" + mModule + "' " + build.why +
+                                         "\nvekhost: reload failed: no plugin could be loaded or resolved; module "
+                                         "files tried: " +
+                                         mModule + "\n"))
+            << vekhost.Err();
+        CImage empty = WaitForPicture([](const CImage& now) { return BoxOf(now, GREEN).count == 0; });
+        EXPECT_EQ(0u, BoxOf(empty, GREEN).count);
+        EXPECT_EQ("vekhost view - colour", s_pServer->Title(mWindow));
+    }
 
     // The next good build is loaded.
     InstallBuild("red");
