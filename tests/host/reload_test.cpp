@@ -117,7 +117,7 @@ protected:
 
     CBackgroundProcess& Start(const std::vector<std::string>& args)
     {
-        std::vector<std::string> argv = {VEKHOST_PATH, "view", "-q", "--size", "640x480", "-m", mModule};
+        std::vector<std::string> argv = {VEKHOST_PATH, "view", "-q", "--size", "640x480"};
         argv.insert(argv.end(), args.begin(), args.end());
         mpVekhost.reset(new CBackgroundProcess(argv));
         mWindow = s_pServer->WaitForWindow("vekhost view");
@@ -185,7 +185,7 @@ void ExpectSameBox(const CColourBox& before, const CColourBox& after)
 TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndFailedBuildsSayWhy)
 {
     InstallBuild("red");
-    CBackgroundProcess& vekhost = Start({"--reload", "command", "Shout"});
+    CBackgroundProcess& vekhost = Start({"--reload", "-m", mModule, "command", "Shout"});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
     CColourBox framed = BoxOf(WaitForColour(RED), RED);
     ASSERT_GT(framed.count, 1000u);
@@ -261,7 +261,7 @@ class PinnedModuleTest : public ReloadTest, public ::testing::WithParamInterface
 TEST_P(PinnedModuleTest, CtrlRReloadsAndSaysOnceWhyTheModuleStaysMapped)
 {
     InstallBuild(GetParam().build);
-    CBackgroundProcess& vekhost = Start({"command", "Shout"});
+    CBackgroundProcess& vekhost = Start({"-m", mModule, "command", "Shout"});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
     WaitForColour(RED);
     for (int i = 0; i < 2; i++)
@@ -286,5 +286,28 @@ INSTANTIATE_TEST_SUITE_P(
                       CPinnedCase{"unique", "it exports the unique symbol 'CDrawCount<int>::count', which pins it in "
                                             "memory; build it with -fno-gnu-unique"}),
     [](const ::testing::TestParamInfo<CPinnedCase>& info) { return std::string(info.param.build); });
+
+// The actions run again, and then the file the window shows, when it is not
+// the one they loaded: the window goes on showing what it did.
+TEST_F(ReloadTest, CtrlRLoadsTheShownFileAfterTheActions)
+{
+    std::vector<vyrposition_t> points = {{0, 0, 0}, {100, 0, 0}, {100, 100, 50}};
+    std::string first = WriteRecording(mDir, "first.vyr_3.dat", VYR_V3_FIXED, points);
+    std::string dropped = WriteRecording(mDir, "dropped.vyr_3.dat", VYR_V3_FIXED, points);
+    CBackgroundProcess& vekhost = Start({"-m", VYRVIEW_MODULE_DIR, "load", first});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    ASSERT_TRUE(vekhost.WaitForOutput("vyrview: filename " + first + "\n")) << vekhost.Out();
+    ASSERT_TRUE(s_pServer->DropFile(mWindow, dropped));
+    ASSERT_TRUE(vekhost.WaitForOutput("vyrview: filename " + dropped + "\n")) << vekhost.Out();
+
+    Keys({"ctrl+r"});
+    ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
+    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + first + "\n")) << vekhost.Out();
+    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + dropped + "\n")) << vekhost.Out();
+    EXPECT_EQ("vekhost view - vyrview - dropped.vyr_3.dat", s_pServer->Title(mWindow));
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
 
 } // namespace
