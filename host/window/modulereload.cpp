@@ -60,12 +60,10 @@ void CModuleReload::WatchLoaded()
     }
 }
 
-bool CModuleReload::Note(const SDL_Event& event)
+void CModuleReload::Note(const SDL_Event& event)
 {
-    if (event.type != g_moduleChangedEvent)
-        return false;
-    mbPending = true;
-    return true;
+    if (event.type == g_moduleChangedEvent)
+        mbPending = true;
 }
 
 bool CModuleReload::TakePending()
@@ -93,7 +91,8 @@ bool CModuleReload::RunActions(const std::string& shownFile, std::string& error)
 std::string CModuleReload::Reload(const std::string& shownFile)
 {
     std::string error;
-    bool reloaded = mSession.Reload(error) && RunActions(shownFile, error);
+    bool started = mSession.Reload(error);
+    bool reloaded = started && RunActions(shownFile, error);
     WatchLoaded();
     fflush(stdout);
     if (!reloaded)
@@ -102,7 +101,7 @@ std::string CModuleReload::Reload(const std::string& shownFile)
         // has room for the first.
         PrintfTerminalText(stderr, "vekhost: reload failed: %s\n", error.c_str());
         const std::vector<std::string>& causes = mSession.Explanations();
-        return "reload failed: " + (causes.empty() ? error : causes.front());
+        return "reload failed: " + (started || causes.empty() ? error : causes.front());
     }
     fputs("vekhost: reloaded the modules\n", stderr);
     return "reloaded the modules";

@@ -29,8 +29,8 @@ public:
     void Start();
     // Before SDL is shut down.
     void Stop();
-    // Notes a rebuilt module's event; false for any other event.
-    bool Note(const SDL_Event& event);
+    // Notes a rebuilt module's event; any other is let be.
+    void Note(const SDL_Event& event);
     // Whether a module was rebuilt since the last call.
     bool TakePending();
 
