@@ -20,6 +20,11 @@ std::string CCheckContext::OutputText() const
     return mpOutput ? mpOutput->Text() : std::string();
 }
 
+bool CCheckContext::OutputCut() const
+{
+    return mpOutput && mpOutput->Cut();
+}
+
 void CCheckContext::Step(const std::string& step)
 {
     mStep = OneLine(step);

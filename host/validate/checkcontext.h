@@ -37,11 +37,19 @@ public:
     // What this process wrote on standard output since the check began.
     void SetOutput(const CStdoutCapture* pOutput) { mpOutput = pOutput; }
     std::string OutputText() const;
+    // Whether standard output reached the capture's cap and was cut there.
+    bool OutputCut() const;
     // text with the private link named by the module's own path.
     std::string AsGiven(std::string text) const;
 
     void Step(const std::string& step);
     const std::string& CurrentStep() const { return mStep; }
+    // A fresh time limit from now on, for a check made of rounds that each
+    // get the whole limit.
+    void NewBudget() { Send('B', ""); }
+    // The check's body returned: what ends its process now is no fault of
+    // the module.
+    void Done() { Send('D', ""); }
 
     // The first verdict counts; a check may go on (to clean up) after it.
     void Pass(const std::string& message) { Verdict(CHECK_PASS, message); }

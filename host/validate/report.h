@@ -18,8 +18,9 @@ std::string ReportLine(const CCheckResult& result);
 // "N passed, N failed, N warned, N skipped", with a line end.
 std::string ClosingLine(const std::vector<CCheckResult>& results);
 
-// {"modules": [{"module": PATH, "checks": [{"name": ..., "status": ...,
-// "message": ..., "seconds": ...}]}]}, with a line end.
+// {"version": ..., "modules": [{"module": PATH, "checks": [{"name": ...,
+// "status": ..., "message": ..., "seconds": ...}]}]}, with a line end; a
+// failed check also has "reason": "check", "crash" or "timeout".
 std::string ReportJson(const std::vector<CModuleReport>& modules);
 
 // A JSON string literal; bytes that are not UTF-8 become U+FFFD.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -50,10 +51,17 @@ std::string CStdoutCapture::Text() const
     char buffer[4096];
     off_t at = 0;
     ssize_t n;
-    while ((n = pread(mFile, buffer, sizeof buffer, at)) > 0)
+    while (text.size() < STDOUT_CAPTURE_LIMIT && (n = pread(mFile, buffer, sizeof buffer, at)) > 0)
     {
         text.append(buffer, (size_t)n);
         at += n;
     }
     return text;
+}
+
+bool CStdoutCapture::Cut() const
+{
+    fflush(stdout);
+    struct stat st;
+    return mFile >= 0 && fstat(mFile, &st) == 0 && (unsigned long)st.st_size >= STDOUT_CAPTURE_LIMIT;
 }

@@ -448,7 +448,7 @@ const CUsage USAGES[] = {
     {"BadTimeout", {"--timeout", "0", "x.so"},
      "vekhost: validate: bad timeout '0' (expected whole seconds, 1 to 3600)\n" + VALIDATE_USAGE},
     {"BadPattern", {"--include", "(", "x.so"}, "vekhost: validate: bad regular expression '('\n" + VALIDATE_USAGE},
-    {"UnknownOption", {"--strict", "x.so"}, "vekhost: validate: unknown option '--strict'\n" + VALIDATE_USAGE},
+    {"UnknownOption", {"--stricter", "x.so"}, "vekhost: validate: unknown option '--stricter'\n" + VALIDATE_USAGE},
     {"MissingFile", {"/no/such/module.so"},
      "vekhost: validate: cannot read '/no/such/module.so': No such file or directory\n"},
     {"UnwritableJson", {"--json", "/no/such/folder/report.json", "x.so"},
