@@ -11,7 +11,8 @@ CCheckContext* g_pCurrentCheck = nullptr;
 
 } // namespace
 
-CCheckContext::CCheckContext(const CModuleFiles& files, int reportFd) : mFiles(files), mReportFd(reportFd)
+CCheckContext::CCheckContext(const CModuleFiles& files, const CRunSettings& settings, int reportFd)
+    : mFiles(files), mSettings(settings), mReportFd(reportFd)
 {
 }
 
@@ -27,7 +28,7 @@ bool CCheckContext::OutputCut() const
 
 void CCheckContext::Step(const std::string& step)
 {
-    mStep = OneLine(step);
+    mStep = OneLine(mStepPrefix + step);
     Send('S', mStep);
 }
 

@@ -8,6 +8,15 @@
 
 class CStdoutCapture;
 
+// How the checks are run.
+struct CRunSettings
+{
+    int timeoutSeconds = 10;
+    bool inProcess = false;
+    // A plugin call slower than this is warned.
+    int slowMs = 100;
+};
+
 // The files one module's checks work on, made once per module by the
 // validator: a private folder holding only a link to the module, which the
 // module server scans, and beside it a valid recording and a file of garbage
@@ -31,9 +40,10 @@ struct CModuleFiles
 class CCheckContext
 {
 public:
-    CCheckContext(const CModuleFiles& files, int reportFd);
+    CCheckContext(const CModuleFiles& files, const CRunSettings& settings, int reportFd);
 
     const CModuleFiles& Files() const { return mFiles; }
+    const CRunSettings& Settings() const { return mSettings; }
     // What this process wrote on standard output since the check began.
     void SetOutput(const CStdoutCapture* pOutput) { mpOutput = pOutput; }
     std::string OutputText() const;
@@ -43,6 +53,8 @@ public:
     std::string AsGiven(std::string text) const;
 
     void Step(const std::string& step);
+    // Put before each step from now on, e.g. "round 3 of 20: ".
+    void SetStepPrefix(const std::string& prefix) { mStepPrefix = prefix; }
     const std::string& CurrentStep() const { return mStep; }
     // A fresh time limit from now on, for a check made of rounds that each
     // get the whole limit.
@@ -64,7 +76,9 @@ private:
     void Send(char kind, const std::string& text);
 
     const CModuleFiles& mFiles;
+    const CRunSettings& mSettings;
     int mReportFd;
+    std::string mStepPrefix;
     const CStdoutCapture* mpOutput = nullptr;
     std::string mStep;
     bool mbHasVerdict = false;

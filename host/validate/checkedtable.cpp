@@ -1,6 +1,7 @@
 #include <type_traits>
 
 #include "glcheck.h"
+#include "validatorclient.h"
 #include "viewproxies.h"
 
 namespace
@@ -31,7 +32,8 @@ struct CCheckedEntry<Info, R (*_VEKQglTable::*)(A...), Member>
 {
     static R Call(A... args)
     {
-        g_GLCheck.OnCall(Info::Kind(), Info::Name(), FirstArgument(args...));
+        if (OnHostThread(Info::Name()))
+            g_GLCheck.OnCall(Info::Kind(), Info::Name(), FirstArgument(args...));
         return (g_HostTable.*Member)(args...);
     }
 };

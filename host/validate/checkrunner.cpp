@@ -46,10 +46,10 @@ std::string WithoutPrivatePaths(std::string text, const CModuleFiles& files)
     return text;
 }
 
-CCheckResult RunCheckHere(const CCheckDef& check, const CModuleFiles& files)
+CCheckResult RunCheckHere(const CCheckDef& check, const CModuleFiles& files, const CRunSettings& settings)
 {
     double start = Now();
-    CCheckContext context(files, -1);
+    CCheckContext context(files, settings, -1);
     RunCheckBody(check, context);
     CCheckResult result;
     result.name = check.name;

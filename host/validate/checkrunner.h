@@ -9,15 +9,8 @@
 #include "checkcontext.h"
 #include "checkdef.h"
 
-// How the checks are run.
-struct CRunSettings
-{
-    int timeoutSeconds = 10;
-    bool inProcess = false;
-};
-
 // Runs one check here (for a debugger), without a limit.
-CCheckResult RunCheckHere(const CCheckDef& check, const CModuleFiles& files);
+CCheckResult RunCheckHere(const CCheckDef& check, const CModuleFiles& files, const CRunSettings& settings);
 
 // One check running out of process. A supervisor process, a subreaper, runs
 // the check in a child of its own, in a process group of its own, with the

@@ -31,6 +31,13 @@ void CheckViewReferences(CCheckContext& check);
 void CheckGLBalance(CCheckContext& check);
 void CheckGLErrors(CCheckContext& check);
 
+// What it does to the process it shares.
+void CheckProcessState(CCheckContext& check);
+void CheckThreads(CCheckContext& check);
+void CheckTiming(CCheckContext& check);
+void CheckStderr(CCheckContext& check);
+void CheckGLOutside(CCheckContext& check);
+
 // Shutdown, resources and output.
 void CheckShutdown(CCheckContext& check);
 void CheckFiles(CCheckContext& check);

@@ -6,6 +6,7 @@
 #include "checks.h"
 #include "harness.h"
 #include "resources.h"
+#include "stdoutcapture.h"
 #include "viewproxies.h"
 
 namespace
@@ -125,8 +126,12 @@ void CheckRounds(CCheckContext& check)
     size_t heap = 0;
     size_t files = 0;
     long kept = 0;
-    for (int round = 1; round <= WARMUP_ROUNDS + MEASURED_ROUNDS; round++)
+    const int total = WARMUP_ROUNDS + MEASURED_ROUNDS;
+    for (int round = 1; round <= total; round++)
     {
+        // Each round gets the whole time limit, and names itself.
+        check.NewBudget();
+        check.SetStepPrefix("round " + std::to_string(round) + " of " + std::to_string(total) + ": ");
         if (round == WARMUP_ROUNDS + 1)
         {
             heap = HeapInUse();
@@ -136,6 +141,7 @@ void CheckRounds(CCheckContext& check)
         if (!RunRound(check, true, kept))
             return;
     }
+    check.SetStepPrefix("");
     check.Step("measuring the heap and the open files");
     long grown = (long)HeapInUse() - (long)heap - kept * DescriptorBytes();
     long opened = (long)OpenFiles().size() - (long)files;
@@ -166,5 +172,7 @@ void CheckOutput(CCheckContext& check)
     else
         check.Fail("wrote on standard output outside the host's console (\"" + outside.substr(0, outside.find('\n')) +
                    "\"): print through the console, g_FuncTable.m_pfnSysPrintf, and leave the module system's lines "
-                   "to the adopted log sink");
+                   "to the adopted log sink" +
+                   (check.OutputCut() ? " (its output was cut at " + std::to_string(STDOUT_CAPTURE_LIMIT >> 20) + " MiB)"
+                                      : ""));
 }

@@ -75,7 +75,7 @@ private:
             if (!skip.empty())
                 Store(i, {mChecks[i]->name, CHECK_SKIP, skip, 0});
             else if (mSettings.inProcess)
-                Store(i, RunCheckHere(*mChecks[i], mFiles));
+                Store(i, RunCheckHere(*mChecks[i], mFiles, mSettings));
             else if (RunningCount() < (size_t)mJobs)
                 Launch(i);
             else

@@ -109,7 +109,8 @@ struct CChildState
     }
 };
 
-[[noreturn]] void RunChild(const CCheckDef& check, const CModuleFiles& files, pid_t supervisor, int reportFd)
+[[noreturn]] void RunChild(const CCheckDef& check, const CModuleFiles& files, const CRunSettings& settings,
+                           pid_t supervisor, int reportFd)
 {
     // The check ends with its supervisor, whatever ends that.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -121,7 +122,7 @@ struct CChildState
     struct rlimit cap = {STDOUT_CAPTURE_LIMIT, STDOUT_CAPTURE_LIMIT};
     setrlimit(RLIMIT_FSIZE, &cap);
     signal(SIGXFSZ, SIG_IGN);
-    CCheckContext context(files, reportFd);
+    CCheckContext context(files, settings, reportFd);
     RunCheckBody(check, context);
     context.Done();
     // Nothing after the end matters: no destructors, no exit handlers.
@@ -228,7 +229,7 @@ void SuperviseCheck(const CCheckDef& check, const CModuleFiles& files, const CRu
     {
         close(fds[0]);
         close(reportFd);
-        RunChild(check, files, self, fds[1]);
+        RunChild(check, files, settings, self, fds[1]);
     }
     close(fds[1]);
     setpgid(child, child);

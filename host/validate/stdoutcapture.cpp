@@ -26,7 +26,8 @@ CStdoutCapture::~CStdoutCapture()
     if (mFile < 0)
         return;
     fflush(stdout);
-    dup2(mSaved, STDOUT_FILENO);
+    fflush(stderr);
+    dup2(mSaved, mFd);
     close(mSaved);
     close(mFile);
 }
@@ -34,17 +35,19 @@ CStdoutCapture::~CStdoutCapture()
 bool CStdoutCapture::Start()
 {
     fflush(stdout);
+    fflush(stderr);
     mFile = OpenTemporary();
     if (mFile < 0)
         return false;
-    mSaved = dup(STDOUT_FILENO);
-    dup2(mFile, STDOUT_FILENO);
+    mSaved = dup(mFd);
+    dup2(mFile, mFd);
     return true;
 }
 
 std::string CStdoutCapture::Text() const
 {
     fflush(stdout);
+    fflush(stderr);
     std::string text;
     if (mFile < 0)
         return text;

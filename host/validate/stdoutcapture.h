@@ -14,7 +14,8 @@ const unsigned long STDOUT_CAPTURE_LIMIT = 4ul << 20;
 class CStdoutCapture
 {
 public:
-    CStdoutCapture() = default;
+    // fd is standard output, or standard error for a capture of that.
+    explicit CStdoutCapture(int fd = 1) : mFd(fd) {}
     CStdoutCapture(const CStdoutCapture&) = delete;
     CStdoutCapture& operator=(const CStdoutCapture&) = delete;
     ~CStdoutCapture();
@@ -26,6 +27,7 @@ public:
     bool Cut() const;
 
 private:
+    int mFd;
     int mFile = -1;
     int mSaved = -1;
 };

@@ -79,6 +79,7 @@ public:
         CRunSettings settings;
         settings.timeoutSeconds = mOptions.timeoutSeconds;
         settings.inProcess = mOptions.inProcess;
+        settings.slowMs = mOptions.slowMs;
         std::vector<CCheckResult> results;
         RunChecks(chosen, folder.Files(), settings, mOptions.jobs, [&](const CCheckResult& done) {
             CCheckResult result = done;
