@@ -40,7 +40,9 @@ struct CModuleFiles
 class CCheckContext
 {
 public:
-    CCheckContext(const CModuleFiles& files, const CRunSettings& settings, int reportFd);
+    // Steps and budgets also go to stepFd when it is not -1: the validator
+    // itself hears them even if the check's supervisor is gone.
+    CCheckContext(const CModuleFiles& files, const CRunSettings& settings, int reportFd, int stepFd = -1);
 
     const CModuleFiles& Files() const { return mFiles; }
     const CRunSettings& Settings() const { return mSettings; }
@@ -74,10 +76,12 @@ public:
 private:
     void Verdict(ECheckStatus status, const std::string& message);
     void Send(char kind, const std::string& text);
+    void SendTo(int fd, char kind, const std::string& text);
 
     const CModuleFiles& mFiles;
     const CRunSettings& mSettings;
     int mReportFd;
+    int mStepFd;
     std::string mStepPrefix;
     const CStdoutCapture* mpOutput = nullptr;
     std::string mStep;

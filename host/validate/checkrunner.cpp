@@ -138,7 +138,7 @@ bool CRunningCheck::Read()
         Take(mPending.substr(0, end));
         mPending.erase(0, end + 1);
     }
-    return false;
+    return mbHasResult;
 }
 
 bool CRunningCheck::Overdue() const

@@ -25,11 +25,11 @@ const std::vector<CCheckDef>& CheckDefs()
         {"gl.outside", "no GL call in a command, outside a window's drawing", {"commands.dispatch"}, CheckGLOutside},
         {"module.shutdown", "shutdown and unload run clean", {"views.references"}, CheckShutdown},
         {"module.files", "the module leaves no file open", {"module.shutdown"}, CheckFiles},
-        {"module.rounds", "repeated rounds grow neither the heap nor the open files", {"module.shutdown"}, CheckRounds},
+        {"module.threads", "host-table calls come from the host's thread; no thread outlives the unload", {"module.shutdown"}, CheckThreads},
+        {"module.rounds", "repeated rounds grow neither the heap nor the open files", {"module.shutdown", "module.threads"}, CheckRounds},
         {"output.stdout", "nothing on standard output outside the host's console", {"entry.sink", "module.shutdown"}, CheckOutput},
         {"output.stderr", "nothing on standard error (a warning: it reaches the user's terminal)", {"module.shutdown"}, CheckStderr},
         {"process.state", "the working folder and its files, the locale, the signal mask and handlers and the umask stay as they were (fails); the environment too (a warning: a plugin may set a variable for a library it loads)", {"module.shutdown"}, CheckProcessState},
-        {"module.threads", "host-table calls come from the host's thread; no thread outlives the unload", {"module.shutdown"}, CheckThreads},
         {"plugin.timing", "VEKPlug_Init and each command return within --slow MS (a warning: slow is not wrong)", {"commands.dispatch"}, CheckTiming},
     };
     return defs;

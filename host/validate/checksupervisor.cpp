@@ -52,7 +52,6 @@ void SendLine(int fd, const std::string& line)
 // What the child told, and what the supervisor makes of its end.
 struct CChildState
 {
-    int reportFd = -1;
     CClock::time_point deadline;
     int timeoutSeconds = 0;
     std::string step;
@@ -67,14 +66,11 @@ struct CChildState
         if (line.empty())
             return;
         char kind = line[0];
-        if (kind == 'S' || kind == 'B')
-        {
-            if (kind == 'S')
-                step = line.substr(1);
-            else
-                deadline = CClock::now() + std::chrono::seconds(timeoutSeconds);
-            SendLine(reportFd, line);
-        }
+        // The child sends its steps and budgets to the validator too.
+        if (kind == 'S')
+            step = line.substr(1);
+        else if (kind == 'B')
+            deadline = CClock::now() + std::chrono::seconds(timeoutSeconds);
         else if (kind == 'D')
             done = true;
         else if (kind >= '0' && kind <= '3' && !hasVerdict)
@@ -110,7 +106,7 @@ struct CChildState
 };
 
 [[noreturn]] void RunChild(const CCheckDef& check, const CModuleFiles& files, const CRunSettings& settings,
-                           pid_t supervisor, int reportFd)
+                           pid_t supervisor, int reportFd, int stepFd)
 {
     // The check ends with its supervisor, whatever ends that.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -122,7 +118,7 @@ struct CChildState
     struct rlimit cap = {STDOUT_CAPTURE_LIMIT, STDOUT_CAPTURE_LIMIT};
     setrlimit(RLIMIT_FSIZE, &cap);
     signal(SIGXFSZ, SIG_IGN);
-    CCheckContext context(files, settings, reportFd);
+    CCheckContext context(files, settings, reportFd, stepFd);
     RunCheckBody(check, context);
     context.Done();
     // Nothing after the end matters: no destructors, no exit handlers.
@@ -228,15 +224,13 @@ void SuperviseCheck(const CCheckDef& check, const CModuleFiles& files, const CRu
     if (child == 0)
     {
         close(fds[0]);
-        close(reportFd);
-        RunChild(check, files, settings, self, fds[1]);
+        RunChild(check, files, settings, self, fds[1], reportFd);
     }
     close(fds[1]);
     setpgid(child, child);
     fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     SendLine(reportFd, "C" + std::to_string(child));
     CChildState state;
-    state.reportFd = reportFd;
     state.timeoutSeconds = settings.timeoutSeconds;
     state.deadline = CClock::now() + std::chrono::seconds(settings.timeoutSeconds);
     int status = 0;

@@ -36,15 +36,24 @@ std::string CheckTimeout(int plainSeconds)
     return std::to_string(plainSeconds * TimeScale());
 }
 
+bool Has(const std::vector<std::string>& args, const std::string& arg)
+{
+    return std::find(args.begin(), args.end(), arg) != args.end();
+}
+
 // Runs vekhost validate; a limit the arguments do not set is the scaled
-// default.
+// default, and the limit of a slow call a generous one (1 s, scaled), so
+// that a busy machine warns of no good plugin.
 CProcessResult RunValidate(const std::vector<std::string>& args)
 {
     std::vector<std::string> all = {"validate"};
-    bool timed = std::find(args.begin(), args.end(), "--timeout") != args.end();
-    bool listing = std::find(args.begin(), args.end(), "--list") != args.end();
-    if (!timed && !listing)
-        all.insert(all.end(), {"--timeout", CheckTimeout(10)});
+    if (!Has(args, "--list"))
+    {
+        if (!Has(args, "--timeout"))
+            all.insert(all.end(), {"--timeout", CheckTimeout(10)});
+        if (!Has(args, "--slow"))
+            all.insert(all.end(), {"--slow", std::to_string(1000 * TimeScale())});
+    }
     all.insert(all.end(), args.begin(), args.end());
     return RunVekhost(all);
 }
@@ -90,6 +99,8 @@ struct CDefect
     const char* message;
     // A warning fails nothing: the run ends with status 0.
     const char* status = "FAIL";
+    // Options of its own, before the module.
+    std::vector<std::string> options = {};
 };
 
 void PrintTo(const CDefect& d, std::ostream* os)
@@ -143,6 +154,56 @@ const CDefect DEFECTS[] = {
      "(the call returned 0): a plugin that vekhost runs uses only the console, message box, file dialog, file-type "
      "registry and project keys",
      "WARN"},
+    {"fork_orphan", "commands.dispatch",
+     "left 1 process running after the check ('vekhost'): wait for every process it starts (waitpid), or end it, "
+     "before the call returns"},
+    {"kill_parent", "commands.dispatch",
+     "killed its parent, the validator's process that runs the check (it was killed (SIGKILL)), in command "
+     "'Greet...': a plugin never signals or ends the host's process"},
+    {"flood_stdout", "output.stdout",
+     "wrote on standard output outside the host's console (\"flooded\"): print through the console, "
+     "g_FuncTable.m_pfnSysPrintf, and leave the module system's lines to the adopted log sink (its output was cut "
+     "at 4 MiB)"},
+    {"setlocale", "process.state",
+     "after command 'Greet...': changed the locale's LC_NUMERIC from 'C' to 'C.UTF-8' (setlocale), which changes how "
+     "the host reads and prints numbers: use a locale_t of its own (newlocale, uselocale) or none"},
+    {"chdir", "process.state",
+     "after command 'Greet...': changed the working folder (chdir): use absolute paths, or the project's base path, "
+     "and leave the folder as it is"},
+    {"setenv", "process.state",
+     "after command 'Greet...': changed the environment variable DEFECT_SETTING (setenv, putenv, unsetenv), which "
+     "every module and the host share: pass settings to what needs them instead",
+     "WARN"},
+    {"signal", "process.state",
+     "after command 'Greet...': changed what SIGPIPE does from the default to ignored (signal, sigaction): the "
+     "signals are the host's, leave them be"},
+    {"write_file", "process.state",
+     "after command 'Greet...': made 'defect.txt' in the working folder: write the plugin's files under the "
+     "project's base path or the user's folders, never where the host happens to run"},
+    {"thread_call", "module.threads",
+     "called m_pfnSysPrintf in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_left", "module.threads",
+     "left 1 thread running after its unload ('vekhost'): its code is gone once unloaded; stop and join every "
+     "thread it starts in its client's Shutdown"},
+    {"gl_outside", "gl.outside",
+     "called glClear in command 'Greet...', outside any window's drawing, where no GL context is current: draw only "
+     "in Draw2D or Draw3D; in a command, change the plugin's state and let the next redraw show it"},
+    {"stderr", "output.stderr",
+     "wrote on standard error (\"defect: a note on stderr\"): report through the console "
+     "(g_FuncTable.m_pfnSysPrintf), and leave the module system's lines to the adopted log sink",
+     "WARN"},
+    // Its VEKPlug_Init sleeps 300 ms.
+    {"slow_init", "plugin.timing",
+     "VEKPlug_Init took longer than 200 ms (--slow), and the host's window waits meanwhile: do slow work lazily, or "
+     "on a thread of its own that does not call the host",
+     "WARN", {"--slow", "200", "-j", "4"}},
+    {"blank_name", "plugin.commands", "item 4 '  ' is blank: give each command a visible name in \"Greet...;-;Open...;  \""},
+    {"multiline_name", "plugin.commands",
+     "item 4 'Two\\nLines' holds a line end: a menu item is one line in \"Greet...;-;Open...;Two Lines\""},
+    {"long_name", "plugin.commands",
+     "item 4 'xxxxxxxxxxxxxxxxxxxxxxxx...' is 300 bytes long: a menu shows at most 255 in "
+     "\"Greet...;-;Open...;xxxxx...\""},
 };
 
 std::string Expected(const CDefect& defect)
@@ -177,7 +238,9 @@ protected:
 TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
 {
     const CDefect& defect = GetParam();
-    CProcessResult result = RunValidate({"--timeout", CheckTimeout(1), Fixture(defect.fixture)});
+    std::vector<std::string> args = defect.options;
+    args.insert(args.end(), {"--timeout", CheckTimeout(1), Fixture(defect.fixture)});
+    CProcessResult result = RunValidate(args);
     EXPECT_EQ(std::string(defect.status) == "FAIL" ? 1 : 0, result.status) << result.err;
     std::vector<CLine> lines = CheckLines(result.out);
     EXPECT_EQ(CheckCount(), lines.size()) << result.out;
@@ -397,12 +460,12 @@ TEST(ValidateReport, OnlyFailedHidesPassesAndSkipsButCountsThem)
     std::vector<CLine> lines = CheckLines(result.out);
     ASSERT_EQ(1u, lines.size()) << result.out;
     EXPECT_EQ("plugin.init", lines[0].name);
-    EXPECT_EQ("9 passed, 1 failed, 0 warned, 12 skipped", Lines(result.out).back());
+    EXPECT_EQ("9 passed, 1 failed, 0 warned, 17 skipped", Lines(result.out).back());
 }
 
 TEST(ValidateReport, IncludeAndExcludeChooseChecksByName)
 {
-    CProcessResult result = RunValidate({"--include", "^(load|gl)\\.", "--exclude", "exports|errors", Vyrview()});
+    CProcessResult result = RunValidate({"--include", "^(load|gl)\\.", "--exclude", "exports|errors|outside", Vyrview()});
     EXPECT_EQ(0, result.status);
     std::vector<std::string> names;
     for (const CLine& line : CheckLines(result.out))

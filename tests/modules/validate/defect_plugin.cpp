@@ -1,8 +1,14 @@
 // A small, well-behaved plugin with one deliberate defect chosen by its
 // compile definition, for the validator's tests; with none it passes every
 // check. Each DEFECT_ name says what the module gets wrong.
+#include <locale.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "igl.h"
 #include "iplugin.h"
@@ -63,8 +69,62 @@ __attribute__((noinline)) void Release(IGL3DWindow* pWindow)
 }
 #endif
 
+#ifdef DEFECT_THREAD_CALL
+void* DefectThread(void*)
+{
+    g_FuncTable.m_pfnSysPrintf("defect: from a thread\n");
+    return nullptr;
+}
+
+void StartThread()
+{
+    pthread_t thread;
+    pthread_create(&thread, nullptr, DefectThread, nullptr);
+    pthread_join(thread, nullptr);
+}
+#endif
+
+#ifdef DEFECT_THREAD_LEFT
+// A thread that waits forever in the C library, so that it runs none of
+// the module's code once the module is unloaded (and so does not crash).
+void StartThread()
+{
+    void* (*waitForever)(void*);
+    void (*const pPause)() = reinterpret_cast<void (*)()>(&pause);
+    memcpy(&waitForever, &pPause, sizeof waitForever);
+    pthread_t thread;
+    pthread_create(&thread, nullptr, waitForever, nullptr);
+    pthread_detach(thread);
+}
+#endif
+
+#ifdef DEFECT_SLOW_INIT
+void Sleep(int ms)
+{
+    struct timespec pause = {ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&pause, nullptr);
+}
+#endif
+
+#ifdef DEFECT_LONG_NAME
+// "Greet...;-;Open...;" and a name of 300 'x'.
+const char* LongList()
+{
+    static char list[400];
+    if (!list[0])
+    {
+        strcpy(list, "Greet...;-;Open...;");
+        memset(list + strlen(list), 'x', 300);
+    }
+    return list;
+}
+#endif
+
 const char* DefectInit(void*, void*)
 {
+#ifdef DEFECT_SLOW_INIT
+    Sleep(DEFECT_SLOW_INIT);
+#endif
 #ifdef DEFECT_EXIT_INIT
     exit(3);
 #endif
@@ -95,6 +155,12 @@ const char* DefectCommands()
     return "Greet...;-;Open...;Crash...";
 #elif defined(DEFECT_HANG)
     return "Greet...;-;Open...;Hang...";
+#elif defined(DEFECT_BLANK_NAME)
+    return "Greet...;-;Open...;  ";
+#elif defined(DEFECT_MULTILINE_NAME)
+    return "Greet...;-;Open...;Two\nLines";
+#elif defined(DEFECT_LONG_NAME)
+    return LongList();
 #else
     return "Greet...;-;Open...";
 #endif
@@ -111,6 +177,48 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
     if (strcmp(command, "Greet...") == 0)
     {
         g_FuncTable.m_pfnSysPrintf("defect: hello\n");
+#ifdef DEFECT_FORK_ORPHAN
+        // A helper process never waited for.
+        if (fork() == 0)
+            for (;;)
+                pause();
+#endif
+#ifdef DEFECT_KILL_PARENT
+        // And waits for what comes of it.
+        kill(getppid(), SIGKILL);
+        for (;;)
+            pause();
+#endif
+#ifdef DEFECT_FLOOD_STDOUT
+        for (int i = 0; i < (8 << 20) / 8; i++)
+            fputs("flooded\n", stdout);
+#endif
+#ifdef DEFECT_SETLOCALE
+        setlocale(LC_NUMERIC, "C.UTF-8");
+#endif
+#ifdef DEFECT_CHDIR
+        if (chdir("/") != 0)
+            return;
+#endif
+#ifdef DEFECT_SETENV
+        setenv("DEFECT_SETTING", "1", 1);
+#endif
+#ifdef DEFECT_SIGNAL
+        signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef DEFECT_WRITE_FILE
+        if (FILE* file = fopen("defect.txt", "w"))
+            fclose(file);
+#endif
+#if defined(DEFECT_THREAD_CALL) || defined(DEFECT_THREAD_LEFT)
+        StartThread();
+#endif
+#ifdef DEFECT_GL_OUTSIDE
+        g_QglTable.m_pfn_qglClear(0);
+#endif
+#ifdef DEFECT_STDERR
+        fputs("defect: a note on stderr\n", stderr);
+#endif
 #ifdef DEFECT_UNPROVIDED_ENTRY
         // One of the host's services that vekhost leaves out.
         g_FuncTable.m_pfnHostEntry12();
@@ -175,6 +283,14 @@ public:
 };
 
 CDefectClient g_Client;
+
+#ifdef DEFECT_CRASH_AT_UNLOAD
+__attribute__((destructor)) void CrashAtUnload()
+{
+    volatile int* pNothing = nullptr;
+    *pNothing = 1;
+}
+#endif
 
 #ifdef DEFECT_WRONG_SIZE
 // The GL table as older headers had it, four entries shorter.
