@@ -1,6 +1,8 @@
 #ifndef VEKHOST_CHECKCONTEXT_H
 #define VEKHOST_CHECKCONTEXT_H
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@ struct CRunSettings
     bool inProcess = false;
     // A plugin call slower than this is warned.
     int slowMs = 100;
+    // The first random sequence's seed, and how many sequences run.
+    uint64_t seed = 0;
+    int repeat = 4;
 };
 
 // The files one module's checks work on, made once per module by the

@@ -20,6 +20,8 @@ const std::vector<CCheckDef>& CheckDefs()
         {"commands.unknown", "an unknown command and the empty text do nothing harmful", {"plugin.init"}, CheckUnknownCommands},
         {"host.entries", "it calls only the host entries vekhost provides", {"commands.dispatch"}, CheckHostEntries},
         {"views.references", "hooked windows live while hooked; references come in pairs", {"commands.dispatch"}, CheckViewReferences},
+        {"commands.sequences", "random sequences of its commands (--seed, --repeat), each run twice in a row, with redraws between, run clean", {"views.references"}, CheckSequences},
+        {"output.determinism", "one sequence gives the same console text and GL calls in two fresh processes (a warning)", {"commands.sequences"}, CheckDeterminism},
         {"gl.balance", "each window's drawing is balanced (begin/end, push/pop)", {"views.references"}, CheckGLBalance},
         {"gl.errors", "each window's drawing leaves no GL error", {"gl.balance"}, CheckGLErrors},
         {"gl.outside", "no GL call in a command, outside a window's drawing", {"commands.dispatch"}, CheckGLOutside},

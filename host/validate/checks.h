@@ -25,6 +25,8 @@ void CheckCommandList(CCheckContext& check);
 void CheckDispatch(CCheckContext& check);
 void CheckUnknownCommands(CCheckContext& check);
 void CheckHostEntries(CCheckContext& check);
+void CheckSequences(CCheckContext& check);
+void CheckDeterminism(CCheckContext& check);
 
 // The views.
 void CheckViewReferences(CCheckContext& check);

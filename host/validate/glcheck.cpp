@@ -7,6 +7,7 @@
 #include "gl/glenums.h"
 
 CGLCheck g_GLCheck;
+CTrace* g_pTrace = nullptr;
 
 namespace
 {

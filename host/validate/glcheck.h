@@ -74,6 +74,18 @@ private:
 
 extern CGLCheck g_GLCheck;
 
+// Where the checked GL entries write the calls they see, one a line with its
+// arguments (pointers as '*', as their addresses differ from run to run),
+// and the console what it prints; null (the default) records nothing.
+struct CTrace
+{
+    std::string gl;
+    std::string console;
+};
+extern CTrace* g_pTrace;
+// The most a trace keeps of each.
+const size_t TRACE_LIMIT = 8u << 20;
+
 // The GL table the validator hands to plugins: each GL entry tells the
 // checking layer, then runs the host's own; the hook entries put the
 // validator's window proxies in the host's views.

@@ -72,9 +72,10 @@ std::string JsonString(const std::string& text)
     return json + "\"";
 }
 
-std::string ReportJson(const std::vector<CModuleReport>& modules)
+std::string ReportJson(const std::vector<CModuleReport>& modules, uint64_t seed)
 {
-    std::string json = "{\"version\": " + JsonString(VONEX_VERSION_STRING) + ", \"modules\": [";
+    std::string json = "{\"version\": " + JsonString(VONEX_VERSION_STRING) + ", \"seed\": " + std::to_string(seed) +
+                       ", \"modules\": [";
     for (size_t m = 0; m < modules.size(); m++)
     {
         json += std::string(m ? ", " : "") + "{\"module\": " + JsonString(modules[m].module) + ", \"checks\": [";

@@ -13,6 +13,7 @@
 #include "junit.h"
 #include "privatefolder.h"
 #include "report.h"
+#include "sequences.h"
 #include "validateoptions.h"
 
 namespace
@@ -80,6 +81,8 @@ public:
         settings.timeoutSeconds = mOptions.timeoutSeconds;
         settings.inProcess = mOptions.inProcess;
         settings.slowMs = mOptions.slowMs;
+        settings.seed = mOptions.seed;
+        settings.repeat = mOptions.repeat;
         std::vector<CCheckResult> results;
         RunChecks(chosen, folder.Files(), settings, mOptions.jobs, [&](const CCheckResult& done) {
             CCheckResult result = done;
@@ -100,7 +103,7 @@ public:
     {
         if (mOptions.jsonFile.empty())
             return true;
-        std::string json = ReportJson(mReports);
+        std::string json = ReportJson(mReports, mOptions.seed);
         FILE* file = mbText ? fopen(mOptions.jsonFile.c_str(), "w") : stdout;
         bool ok = file && fputs(json.c_str(), file) >= 0;
         if (file && file != stdout)
@@ -168,6 +171,11 @@ int RunValidate(int argc, char** argv)
     // supervisor comes here, to be ended.
     if (!options.inProcess)
         prctl(PR_SET_CHILD_SUBREAPER, 1);
+    if (!options.hasSeed)
+        options.seed = FreshSeed();
+    if (options.jsonFile != "-")
+        printf("seed %llu (--seed %llu runs the same sequences again)\n", (unsigned long long)options.seed,
+               (unsigned long long)options.seed);
     CValidator validator(options);
     for (const std::string& module : options.modules)
         if (!validator.Validate(module, error))

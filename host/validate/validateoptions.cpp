@@ -67,6 +67,20 @@ bool ApplyValue(const std::string& name, const std::string& value, CValidateOpti
         return ParseCount(value, 1, 64, "job count", "a whole number", options.jobs, error);
     if (name == "--slow")
         return ParseCount(value, 1, 3600000, "slow limit", "whole milliseconds", options.slowMs, error);
+    if (name == "--repeat")
+        return ParseCount(value, 1, 1000, "repeat count", "a whole number", options.repeat, error);
+    if (name == "--seed")
+    {
+        int64_t seed;
+        if (value.empty() || value[0] < '0' || value[0] > '9' || !ParseInt(value, 0, INT64_MAX, seed))
+        {
+            error = "bad seed '" + value + "' (expected a whole number, 0 or more)";
+            return false;
+        }
+        options.seed = (uint64_t)seed;
+        options.hasSeed = true;
+        return true;
+    }
     if (name == "--skip")
         return AddSkip(options.skips, value, error);
     if (name == "--junit")
@@ -99,7 +113,7 @@ bool* Flag(const std::string& name, CValidateOptions& options)
 
 bool TakesValue(const std::string& name)
 {
-    for (const char* option : {"--timeout", "--include", "--exclude", "--json", "--junit", "--skip", "--slow", "-j",
+    for (const char* option : {"--timeout", "--include", "--exclude", "--json", "--junit", "--skip", "--slow", "--seed", "--repeat", "-j",
                                "--jobs"})
         if (name == option)
             return true;

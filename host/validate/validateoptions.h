@@ -1,6 +1,8 @@
 #ifndef VEKHOST_VALIDATEOPTIONS_H
 #define VEKHOST_VALIDATEOPTIONS_H
 
+#include <stdint.h>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -19,6 +21,11 @@ struct CValidateOptions
     int jobs = 1;
     // A plugin call slower than this is warned.
     int slowMs = 100;
+    // The first random sequence's seed (fresh when none is given), and how
+    // many sequences run.
+    bool hasSeed = false;
+    uint64_t seed = 0;
+    int repeat = 4;
     std::vector<std::regex> includes;
     std::vector<std::regex> excludes;
     std::vector<std::string> skips;

@@ -84,6 +84,8 @@ void ConsolePrintf(const char* format, ...)
     va_end(args);
     // Noted, and still kept apart from the module's own output.
     OnHostThread("m_pfnSysPrintf");
+    if (g_pTrace && g_pTrace->console.size() < TRACE_LIMIT)
+        g_pTrace->console += text;
     off_t start = OutputPosition();
     g_HostEntries.m_pfnSysPrintf("%s", text.c_str());
     NoteConsole(start);

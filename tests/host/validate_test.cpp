@@ -101,6 +101,8 @@ struct CDefect
     const char* status = "FAIL";
     // Options of its own, before the module.
     std::vector<std::string> options = {};
+    // The message is a regular expression, for what differs from run to run.
+    bool pattern = false;
 };
 
 void PrintTo(const CDefect& d, std::ostream* os)
@@ -198,6 +200,15 @@ const CDefect DEFECTS[] = {
      "VEKPlug_Init took longer than 200 ms (--slow), and the host's window waits meanwhile: do slow work lazily, or "
      "on a thread of its own that does not call the host",
      "WARN", {"--slow", "200", "-j", "4"}},
+    {"double_free", "commands.sequences",
+     "aborted (SIGABRT) in command 'Reset...' (with a recording chosen), run again at once, step 1 of the sequence of "
+     "seed 1 (replay: vekhost validate --seed 1 --repeat 1 --include '^commands\\.sequences$' {module})",
+     "FAIL", {"--seed", "1"}},
+    {"jitter", "output.determinism",
+     "the sequence of seed 1 gave different results in two fresh processes, first at console line [0-9]+ \\('defect: "
+     "process [0-9]+' against 'defect: process [0-9]+'\\): let what it prints and draws depend only on its input, "
+     "not on the time, addresses, the process or unseeded random numbers",
+     "WARN", {"--seed", "1"}, true},
     {"blank_name", "plugin.commands", "item 4 '  ' is blank: give each command a visible name in \"Greet...;-;Open...;  \""},
     {"multiline_name", "plugin.commands",
      "item 4 'Two\\nLines' holds a line end: a menu item is one line in \"Greet...;-;Open...;Two Lines\""},
@@ -258,6 +269,8 @@ TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
             EXPECT_THAT(line.message, testing::MatchesRegex("the heap grew by [0-9]+ bytes per round over 16 rounds "
                                                             "of load, init, every command and unload: free what "
                                                             "each command allocates, or release it at unload"));
+        else if (defect.pattern)
+            EXPECT_THAT(line.message, testing::MatchesRegex(defect.message));
         else
             EXPECT_EQ(Expected(defect), WithoutAddresses(line.message));
     }
@@ -460,7 +473,7 @@ TEST(ValidateReport, OnlyFailedHidesPassesAndSkipsButCountsThem)
     std::vector<CLine> lines = CheckLines(result.out);
     ASSERT_EQ(1u, lines.size()) << result.out;
     EXPECT_EQ("plugin.init", lines[0].name);
-    EXPECT_EQ("9 passed, 1 failed, 0 warned, 17 skipped", Lines(result.out).back());
+    EXPECT_EQ("9 passed, 1 failed, 0 warned, 19 skipped", Lines(result.out).back());
 }
 
 TEST(ValidateReport, IncludeAndExcludeChooseChecksByName)
@@ -475,7 +488,7 @@ TEST(ValidateReport, IncludeAndExcludeChooseChecksByName)
 
 TEST(ValidateReport, InProcessGivesTheSameResults)
 {
-    std::vector<std::string> modules = {Fixture("sound"), Fixture("over_release")};
+    std::vector<std::string> modules = {"--seed", "7", Fixture("sound"), Fixture("over_release")};
     std::vector<std::string> inProcess = {"--in-process"};
     inProcess.insert(inProcess.end(), modules.begin(), modules.end());
     CProcessResult children = RunValidate(modules);

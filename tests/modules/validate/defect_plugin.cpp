@@ -120,8 +120,17 @@ const char* LongList()
 }
 #endif
 
+#ifdef DEFECT_DOUBLE_FREE
+// Made at Init, freed by "Reset..." without being forgotten: a second Reset
+// frees it again.
+char* g_pState;
+#endif
+
 const char* DefectInit(void*, void*)
 {
+#ifdef DEFECT_DOUBLE_FREE
+    g_pState = static_cast<char*>(malloc(64));
+#endif
 #ifdef DEFECT_SLOW_INIT
     Sleep(DEFECT_SLOW_INIT);
 #endif
@@ -155,6 +164,8 @@ const char* DefectCommands()
     return "Greet...;-;Open...;Crash...";
 #elif defined(DEFECT_HANG)
     return "Greet...;-;Open...;Hang...";
+#elif defined(DEFECT_DOUBLE_FREE)
+    return "Greet...;-;Open...;Reset...";
 #elif defined(DEFECT_BLANK_NAME)
     return "Greet...;-;Open...;  ";
 #elif defined(DEFECT_MULTILINE_NAME)
@@ -216,6 +227,10 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
 #ifdef DEFECT_GL_OUTSIDE
         g_QglTable.m_pfn_qglClear(0);
 #endif
+#ifdef DEFECT_JITTER
+        // Differs from process to process.
+        g_FuncTable.m_pfnSysPrintf("defect: process %d\n", (int)getpid());
+#endif
 #ifdef DEFECT_STDERR
         fputs("defect: a note on stderr\n", stderr);
 #endif
@@ -233,6 +248,10 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
         const char* file = g_FuncTable.m_pfnFileDialog(nullptr, 1, "Open", nullptr, "defect");
         g_FuncTable.m_pfnSysPrintf("defect: chose %s\n", file ? file : "nothing");
     }
+#ifdef DEFECT_DOUBLE_FREE
+    else if (strcmp(command, "Reset...") == 0)
+        free(g_pState);
+#endif
 #ifdef DEFECT_CRASH_COMMAND
     else if (strcmp(command, "Crash...") == 0)
     {
