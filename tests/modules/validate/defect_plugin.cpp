@@ -201,8 +201,11 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
             pause();
 #endif
 #ifdef DEFECT_FLOOD_STDOUT
-        for (int i = 0; i < (8 << 20) / 8; i++)
+        // Past the validator's cap, once per load.
+        static bool s_flooded;
+        for (int i = 0; !s_flooded && i < (5 << 20) / 8; i++)
             fputs("flooded\n", stdout);
+        s_flooded = true;
 #endif
 #ifdef DEFECT_SETLOCALE
         setlocale(LC_NUMERIC, "C.UTF-8");
