@@ -255,6 +255,8 @@ TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
     EXPECT_EQ(std::string(defect.status) == "FAIL" ? 1 : 0, result.status) << result.err;
     std::vector<CLine> lines = CheckLines(result.out);
     EXPECT_EQ(CheckCount(), lines.size()) << result.out;
+    // The private folder is the validator's own business.
+    EXPECT_EQ(std::string::npos, result.out.find("vekhost-validate-")) << result.out;
     bool found = false;
     for (const CLine& line : lines)
     {
@@ -427,13 +429,16 @@ TEST(ValidateReport, TheJsonFileParsesAndHoldsWhatTheTextSays)
 {
     CTempDir dir;
     std::string json = dir.File("report.json");
-    CProcessResult result = RunValidate({"--json", json, Fixture("crash_command"), Fixture("sound")});
+    CProcessResult result = RunValidate({"--json", json, "--seed", "5", Fixture("crash_command"), Fixture("sound")});
     EXPECT_EQ(1, result.status);
+    EXPECT_EQ("seed 5 (--seed 5 runs the same sequences again)", Lines(result.out).front());
     std::ifstream in(json);
     std::stringstream text;
     text << in.rdbuf();
     CJson report;
     ASSERT_TRUE(CJsonReader(text.str()).Read(report)) << text.str();
+    EXPECT_THAT(report["version"].text, testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+    EXPECT_EQ(5, report["seed"].number);
     const std::vector<CJson>& modules = report["modules"].items;
     ASSERT_EQ(2u, modules.size());
     EXPECT_EQ(Fixture("crash_command"), modules[0]["module"].text);
@@ -448,6 +453,9 @@ TEST(ValidateReport, TheJsonFileParsesAndHoldsWhatTheTextSays)
             EXPECT_EQ(lines[next].status, Upper(check["status"].text));
             EXPECT_EQ(lines[next].message, check["message"].text);
             EXPECT_GE(check["seconds"].number, 0);
+            bool crashed = lines[next].message.compare(0, 7, "crashed") == 0;
+            EXPECT_EQ(lines[next].status != "FAIL" ? "" : crashed ? "crash" : "check", check["reason"].text)
+                << lines[next].name;
             next++;
         }
     EXPECT_EQ(lines.size(), next);
@@ -484,6 +492,116 @@ TEST(ValidateReport, IncludeAndExcludeChooseChecksByName)
     for (const CLine& line : CheckLines(result.out))
         names.push_back(line.name);
     EXPECT_THAT(names, testing::ElementsAre("load.symbols", "load.entry", "gl.balance"));
+}
+
+TEST(ValidateReport, JunitHasACasePerCheckAndTheFailureWithItsReason)
+{
+    CTempDir dir;
+    std::string xml = dir.File("report.xml");
+    CProcessResult result = RunValidate({"--junit", xml, Fixture("crash_command")});
+    EXPECT_EQ(1, result.status);
+    std::ifstream in(xml);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string report = text.str();
+    size_t cases = 0;
+    for (size_t at = 0; (at = report.find("<testcase ", at)) != std::string::npos; at++)
+        cases++;
+    EXPECT_EQ(CheckCount(), cases);
+    EXPECT_THAT(report, testing::HasSubstr("<testsuite name=\"" + Fixture("crash_command") + "\" tests=\"" +
+                                           std::to_string(CheckCount()) + "\" failures=\"1\""));
+    EXPECT_THAT(report, testing::HasSubstr("name=\"commands.dispatch\""));
+    EXPECT_THAT(report, testing::HasSubstr(
+                            "<failure type=\"crash\" message=\"crashed with SIGSEGV in command 'Crash...'\"/>"));
+    EXPECT_THAT(report, testing::HasSubstr("<skipped message=\"skipped: commands.dispatch failed\"/>"));
+}
+
+TEST(ValidateRunner, ACrashAfterTheVerdictFailsTheCheck)
+{
+    // The plugin's Init passes; the module then crashes as it is unloaded.
+    CProcessResult result = RunValidate({"--include", "^plugin\\.init$", Fixture("crash_at_unload")});
+    EXPECT_EQ(1, result.status);
+    std::vector<CLine> lines = CheckLines(result.out);
+    ASSERT_EQ(1u, lines.size()) << result.out;
+    EXPECT_EQ("FAIL", lines[0].status);
+    EXPECT_EQ("crashed with SIGSEGV in the module server's Shutdown (the clients shut down, the module is unloaded)",
+              lines[0].message);
+}
+
+TEST(ValidateRunner, TheReplayCommandLineRepeatsTheFailingSequence)
+{
+    CProcessResult first = RunValidate({"--include", "^commands\\.sequences$", Fixture("double_free")});
+    std::vector<CLine> lines = CheckLines(first.out);
+    ASSERT_EQ(1u, lines.size()) << first.out;
+    std::smatch replay;
+    ASSERT_TRUE(std::regex_search(lines[0].message, replay, std::regex("\\(replay: vekhost (.*)\\)$")))
+        << lines[0].message;
+    // The line as a shell would split it: single quotes hold a word.
+    std::vector<std::string> args;
+    std::string word;
+    bool quoted = false;
+    for (char c : std::string(replay[1]) + " ")
+        if (c == '\'')
+            quoted = !quoted;
+        else if (c == ' ' && !quoted)
+        {
+            if (!word.empty())
+                args.push_back(word);
+            word.clear();
+        }
+        else
+            word += c;
+    ASSERT_EQ("validate", args.at(0));
+    args.erase(args.begin());
+    CProcessResult again = RunValidate(args);
+    EXPECT_EQ(1, again.status);
+    std::vector<CLine> replayed = CheckLines(again.out);
+    ASSERT_EQ(1u, replayed.size()) << again.out;
+    EXPECT_EQ("FAIL", replayed[0].status);
+    EXPECT_THAT(replayed[0].message, testing::StartsWith("aborted (SIGABRT) in command 'Reset...'"));
+    EXPECT_THAT(replayed[0].message, testing::HasSubstr(replay[0].str()));
+}
+
+TEST(ValidateReport, StrictFailsAWarningAndSkipLeavesACheckOut)
+{
+    CProcessResult plain = RunValidate({"--include", "^process\\.", Fixture("setenv")});
+    CProcessResult strict = RunValidate({"--strict", "--include", "^process\\.", Fixture("setenv")});
+    CProcessResult skipped = RunValidate({"--strict", "--skip", "process.state", "--include", "^(process|load)\\.",
+                                          Fixture("setenv")});
+    EXPECT_EQ(0, plain.status);
+    EXPECT_EQ(1, strict.status);
+    EXPECT_EQ(0, skipped.status);
+    std::vector<CLine> warned = CheckLines(plain.out);
+    std::vector<CLine> failed = CheckLines(strict.out);
+    ASSERT_EQ(1u, warned.size());
+    ASSERT_EQ(1u, failed.size());
+    EXPECT_EQ("WARN", warned[0].status);
+    EXPECT_EQ("FAIL", failed[0].status);
+    EXPECT_EQ(warned[0].message, failed[0].message);
+    std::vector<std::string> names;
+    for (const CLine& line : CheckLines(skipped.out))
+        names.push_back(line.name);
+    EXPECT_THAT(names, testing::ElementsAre("load.symbols", "load.entry", "load.exports"));
+}
+
+TEST(ValidateReport, ParallelChecksGiveTheSameResultsInTheSameOrder)
+{
+    std::vector<std::string> modules = {"--seed", "7", Fixture("sound"), Fixture("over_release"), Fixture("fork_orphan")};
+    std::vector<std::string> parallel = {"-j", "4"};
+    parallel.insert(parallel.end(), modules.begin(), modules.end());
+    CProcessResult one = RunValidate(modules);
+    CProcessResult four = RunValidate(parallel);
+    EXPECT_EQ(1, four.status);
+    std::vector<CLine> expected = CheckLines(one.out);
+    std::vector<CLine> lines = CheckLines(four.out);
+    ASSERT_EQ(3 * CheckCount(), lines.size());
+    ASSERT_EQ(expected.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); i++)
+    {
+        EXPECT_EQ(expected[i].name, lines[i].name);
+        EXPECT_EQ(expected[i].status, lines[i].status) << lines[i].name;
+        EXPECT_EQ(WithoutAddresses(expected[i].message), WithoutAddresses(lines[i].message)) << lines[i].name;
+    }
 }
 
 TEST(ValidateReport, InProcessGivesTheSameResults)
@@ -525,6 +643,13 @@ const CUsage USAGES[] = {
      "vekhost: validate: bad timeout '0' (expected whole seconds, 1 to 3600)\n" + VALIDATE_USAGE},
     {"BadPattern", {"--include", "(", "x.so"}, "vekhost: validate: bad regular expression '('\n" + VALIDATE_USAGE},
     {"UnknownOption", {"--stricter", "x.so"}, "vekhost: validate: unknown option '--stricter'\n" + VALIDATE_USAGE},
+    {"BadJobs", {"-j", "0", "x.so"}, "vekhost: validate: bad job count '0' (expected a whole number, 1 to 64)\n" + VALIDATE_USAGE},
+    {"BadSeed", {"--seed", "-1", "x.so"},
+     "vekhost: validate: bad seed '-1' (expected a whole number, 0 or more)\n" + VALIDATE_USAGE},
+    {"BadSlow", {"--slow", "fast", "x.so"},
+     "vekhost: validate: bad slow limit 'fast' (expected whole milliseconds, 1 to 3600000)\n" + VALIDATE_USAGE},
+    {"UnknownSkip", {"--skip", "no.such", "x.so"},
+     "vekhost: validate: no check is named 'no.such' (see --list)\n" + VALIDATE_USAGE},
     {"MissingFile", {"/no/such/module.so"},
      "vekhost: validate: cannot read '/no/such/module.so': No such file or directory\n"},
     {"UnwritableJson", {"--json", "/no/such/folder/report.json", "x.so"},

@@ -306,13 +306,6 @@ public:
 
 CDefectClient g_Client;
 
-#ifdef DEFECT_CRASH_AT_UNLOAD
-__attribute__((destructor)) void CrashAtUnload()
-{
-    volatile int* pNothing = nullptr;
-    *pNothing = 1;
-}
-#endif
 
 #ifdef DEFECT_WRONG_SIZE
 // The GL table as older headers had it, four entries shorter.
@@ -322,6 +315,14 @@ const int QGL_SIZE = (int)sizeof(_VEKQglTable);
 #endif
 
 } // namespace
+
+#ifdef DEFECT_CRASH_AT_UNLOAD
+// Runs as the module is unloaded.
+__attribute__((destructor, used)) static void CrashAtUnload()
+{
+    raise(SIGSEGV);
+}
+#endif
 
 // Without VONEX_EXPORT the entry function has a C++ name, and is hidden.
 #ifndef DEFECT_NO_ENTRY
