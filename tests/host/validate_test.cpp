@@ -119,7 +119,7 @@ const CDefect DEFECTS[] = {
     {"null_entry", "plugin.table",
      "plugin 'defect' left m_pfnVEKPlug_Dispatch null: its RequestAPI for 'plugin' must set all four entries"},
     {"crash_command", "commands.dispatch", "crashed with SIGSEGV in command 'Crash...'"},
-    {"hang", "commands.dispatch", "timed out after 1 s in command 'Hang...'"},
+    {"hang", "commands.dispatch", "timed out after {timeout} s in command 'Hang...'"},
     {"exit_init", "plugin.init", "called exit(3) in VEKPlug_Init"},
     {"unbalanced_begin", "gl.balance",
      "Draw3D of 3D window 1 after VEKPlug_Init: called glPopAttrib between glBegin and glEnd; left glBegin open "
@@ -226,24 +226,24 @@ std::string Expected(const CDefect& defect)
     else
         text = defect.message;
     for (const auto& field : {std::make_pair(std::string("{module}"), Fixture(defect.fixture)),
-                              std::make_pair(std::string("{plugin size}"), std::to_string(sizeof(_VEKPluginTable)))})
+                              std::make_pair(std::string("{plugin size}"), std::to_string(sizeof(_VEKPluginTable))),
+                              std::make_pair(std::string("{timeout}"), CheckTimeout(1))})
         for (size_t at; (at = text.find(field.first)) != std::string::npos;)
             text.replace(at, field.first.size(), field.second);
     return text;
 }
 
+// Under AddressSanitizer a crash is its report and an abort; the deliberate
+// crashes should end the check's process as they would anywhere else, in
+// every test here.
+const bool g_PlainCrashes = [] {
+    const char* options = getenv("ASAN_OPTIONS");
+    std::string all = std::string(options ? options : "") + ":handle_segv=0";
+    return setenv("ASAN_OPTIONS", all.c_str(), 1) == 0;
+}();
+
 class ValidateDefectTest : public testing::TestWithParam<CDefect>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        // Under AddressSanitizer a crash is its report and an abort; the
-        // deliberate crashes should end the check's process as they would
-        // anywhere else.
-        const char* options = getenv("ASAN_OPTIONS");
-        std::string all = std::string(options ? options : "") + ":handle_segv=0";
-        setenv("ASAN_OPTIONS", all.c_str(), 1);
-    }
 };
 
 TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
