@@ -29,6 +29,7 @@ const std::vector<CCheckDef>& CheckDefs()
         {"module.files", "the module leaves no file open", {"module.shutdown"}, CheckFiles},
         {"module.threads", "host-table calls come from the host's thread; no thread outlives the unload", {"module.shutdown"}, CheckThreads},
         {"module.rounds", "repeated rounds grow neither the heap nor the open files", {"module.shutdown", "module.threads"}, CheckRounds},
+        {"module.leaks", "no command grows the heap each time it runs, measured per command", {"module.rounds", "commands.sequences", "gl.outside"}, CheckLeaks},
         {"output.stdout", "nothing on standard output outside the host's console", {"entry.sink", "module.shutdown"}, CheckOutput},
         {"output.stderr", "nothing on standard error (a warning: it reaches the user's terminal)", {"module.shutdown"}, CheckStderr},
         {"process.state", "the working folder and its files, the locale, the signal mask and handlers and the umask stay as they were (fails); the environment too (a warning: a plugin may set a variable for a library it loads)", {"module.shutdown"}, CheckProcessState},

@@ -44,6 +44,7 @@ void CheckGLOutside(CCheckContext& check);
 void CheckShutdown(CCheckContext& check);
 void CheckFiles(CCheckContext& check);
 void CheckRounds(CCheckContext& check);
+void CheckLeaks(CCheckContext& check);
 void CheckOutput(CCheckContext& check);
 
 // Starts the harness and initialises the plugin, for the checks that need a

@@ -45,6 +45,33 @@ bool RunRound(CCheckContext& check, bool drawing, long& kept)
     return true;
 }
 
+// Runs of one command compared to show its leak: both past the few runs in
+// which the C library's caches of freed blocks (malloc's tcache, counted as
+// in use) fill; and the growth per run below which it is the heap's noise.
+const int BASE_RUNS = 8;
+const int EXTRA_RUNS = 16;
+const long RUN_LEAK_TOLERANCE = 32;
+
+// A round that runs one command, with one answer to its dialog, times
+// times; the heap's growth over the whole round (the module unloaded).
+long FocusedRound(CCheckContext& check, const std::string& command, const char* answer, const std::string& step,
+                  int times, bool& started)
+{
+    // Each round gets the whole time limit.
+    check.NewBudget();
+    size_t before = HeapInUse();
+    {
+        CPluginHarness harness(check);
+        started = StartPlugin(check, harness);
+        if (!started)
+            return 0;
+        for (int run = 1; run <= times; run++)
+            harness.Dispatch(command, answer, step + (run == 1 ? "" : ", run " + std::to_string(run)));
+        harness.Stop();
+    }
+    return (long)HeapInUse() - (long)before;
+}
+
 // What one descriptor costs the heap, as the module system allocates it.
 long DescriptorBytes()
 {
@@ -154,6 +181,44 @@ void CheckRounds(CCheckContext& check)
                    ": free what each command allocates, or release it at unload");
     else
         check.Pass("neither the heap nor the open files grew over " + rounds);
+}
+
+void CheckLeaks(CCheckContext& check)
+{
+    std::vector<std::string> commands;
+    bool dialog = false;
+    {
+        CPluginHarness harness(check);
+        if (!StartPlugin(check, harness))
+            return;
+        commands = harness.Commands();
+    }
+    const CModuleFiles& files = check.Files();
+    for (const std::string& command : commands)
+        for (const char* answer : {(const char*)nullptr, files.recording.c_str()})
+        {
+            std::string step = "command '" + command + "'" + (answer ? " (with a recording chosen)" : "");
+            bool started = false;
+            // Once to warm up, then the baseline, then with the extra runs.
+            FocusedRound(check, command, answer, step, 1, started);
+            // The activity counts the last round's dialogs.
+            dialog = g_HostActivity.dialogsOpened > 0;
+            long once = FocusedRound(check, command, answer, step, BASE_RUNS, started);
+            long more = FocusedRound(check, command, answer, step, BASE_RUNS + EXTRA_RUNS, started);
+            if (!started)
+                return;
+            long perRun = (more - once) / EXTRA_RUNS;
+            if (perRun > RUN_LEAK_TOLERANCE)
+            {
+                check.Fail(step + " leaks about " + std::to_string(perRun) + " bytes each time it runs (over " +
+                           std::to_string(EXTRA_RUNS) + " more runs in one load): free what it allocates, or keep "
+                           "one buffer and reuse it");
+                return;
+            }
+            if (answer == nullptr && !dialog)
+                break;
+        }
+    check.Pass("no command grew the heap when run again (" + std::to_string(EXTRA_RUNS) + " more runs of each)");
 }
 
 void CheckOutput(CCheckContext& check)

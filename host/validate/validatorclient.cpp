@@ -22,9 +22,14 @@ std::mutex g_ForeignMutex;
 
 } // namespace
 
+// Console calls noted without growing the heap: the leak checks measure it
+// around plugin calls, and a vector's growth would count as the plugin's.
+const size_t CONSOLE_RANGES_KEPT = 4096;
+
 void CHostActivity::Reset()
 {
     consoleRanges.clear();
+    consoleRanges.reserve(CONSOLE_RANGES_KEPT);
     dialogsOpened = 0;
     unprovided.clear();
     std::lock_guard<std::mutex> lock(g_ForeignMutex);

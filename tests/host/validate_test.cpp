@@ -209,6 +209,10 @@ const CDefect DEFECTS[] = {
      "process [0-9]+' against 'defect: process [0-9]+'\\): let what it prints and draws depend only on its input, "
      "not on the time, addresses, the process or unseeded random numbers",
      "WARN", {"--seed", "1"}, true},
+    {"small_leak", "module.leaks",
+     "command 'Greet...' leaks about [0-9]+ bytes each time it runs \\(over 16 more runs in one load\\): free what it "
+     "allocates, or keep one buffer and reuse it",
+     "FAIL", {}, true},
     {"blank_name", "plugin.commands", "item 4 '  ' is blank: give each command a visible name in \"Greet...;-;Open...;  \""},
     {"multiline_name", "plugin.commands",
      "item 4 'Two\\nLines' holds a line end: a menu item is one line in \"Greet...;-;Open...;Two Lines\""},
@@ -481,7 +485,7 @@ TEST(ValidateReport, OnlyFailedHidesPassesAndSkipsButCountsThem)
     std::vector<CLine> lines = CheckLines(result.out);
     ASSERT_EQ(1u, lines.size()) << result.out;
     EXPECT_EQ("plugin.init", lines[0].name);
-    EXPECT_EQ("9 passed, 1 failed, 0 warned, 19 skipped", Lines(result.out).back());
+    EXPECT_EQ("9 passed, 1 failed, 0 warned, 20 skipped", Lines(result.out).back());
 }
 
 TEST(ValidateReport, IncludeAndExcludeChooseChecksByName)

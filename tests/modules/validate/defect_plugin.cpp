@@ -230,6 +230,12 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
 #ifdef DEFECT_GL_OUTSIDE
         g_QglTable.m_pfn_qglClear(0);
 #endif
+#ifdef DEFECT_SMALL_LEAK
+        // Under the per-round noise floor, but every time.
+        static void* volatile s_pLost;
+        s_pLost = malloc(100);
+        (void)s_pLost;
+#endif
 #ifdef DEFECT_JITTER
         // Differs from process to process.
         g_FuncTable.m_pfnSysPrintf("defect: process %d\n", (int)getpid());
