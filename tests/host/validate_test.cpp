@@ -213,6 +213,12 @@ const CDefect DEFECTS[] = {
      "command 'Greet...' leaks about [0-9]+ bytes each time it runs \\(over 16 more runs in one load\\): free what it "
      "allocates, or keep one buffer and reuse it",
      "FAIL", {}, true},
+    {"own_crc32", "load.exports",
+     "exports [0-9]+ names besides the module system's \\(.*\\), which can bind across modules: build it with "
+     "vonex_add_module, whose export list keeps only Vonex_EnumerateInterfaces, the VEKPlug_ entries and the log "
+     "functions; 'crc32' is also defined by libz\\.so\\.1, and its calls reach libz\\.so\\.1's definition instead "
+     "of its own",
+     "WARN", {}, true},
     {"blank_name", "plugin.commands", "item 4 '  ' is blank: give each command a visible name in \"Greet...;-;Open...;  \""},
     {"multiline_name", "plugin.commands",
      "item 4 'Two\\nLines' holds a line end: a menu item is one line in \"Greet...;-;Open...;Two Lines\""},

@@ -60,6 +60,14 @@ private:
 
 CDefectWindow g_Window;
 
+#ifdef DEFECT_OWN_CRC32
+// The module's own checksum, under the name zlib's has.
+extern "C" __attribute__((visibility("default"))) unsigned long crc32(unsigned long crc, const unsigned char*, unsigned)
+{
+    return crc;
+}
+#endif
+
 #ifdef DEFECT_OVER_RELEASE
 // Not inlined, so that the compiler does not see the deliberate use of the
 // window after its deletion.
