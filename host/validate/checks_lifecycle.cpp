@@ -2,6 +2,8 @@
 // it writes on standard output.
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include "checkcontext.h"
 #include "checks.h"
 #include "harness.h"
@@ -48,8 +50,11 @@ bool RunRound(CCheckContext& check, bool drawing, long& kept)
 // Runs of one command compared to show its leak: both past the few runs in
 // which the C library's caches of freed blocks (malloc's tcache, counted as
 // in use) fill; and the growth per run below which it is the heap's noise.
+// The comparison is made three times and the middle one counts: a buffer of
+// the process that grows once (by a kilobyte or so) falls in one of them.
 const int BASE_RUNS = 8;
 const int EXTRA_RUNS = 16;
+const int COMPARISONS = 3;
 const long RUN_LEAK_TOLERANCE = 32;
 
 // A round that runs one command, with one answer to its dialog, times
@@ -203,11 +208,17 @@ void CheckLeaks(CCheckContext& check)
             FocusedRound(check, command, answer, step, 1, started);
             // The activity counts the last round's dialogs.
             dialog = g_HostActivity.dialogsOpened > 0;
-            long once = FocusedRound(check, command, answer, step, BASE_RUNS, started);
-            long more = FocusedRound(check, command, answer, step, BASE_RUNS + EXTRA_RUNS, started);
+            std::vector<long> growth;
+            for (int comparison = 0; comparison < COMPARISONS && started; comparison++)
+            {
+                long once = FocusedRound(check, command, answer, step, BASE_RUNS, started);
+                long more = FocusedRound(check, command, answer, step, BASE_RUNS + EXTRA_RUNS, started);
+                growth.push_back(more - once);
+            }
             if (!started)
                 return;
-            long perRun = (more - once) / EXTRA_RUNS;
+            std::sort(growth.begin(), growth.end());
+            long perRun = growth[COMPARISONS / 2] / EXTRA_RUNS;
             if (perRun > RUN_LEAK_TOLERANCE)
             {
                 check.Fail(step + " leaks about " + std::to_string(perRun) + " bytes each time it runs (over " +
