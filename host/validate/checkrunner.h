@@ -38,7 +38,6 @@ public:
     bool Overdue() const;
     // Ends a check that is over (or overdue) and gives its result.
     CCheckResult Finish();
-    const CCheckDef& Def() const { return mCheck; }
 
 private:
     void Take(const std::string& line);
