@@ -160,6 +160,7 @@ CCheckResult CRunningCheck::Finish()
             if (mChild > 0)
                 kill(-mChild, SIGKILL);
             EndChildren(g_Supervisors);
+            RemoveWorkFolder(WorkFolder(mFiles, mSupervisor));
             mResult.status = CHECK_FAIL;
             mResult.reason = "timeout";
             mResult.message = "timed out after " + std::to_string(mSettings.timeoutSeconds) + " s in " + mStep;
@@ -171,6 +172,7 @@ CCheckResult CRunningCheck::Finish()
             if (mChild > 0)
                 kill(-mChild, SIGKILL);
             EndChildren(g_Supervisors);
+            RemoveWorkFolder(WorkFolder(mFiles, mSupervisor));
             mResult.status = CHECK_FAIL;
             mResult.reason = "crash";
             mResult.message = "killed its parent, the validator's process that runs the check (it " +

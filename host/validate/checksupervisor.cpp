@@ -1,5 +1,6 @@
 #include "checksupervisor.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -7,6 +8,7 @@
 #include <string.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,6 +115,9 @@ struct CChildState
     if (getppid() != supervisor)
         _exit(1);
     setpgid(0, 0);
+    std::string folder = WorkFolder(files, supervisor);
+    if (mkdir(folder.c_str(), 0700) != 0 || chdir(folder.c_str()) != 0)
+        _exit(1);
     // A module that floods standard output fills a capped file, not the disk
     // or the validator's memory; its writes fail past the cap.
     struct rlimit cap = {STDOUT_CAPTURE_LIMIT, STDOUT_CAPTURE_LIMIT};
@@ -197,6 +202,23 @@ CCheckResult Verdict(const CChildState& state, bool inTime, int status, const st
 
 } // namespace
 
+std::string WorkFolder(const CModuleFiles& files, pid_t supervisor)
+{
+    return files.dataFolder + "/check-" + std::to_string(supervisor);
+}
+
+void RemoveWorkFolder(const std::string& folder)
+{
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (struct dirent* entry = readdir(dir))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                unlink((folder + "/" + entry->d_name).c_str());
+        closedir(dir);
+    }
+    rmdir(folder.c_str());
+}
+
 void RunCheckBody(const CCheckDef& check, CCheckContext& context)
 {
     CStdoutCapture output;
@@ -236,6 +258,7 @@ void SuperviseCheck(const CCheckDef& check, const CModuleFiles& files, const CRu
     int status = 0;
     bool inTime = Follow(child, fds[0], state, status);
     std::vector<std::string> left = EndChildren({});
+    RemoveWorkFolder(WorkFolder(files, self));
     CCheckResult result = Verdict(state, inTime, status, left, settings.timeoutSeconds);
     SendLine(reportFd, "R" + std::string(1, (char)('0' + result.status)) + result.reason + "\t" + result.message);
     _exit(0);
