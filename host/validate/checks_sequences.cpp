@@ -124,6 +124,9 @@ void CheckDeterminism(CCheckContext& check)
     std::string traces[2], end;
     // In process (for a debugger) both runs are in this process.
     for (std::string& trace : traces)
+    {
+        // Each run gets the whole time limit.
+        check.NewBudget();
         if (check.Settings().inProcess)
             trace = TraceHere(check, seed);
         else if (!TraceInChild(check, seed, trace, end))
@@ -132,6 +135,7 @@ void CheckDeterminism(CCheckContext& check)
                        " in a fresh process (replay: " + ReplayCommand(seed, check.Files().modulePath) + ")");
             return;
         }
+    }
     std::string difference = FirstDifference(traces[0], traces[1]);
     if (difference.empty())
         check.Pass("the sequence of seed " + std::to_string(seed) +

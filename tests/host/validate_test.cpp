@@ -199,7 +199,7 @@ const CDefect DEFECTS[] = {
     {"slow_init", "plugin.timing",
      "VEKPlug_Init took longer than 200 ms (--slow), and the host's window waits meanwhile: do slow work lazily, or "
      "on a thread of its own that does not call the host",
-     "WARN", {"--slow", "200", "-j", "4"}},
+     "WARN", {"--slow", "200", "-j", "4", "--timeout", CheckTimeout(3)}},
     {"double_free", "commands.sequences",
      "aborted (SIGABRT) in command 'Reset...' (with a recording chosen), run again at once, step 1 of the sequence of "
      "seed 1 (replay: vekhost validate --seed 1 --repeat 1 --include '^commands\\.sequences$' {module})",
@@ -260,7 +260,9 @@ TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
 {
     const CDefect& defect = GetParam();
     std::vector<std::string> args = defect.options;
-    args.insert(args.end(), {"--timeout", CheckTimeout(1), Fixture(defect.fixture)});
+    if (!Has(args, "--timeout"))
+        args.insert(args.end(), {"--timeout", CheckTimeout(1)});
+    args.push_back(Fixture(defect.fixture));
     CProcessResult result = RunValidate(args);
     EXPECT_EQ(std::string(defect.status) == "FAIL" ? 1 : 0, result.status) << result.err;
     std::vector<CLine> lines = CheckLines(result.out);
