@@ -246,6 +246,98 @@ public:
     EClientType mType;
 };
 
+// Why a module file was not taken.
+enum EVonexRefusal
+{
+    VNX_REFUSED_NOT_REGULAR = 0,    // not a regular file after links (a FIFO, a device, a folder)
+    VNX_REFUSED_TRUNCATED = 1,      // its program headers or a loadable segment reach past its end
+    VNX_REFUSED_ALREADY_LOADED = 2, // this server holds the same file (device and inode) already
+    VNX_REFUSED_UNTRUSTED = 3,      // others may write it or its folder, or it is another user's
+    VNX_REFUSED_DLOPEN = 4,         // the dynamic loader could not open it
+    VNX_REFUSED_NO_ENTRY = 5        // it exports no "Vonex_EnumerateInterfaces"
+};
+
+// A step in which the server runs a module's or a client's own code.
+enum EVonexStepKind
+{
+    VNX_STEP_LOAD = 0,        // the loader opens a module file: its static constructors run
+    VNX_STEP_ENTRY = 1,       // the module's Vonex_EnumerateInterfaces
+    VNX_STEP_REQUEST_API = 2, // a provider's RequestAPI for one requirement
+    VNX_STEP_UNLOAD = 3       // a slot is let go: a module's file closed, its static destructors run
+};
+
+struct CVonexStep
+{
+    EVonexStepKind kind;
+    // The module file for LOAD, ENTRY and UNLOAD as the server names it (for
+    // UNLOAD the slot's name: empty for a builtin client, which has no file
+    // to close); null for REQUEST_API.
+    const char* file;
+    // The client whose code runs: the provider for REQUEST_API, the slot's
+    // client for UNLOAD; null for LOAD and ENTRY, which come before there is
+    // one, and for the UNLOAD of a module whose entry gave none.
+    CVonexClient* pClient;
+    // REQUEST_API: the requirement the provider is asked to fill; else null.
+    const APIDescriptor_t* pAPI;
+};
+
+// What a server does, as typed events beside its log lines, for a host that
+// explains failures or names the module a crash happened in. Each call comes
+// before or right after the matching log line; the texts and descriptors are
+// valid during the call only. The base does nothing: override what you need.
+// An observer must not call back into the server.
+class CVonexObserver
+{
+public:
+    virtual ~CVonexObserver() {}
+
+    // Around every step that runs a module's or a client's code, on every
+    // way out of it. Steps do not overlap but may nest in an observer's view
+    // when a host runs the server from inside its own calls. The end gives
+    // the kind only: after an UNLOAD the module, its client and the slot's
+    // texts are gone.
+    virtual void OnStepBegin(const CVonexStep& step) { (void)step; }
+    virtual void OnStepEnd(EVonexStepKind kind) { (void)kind; }
+
+    // A module file not taken; detail is the text the log line gives (the
+    // loader's error, or the check's reason).
+    virtual void OnModuleRefused(const char* file, EVonexRefusal reason, const char* detail)
+    {
+        (void)file, (void)reason, (void)detail;
+    }
+    // A module whose entry function returned a client, now in a slot.
+    virtual void OnModuleLoaded(const char* file, CVonexClient* pClient) { (void)file, (void)pClient; }
+    // The entry function returned null (threw false), or threw: what is the
+    // exception's what() text, null when it was no std::exception.
+    virtual void OnEntryFailed(const char* file, bool threw, const char* what)
+    {
+        (void)file, (void)threw, (void)what;
+    }
+
+    // A provider declared the API asked for with another size: required is
+    // the requirement's (pAPI->mSize), provided the provider's.
+    virtual void OnSizeMismatch(const APIDescriptor_t* pAPI, CVonexClient* pProvider, int required, int provided)
+    {
+        (void)pAPI, (void)pProvider, (void)required, (void)provided;
+    }
+    // A requirement with no table for the provider to fill.
+    virtual void OnMissingTable(const APIDescriptor_t* pAPI, CVonexClient* pProvider) { (void)pAPI, (void)pProvider; }
+    // The provider's RequestAPI returned false for pAPI.
+    virtual void OnRequestRefused(const APIDescriptor_t* pAPI, CVonexClient* pProvider)
+    {
+        (void)pAPI, (void)pProvider;
+    }
+    // A resolution failed: once per requirement left pending, newest first.
+    virtual void OnRequirementUnmet(const APIDescriptor_t* pAPI) { (void)pAPI; }
+
+    // A client that stayed inactive after a resolution, about to be shut down.
+    virtual void OnModuleUnused(CVonexClient* pClient) { (void)pClient; }
+    // A client taken out of the server, by a resolution or by Shutdown,
+    // before its module (if any) is closed: file is its slot's, empty for a
+    // builtin client.
+    virtual void OnClientShutDown(CVonexClient* pClient, const char* file) { (void)pClient, (void)file; }
+};
+
 // The host's side: discovers and loads modules, resolves required APIs
 // against provided ones, and shuts everything down in order.
 class CVonexServer : public IRefCounted
@@ -253,6 +345,9 @@ class CVonexServer : public IRefCounted
 public:
     CVonexServer();
     virtual ~CVonexServer();
+    // The observer told of what the server does (null: none); it must
+    // outlive its use by this server.
+    void SetObserver(CVonexObserver* pObserver) { mpObserver = pObserver; }
     // The sink Initialize installed (or null); virtual, so that a module
     // asking the server it was given gets the host's sink, not its own.
     virtual PFN_VNX_PRINTF_VA Get_Vnx_Printf();
@@ -310,6 +405,14 @@ public:
     bool RefusesModuleFile(const char* soname, Str& reason) const;
 
 private:
+    // The observer set, or one that does nothing.
+    CVonexObserver& Observer() const;
+    void NotifyUnmet();
+    // dlopen and dlsym of the entry function; false, logged, when either fails.
+    bool OpenModule(const char* soname, CVonexClientSlot& slot);
+    void CloseModule(const char* soname, void* handle);
+    CVonexObserver* mpObserver;
+
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;
     typedef std::list<APIDescriptor_t*>::iterator StackIterator;
 

@@ -26,17 +26,6 @@ const char* Vnx_DlError();
 // Closes a shared object, logging the loader's error when that fails.
 void Vnx_CloseSO(void* handle);
 
-// Looks at a module file before the dynamic loader may map it: true, with
-// the reason in reason, when it is not a regular file (after links), when
-// its ELF header or loadable segments reach past its end, or when this
-// server's slots already hold the same file.
-bool Vnx_RefuseModuleFile(const char* soname, const std::list<CVonexClientSlot>& slots, Str& reason);
-
-// Calls a module's entry function with the interface version "3"; an
-// exception escaping it is logged with the module's name and counts as a
-// null result.
-CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* pServer, const char* soname);
-
 // A 32-bit hash of an API's major name alone (minor null), or of its major
 // and minor names with a zero byte between them, as the indexes file names:
 // never zero. Two names may share a hash, so whoever finds an entry by it

@@ -3,8 +3,10 @@
 #include <exception>
 
 #include "internal.h"
+#include "module_load.h"
 
-CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* pServer, const char* soname)
+CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* pServer, const char* soname,
+                            CVonexObserver& observer)
 {
     // A module is foreign code: an exception it lets escape must not end the
     // host, and nothing of it may cross into the server's caller.
@@ -19,10 +21,12 @@ CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* p
     catch (const std::exception& e)
     {
         Vnx_Printf("ERROR: the entry function of '%s' threw an exception: %s\n", soname, e.what());
+        observer.OnEntryFailed(soname, true, e.what());
     }
     catch (...)
     {
         Vnx_Printf("ERROR: the entry function of '%s' threw an exception\n", soname);
+        observer.OnEntryFailed(soname, true, nullptr);
     }
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "internal.h"
+#include "module_load.h"
 
 namespace
 {
@@ -111,16 +112,19 @@ const CVonexClientSlot* LoadedSlotOf(const char* soname, const std::list<CVonexC
 
 } // namespace
 
-bool Vnx_RefuseModuleFile(const char* soname, const std::list<CVonexClientSlot>& slots, Str& reason)
+bool Vnx_RefuseModuleFile(const char* soname, const std::list<CVonexClientSlot>& slots, EVonexRefusal& why,
+                          Str& reason)
 {
     if (const char* refusal = FileRefusal(soname))
     {
+        why = refusal == NOT_REGULAR ? VNX_REFUSED_NOT_REGULAR : VNX_REFUSED_TRUNCATED;
         reason = refusal;
         return true;
     }
     const CVonexClientSlot* loaded = LoadedSlotOf(soname, slots);
     if (!loaded)
         return false;
+    why = VNX_REFUSED_ALREADY_LOADED;
     reason.Format("already loaded as '%s'", loaded->mFileName.GetBuffer());
     return true;
 }

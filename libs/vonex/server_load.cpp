@@ -5,10 +5,12 @@
 #include <libxml/parser.h>
 
 #include "internal.h"
+#include "module_load.h"
+#include "observer_step.h"
 
 CVonexServer::CVonexServer()
-    : mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr), mpCurrentClientConfig(nullptr),
-      m_api_name(nullptr), m_content(nullptr), mpProviders(new CProviderIndex(mClients)),
+    : mpObserver(nullptr), mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr),
+      mpCurrentClientConfig(nullptr), m_api_name(nullptr), m_content(nullptr), mpProviders(new CProviderIndex(mClients)),
       mpStackIndex(new CStackIndex(mStack))
 {
 }
@@ -81,38 +83,63 @@ bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
 void CVonexServer::EnumerateInterfaces(Str& soname)
 {
     CVonexClientSlot slot;
+    EVonexRefusal why;
     Str refusal;
-    if (Vnx_RefuseModuleFile(soname, mClients, refusal))
+    if (Vnx_RefuseModuleFile(soname, mClients, why, refusal))
     {
         Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname.GetBuffer(), refusal.GetBuffer());
+        Observer().OnModuleRefused(soname, why, refusal);
         return;
     }
-    slot.mpDLL = dlopen(soname, RTLD_NOW);
-    if (!slot.mpDLL)
-    {
-        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname.GetBuffer(), Vnx_DlError());
+    if (!OpenModule(soname, slot))
         return;
-    }
-    dlerror();
-    slot.mpEnumerate = reinterpret_cast<PFN_VONEX_ENUMERATEINTERFACES>(dlsym(slot.mpDLL, "Vonex_EnumerateInterfaces"));
-    if (!slot.mpEnumerate)
-    {
-        Vnx_Printf("dlsym '%s' failed on shared object '%s'\n  dlerror: '%s'\n", "Vonex_EnumerateInterfaces",
-                   soname.GetBuffer(), Vnx_DlError());
-        Vnx_CloseSO(slot.mpDLL);
-        return;
-    }
     Vnx_Printf("Enumerate interfaces on '%s'\n", soname.GetBuffer());
-    slot.mpClient = Vnx_CallEntry(slot.mpEnumerate, this, soname);
+    {
+        CVnxStepScope step(Observer(), VNX_STEP_ENTRY, soname, nullptr, nullptr);
+        slot.mpClient = Vnx_CallEntry(slot.mpEnumerate, this, soname, Observer());
+    }
     if (!slot.mpClient)
     {
         Vnx_Printf("Enumerate interfaces on '%s' returned NULL, unloading.\n", soname.GetBuffer());
-        Vnx_CloseSO(slot.mpDLL);
+        Observer().OnEntryFailed(soname, false, nullptr);
+        CloseModule(soname, slot.mpDLL);
         return;
     }
     slot.mFileName = soname;
     mClients.push_front(slot);
     mpProviders->AddSlot(&mClients.front());
+    Observer().OnModuleLoaded(soname, slot.mpClient);
+}
+
+bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot)
+{
+    {
+        CVnxStepScope step(Observer(), VNX_STEP_LOAD, soname, nullptr, nullptr);
+        slot.mpDLL = dlopen(soname, RTLD_NOW);
+    }
+    if (!slot.mpDLL)
+    {
+        const char* error = Vnx_DlError();
+        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname, error);
+        Observer().OnModuleRefused(soname, VNX_REFUSED_DLOPEN, error);
+        return false;
+    }
+    dlerror();
+    slot.mpEnumerate = reinterpret_cast<PFN_VONEX_ENUMERATEINTERFACES>(dlsym(slot.mpDLL, "Vonex_EnumerateInterfaces"));
+    if (slot.mpEnumerate)
+        return true;
+    const char* error = Vnx_DlError();
+    Vnx_Printf("dlsym '%s' failed on shared object '%s'\n  dlerror: '%s'\n", "Vonex_EnumerateInterfaces", soname,
+               error);
+    Observer().OnModuleRefused(soname, VNX_REFUSED_NO_ENTRY, error);
+    CloseModule(soname, slot.mpDLL);
+    return false;
+}
+
+void CVonexServer::CloseModule(const char* soname, void* handle)
+{
+    CVnxStepScope step(Observer(), VNX_STEP_UNLOAD, soname, nullptr, nullptr);
+    Vnx_CloseSO(handle);
 }
 
 void CVonexServer::EnumerateBuiltinModule(CVonexBuiltinClient* pClient)

@@ -1,6 +1,7 @@
 #include "vonex.h"
 
 #include "internal.h"
+#include "module_load.h"
 
 std::vector<const char*> CVonexServer::GetSearchPaths() const
 {
@@ -22,5 +23,6 @@ std::vector<APIDescriptor_t*> CVonexServer::GetPendingAPIs() const
 
 bool CVonexServer::RefusesModuleFile(const char* soname, Str& reason) const
 {
-    return Vnx_RefuseModuleFile(soname, mClients, reason);
+    EVonexRefusal why;
+    return Vnx_RefuseModuleFile(soname, mClients, why, reason);
 }

@@ -1,6 +1,7 @@
 #include <assert.h>
 
 #include "internal.h"
+#include "observer_step.h"
 
 void CVonexServer::TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged)
 {
@@ -96,19 +97,23 @@ bool CVonexServer::ResolveAPI(APIDescriptor_t* pAPI)
             Vnx_Printf("ERROR: version mismatch for API '%s' '%s' found in '%s' (size %d != %d)\n", pAPI->major_name,
                        pAPI->minor_name, pClient->GetInfo(), pAPI->mSize, pProvided->mSize);
             Vnx_Printf("  the module and the server are incompatible\n");
+            Observer().OnSizeMismatch(pAPI, pClient, pAPI->mSize, pProvided->mSize);
             continue;
         }
         if (!pAPI->mpTable)
         {
             Vnx_Printf("ERROR: no function table for API '%s' '%s' to be filled by '%s'\n", pAPI->major_name,
                        pAPI->minor_name, pClient->GetInfo());
+            Observer().OnMissingTable(pAPI, pClient);
             continue;
         }
+        CVnxStepScope step(Observer(), VNX_STEP_REQUEST_API, nullptr, pClient, pAPI);
         Vnx_Printf("RequestAPI '%s' '%s' from '%s' for API %p\n", pAPI->major_name, pAPI->minor_name,
                    pClient->GetInfo(), static_cast<void*>(pAPI));
         if (!pClient->RequestAPI(pAPI))
         {
             Vnx_Printf("ERROR: RequestAPI failed\n");
+            Observer().OnRequestRefused(pAPI, pClient);
             break;
         }
         pProvided->mRefCount++;
@@ -148,6 +153,7 @@ bool CVonexServer::DoResolve(CVonexClient* pClient)
         else if (++iCurrent == mStack.end())
         {
             Vnx_Printf("ERROR: CVonexServer::Resolve, failed to resolve\n");
+            NotifyUnmet();
             DumpStack();
             return false;
         }
@@ -171,6 +177,7 @@ bool CVonexServer::Resolve(CVonexClient* pClient)
             continue;
         }
         Vnx_Printf("Unloading an unused module: '%s'\n", iSlot->mpClient->GetInfo());
+        Observer().OnModuleUnused(iSlot->mpClient);
         iSlot = ShutdownClient(iSlot);
     }
     return ret;

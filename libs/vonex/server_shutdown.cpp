@@ -1,4 +1,5 @@
 #include "internal.h"
+#include "observer_step.h"
 
 void CVonexServer::DropStackEntriesOf(CVonexClient* pOwner)
 {
@@ -48,6 +49,8 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
     // What the client's managers made goes with the client.
     DropStackEntriesOf(pClient);
     mpProviders->RemoveSlot(&*iSlot);
+    Observer().OnClientShutDown(pClient, iSlot->mFileName);
+    CVnxStepScope step(Observer(), VNX_STEP_UNLOAD, iSlot->mFileName, pClient, nullptr);
     if (iSlot->mType == VNX_SO)
         iSlot->ReleaseSO();
     return mClients.erase(iSlot);

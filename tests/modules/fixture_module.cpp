@@ -6,7 +6,10 @@
 //   FIXTURE_VERSION       the interface version it accepts (default: this library's)
 //   FIXTURE_RETURNS_NULL  the entry function declines after the version check
 //   FIXTURE_LOGS_ADOPTION a line before and after adopting the server's sink
+//   FIXTURE_THROWS        the entry function throws after the version check
 #include <string.h>
+
+#include <stdexcept>
 
 #include "fixture_api.h"
 #include "vonex.h"
@@ -70,6 +73,9 @@ VONEX_EXPORT CVonexClient* Vonex_EnumerateInterfaces(const char* version, CVonex
     }
 #ifdef FIXTURE_RETURNS_NULL
     return nullptr;
+#endif
+#ifdef FIXTURE_THROWS
+    throw std::runtime_error("fixture " FIXTURE_NAME " gives up");
 #endif
 #ifdef FIXTURE_LOGS_ADOPTION
     Vnx_Printf("fixture " FIXTURE_NAME " before adoption\n");
