@@ -1,12 +1,12 @@
 #include <dlfcn.h>
 #include <elf.h>
-#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "internal.h"
 #include "module_load.h"
+#include "regular_file.h"
 
 namespace
 {
@@ -64,26 +64,14 @@ const char* ElfOutsideFile(int fd, uint64_t size)
     return nullptr;
 }
 
-// The file is looked at (after links) before it is opened, so that a FIFO or
-// a device is never opened at all; the open itself does not block either,
-// and the file opened must be the one looked at.
 const char* FileRefusal(const char* soname)
 {
-    struct stat seen;
-    if (stat(soname, &seen) != 0)
-        return nullptr;
-    if (!S_ISREG(seen.st_mode))
-        return NOT_REGULAR;
-    int fd = open(soname, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
     struct stat opened;
-    const char* refusal = nullptr;
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev ||
-        opened.st_ino != seen.st_ino)
-        refusal = NOT_REGULAR;
-    else
-        refusal = ElfOutsideFile(fd, (uint64_t)opened.st_size);
+    bool notRegular;
+    int fd = Vnx_OpenRegularFile(soname, opened, notRegular);
+    if (fd < 0)
+        return notRegular ? NOT_REGULAR : nullptr;
+    const char* refusal = ElfOutsideFile(fd, (uint64_t)opened.st_size);
     close(fd);
     return refusal;
 }

@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <libxml/parser.h>
 
+#include "config_read.h"
 #include "internal.h"
 #include "module_load.h"
 #include "observer_step.h"
@@ -50,9 +51,7 @@ bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
             mpCurrentClientConfig = nullptr;
             mpFocusedNode = nullptr;
         }
-        // The file is data: no network access, no entities or external DTDs
-        // fetched on its behalf.
-        mpDoc = xmlReadFile(conf_file, nullptr, XML_PARSE_NONET);
+        mpDoc = Vnx_ReadConfigFile(conf_file);
         if (!mpDoc)
         {
             Vnx_Printf("'%s' invalid/not found\n", conf_file);
