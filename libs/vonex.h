@@ -11,6 +11,7 @@
 // say more.
 
 #include <stdarg.h>
+#include <sys/types.h>
 
 #include <list>
 #include <memory>
@@ -113,6 +114,7 @@ private:
 };
 
 class CVonexServer;
+struct CVnxFileId;
 
 // An API_MATCH manager that requires every provided API of one major name,
 // the usual way for a host to take in all plugins of a kind: for each
@@ -244,6 +246,10 @@ public:
     CVonexClient* mpClient;
     Str mFileName;
     EClientType mType;
+    // The module file's device and inode when it was loaded (zeros for a
+    // client without one), by which the same file is known under any name.
+    dev_t mDevice;
+    ino_t mInode;
 };
 
 // Why a module file was not taken.
@@ -408,7 +414,13 @@ private:
     // The observer set, or one that does nothing.
     CVonexObserver& Observer() const;
     void NotifyUnmet();
-    // dlopen and dlsym of the entry function; false, logged, when either fails.
+    // Whether the module file must not reach the loader (see
+    // RefusesModuleFile), with the kind and the reason; id is the file's.
+    bool CheckModuleFile(const char* soname, EVonexRefusal& why, Str& reason, CVnxFileId& id) const;
+    // dlopen and dlsym of the entry function; false, logged, when either
+    // fails or the loader gives back a module this server holds already (it
+    // does so for a path that it was opened by, even when the path now
+    // names another file).
     bool OpenModule(const char* soname, CVonexClientSlot& slot);
     void CloseModule(const char* soname, void* handle);
     CVonexObserver* mpObserver;
@@ -441,6 +453,9 @@ private:
     class CStackIndex;
     std::unique_ptr<CProviderIndex> mpProviders;
     std::unique_ptr<CStackIndex> mpStackIndex;
+    // The module files the slots hold, by file and by handle.
+    class CModuleFiles;
+    std::unique_ptr<CModuleFiles> mpModuleFiles;
 };
 
 #endif

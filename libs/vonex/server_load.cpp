@@ -6,13 +6,14 @@
 
 #include "config_read.h"
 #include "internal.h"
+#include "module_files.h"
 #include "module_load.h"
 #include "observer_step.h"
 
 CVonexServer::CVonexServer()
     : mpObserver(nullptr), mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr),
       mpCurrentClientConfig(nullptr), m_api_name(nullptr), m_content(nullptr), mpProviders(new CProviderIndex(mClients)),
-      mpStackIndex(new CStackIndex(mStack))
+      mpStackIndex(new CStackIndex(mStack)), mpModuleFiles(new CModuleFiles)
 {
 }
 
@@ -84,7 +85,8 @@ void CVonexServer::EnumerateInterfaces(Str& soname)
     CVonexClientSlot slot;
     EVonexRefusal why;
     Str refusal;
-    if (Vnx_RefuseModuleFile(soname, mClients, why, refusal))
+    CVnxFileId id;
+    if (CheckModuleFile(soname, why, refusal, id))
     {
         Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname.GetBuffer(), refusal.GetBuffer());
         Observer().OnModuleRefused(soname, why, refusal);
@@ -105,9 +107,27 @@ void CVonexServer::EnumerateInterfaces(Str& soname)
         return;
     }
     slot.mFileName = soname;
+    slot.mDevice = id.device;
+    slot.mInode = id.inode;
     mClients.push_front(slot);
     mpProviders->AddSlot(&mClients.front());
+    mpModuleFiles->Add(mClients.front());
     Observer().OnModuleLoaded(soname, slot.mpClient);
+}
+
+bool CVonexServer::CheckModuleFile(const char* soname, EVonexRefusal& why, Str& reason, CVnxFileId& id) const
+{
+    if (const char* refusal = Vnx_ModuleFileRefusal(soname, why, id))
+    {
+        reason = refusal;
+        return true;
+    }
+    const CVonexClientSlot* loaded = mpModuleFiles->OfFile(id, mClients);
+    if (!loaded)
+        return false;
+    why = VNX_REFUSED_ALREADY_LOADED;
+    Vnx_AlreadyLoaded(*loaded, reason);
+    return true;
 }
 
 bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot)
@@ -121,6 +141,15 @@ bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot)
         const char* error = Vnx_DlError();
         Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname, error);
         Observer().OnModuleRefused(soname, VNX_REFUSED_DLOPEN, error);
+        return false;
+    }
+    if (const CVonexClientSlot* loaded = mpModuleFiles->OfHandle(slot.mpDLL, mClients))
+    {
+        Str refusal;
+        Vnx_AlreadyLoaded(*loaded, refusal);
+        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname, refusal.GetBuffer());
+        Observer().OnModuleRefused(soname, VNX_REFUSED_ALREADY_LOADED, refusal);
+        Vnx_CloseSO(slot.mpDLL);
         return false;
     }
     dlerror();

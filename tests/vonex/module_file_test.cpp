@@ -3,12 +3,15 @@
 // (opening a FIFO blocks), and a file this server has already loaded under
 // another name (its entry function would run again on the same client).
 
+#include <elf.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -102,5 +105,73 @@ TEST_F(ModuleFile, ReachedAgainByALinkOrTheSamePathIsNotLoadedTwice)
     mServer->DumpActiveClients();
     EXPECT_EQ(TakeLog(), "fixture provider (not active)\n");
 }
+
+TEST_F(ModuleFile, ReplacedUnderTheSamePathIsNotLoadedAgain)
+{
+    CTempDir dir;
+    std::string path = dir.Write("m.so", ReadFile(PROVIDER));
+    Load(path);
+    TakeLog();
+    // A new file (another inode) under the name the loader holds.
+    std::string fresh = dir.Write("fresh.so", ReadFile(PROVIDER));
+    ASSERT_EQ(0, rename(fresh.c_str(), path.c_str()));
+    Load(path);
+    EXPECT_EQ(TakeLog(), Refused(path, "already loaded as '" + path + "'"));
+    mServer->DumpActiveClients();
+    EXPECT_EQ(TakeLog(), "fixture provider (not active)\n");
+}
+
+// The program header table moved to the end of the file, past the bytes
+// read with the ELF header, and then changed by edit.
+std::string WithTableAtTheEnd(const std::string& bytes, void (*edit)(Elf64_Phdr* table, size_t count))
+{
+    Elf64_Ehdr header;
+    memcpy(&header, bytes.data(), sizeof header);
+    std::vector<Elf64_Phdr> table(header.e_phnum);
+    memcpy(table.data(), bytes.data() + header.e_phoff, table.size() * sizeof(Elf64_Phdr));
+    edit(table.data(), table.size());
+    std::string moved = bytes;
+    header.e_phoff = moved.size();
+    memcpy(&moved[0], &header, sizeof header);
+    moved.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(Elf64_Phdr));
+    return moved;
+}
+
+struct CMovedTableCase
+{
+    const char* name;
+    void (*edit)(Elf64_Phdr* table, size_t count);
+    size_t cut; // bytes taken off the end afterwards
+    const char* reason;
+};
+
+const CMovedTableCase MOVED_TABLE_CASES[] = {
+    {"SegmentPastTheEnd",
+     [](Elf64_Phdr* table, size_t count) {
+         for (size_t i = 0; i < count; i++)
+             if (table[i].p_type == PT_LOAD)
+                 table[i].p_filesz = 1 << 30;
+     },
+     0, "truncated: segment past the end of the file"},
+    {"TableCut", [](Elf64_Phdr*, size_t) {}, 8, "truncated: program headers past the end of the file"},
+};
+
+class MovedTable : public ServerTest, public testing::WithParamInterface<CMovedTableCase>
+{
+};
+
+TEST_P(MovedTable, IsReadWhereTheHeaderSays)
+{
+    CTempDir dir;
+    std::string bytes = WithTableAtTheEnd(ReadFile(PROVIDER), GetParam().edit);
+    ASSERT_GT(bytes.size(), 2048u);
+    std::string path = dir.Write("moved.so", bytes.substr(0, bytes.size() - GetParam().cut));
+    Load(path);
+    EXPECT_EQ(TakeLog(), Refused(path, GetParam().reason));
+    EXPECT_FALSE(IsLoaded(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleFile, MovedTable, testing::ValuesIn(MOVED_TABLE_CASES),
+                         [](const testing::TestParamInfo<CMovedTableCase>& info) { return info.param.name; });
 
 } // namespace
