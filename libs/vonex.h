@@ -373,6 +373,10 @@ public:
     bool Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf);
     // Loads one module by its full path and keeps its client.
     void EnumerateInterfaces(Str& soname);
+    // Whether modules are loaded that someone other than the running user
+    // could have put there or changed (see RefusesModuleFile); by default
+    // they are refused.
+    void AllowUntrustedModules(bool allow) { mbAllowUntrusted = allow; }
     // Registers a client compiled into the host; it must outlive Shutdown.
     void EnumerateBuiltinModule(CVonexBuiltinClient* pClient);
     // The path a client's module was opened with, valid while its slot
@@ -407,7 +411,10 @@ public:
     std::vector<const CVonexClientSlot*> GetClientSlots() const; // front (newest) first
     std::vector<APIDescriptor_t*> GetPendingAPIs() const;      // the stack, newest first
     // Whether loading soname now would be refused before the dynamic loader
-    // sees it (not a regular file, truncated, already loaded), and why.
+    // sees it, and why: not a regular file; untrusted (unless allowed):
+    // others may write the file or the folder its path names, a sticky one
+    // too, or when running as root another user owns either; truncated;
+    // already loaded.
     bool RefusesModuleFile(const char* soname, Str& reason) const;
 
 private:
@@ -424,6 +431,7 @@ private:
     bool OpenModule(const char* soname, CVonexClientSlot& slot);
     void CloseModule(const char* soname, void* handle);
     CVonexObserver* mpObserver;
+    bool mbAllowUntrusted;
 
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;
     typedef std::list<APIDescriptor_t*>::iterator StackIterator;

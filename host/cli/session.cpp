@@ -100,6 +100,7 @@ bool CHostSession::LoadModules(std::string& error)
 {
     AddSearchPaths();
     mbStarted = true;
+    mServer->AllowUntrustedModules(mOptions.allowUntrustedModules);
     g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
     g_ModuleLog.SetListener([this](const std::string& line) {
         mTranscript.Observe(line);

@@ -7,6 +7,7 @@
 
 #include "internal.h"
 #include "module_load.h"
+#include "module_trust.h"
 #include "regular_file.h"
 
 namespace
@@ -90,28 +91,39 @@ const char* ElfOutsideFile(int fd, uint64_t size)
     return nullptr;
 }
 
-const char* FileRefusal(const char* soname, CVnxFileId& id)
+// The file's refusal and its kind; false when it may be loaded.
+bool FileRefusal(const char* soname, bool checkTrust, EVonexRefusal& why, Str& reason, CVnxFileId& id)
 {
     struct stat opened;
     bool notRegular;
     int fd = Vnx_OpenRegularFile(soname, opened, notRegular);
+    if (fd < 0 && notRegular)
+    {
+        why = VNX_REFUSED_NOT_REGULAR;
+        reason = NOT_REGULAR;
+    }
     if (fd < 0)
-        return notRegular ? NOT_REGULAR : nullptr;
+        return notRegular;
     id = CVnxFileId{opened.st_dev, opened.st_ino};
-    const char* refusal = ElfOutsideFile(fd, (uint64_t)opened.st_size);
+    bool refused = checkTrust && Vnx_UntrustedModule(soname, opened, reason);
+    why = VNX_REFUSED_UNTRUSTED;
+    if (!refused)
+    {
+        const char* outside = ElfOutsideFile(fd, (uint64_t)opened.st_size);
+        refused = outside != nullptr;
+        why = VNX_REFUSED_TRUNCATED;
+        reason = outside;
+    }
     close(fd);
-    return refusal;
+    return refused;
 }
 
 } // namespace
 
-const char* Vnx_ModuleFileRefusal(const char* soname, EVonexRefusal& why, CVnxFileId& id)
+bool Vnx_ModuleFileRefusal(const char* soname, bool checkTrust, EVonexRefusal& why, Str& reason, CVnxFileId& id)
 {
     id = CVnxFileId{0, 0};
-    const char* refusal = FileRefusal(soname, id);
-    if (refusal)
-        why = refusal == NOT_REGULAR ? VNX_REFUSED_NOT_REGULAR : VNX_REFUSED_TRUNCATED;
-    return refusal;
+    return FileRefusal(soname, checkTrust, why, reason, id);
 }
 
 void Vnx_AlreadyLoaded(const CVonexClientSlot& loaded, Str& reason)

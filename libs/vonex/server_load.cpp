@@ -11,7 +11,7 @@
 #include "observer_step.h"
 
 CVonexServer::CVonexServer()
-    : mpObserver(nullptr), mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr),
+    : mpObserver(nullptr), mbAllowUntrusted(false), mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr),
       mpCurrentClientConfig(nullptr), m_api_name(nullptr), m_content(nullptr), mpProviders(new CProviderIndex(mClients)),
       mpStackIndex(new CStackIndex(mStack)), mpModuleFiles(new CModuleFiles)
 {
@@ -117,11 +117,8 @@ void CVonexServer::EnumerateInterfaces(Str& soname)
 
 bool CVonexServer::CheckModuleFile(const char* soname, EVonexRefusal& why, Str& reason, CVnxFileId& id) const
 {
-    if (const char* refusal = Vnx_ModuleFileRefusal(soname, why, id))
-    {
-        reason = refusal;
+    if (Vnx_ModuleFileRefusal(soname, !mbAllowUntrusted, why, reason, id))
         return true;
-    }
     const CVonexClientSlot* loaded = mpModuleFiles->OfFile(id, mClients);
     if (!loaded)
         return false;
