@@ -51,5 +51,7 @@ int main(int argc, char** argv)
     seed_vyr_load(make_dir(root + "/vyr_load"));
     seed_vonex_config(make_dir(root + "/vonex_config"));
     seed_api_manager(make_dir(root + "/api_manager"));
+    seed_module_file(make_dir(root + "/module_file"));
+    seed_config_path(make_dir(root + "/config_path"));
     return 0;
 }

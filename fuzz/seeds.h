@@ -23,4 +23,11 @@ void seed_vonex_config(const std::string& dir);
 // either side of each limit.
 void seed_api_manager(const std::string& dir);
 
+// Module files: ELF headers of both classes with their program headers and
+// loadable segments inside the file, cut short, or placed far in.
+void seed_module_file(const std::string& dir);
+
+// Configurations behind each naming byte of fuzz_config_path.
+void seed_config_path(const std::string& dir);
+
 #endif

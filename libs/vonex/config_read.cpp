@@ -14,12 +14,14 @@ namespace
 {
 
 // The file's bytes, one more than the limit at most, so that a file that
-// grew since it was looked at is still found too large.
-bool ReadBounded(int fd, std::string& bytes)
+// grew since it was looked at is still found too large. The buffer starts
+// at the size the file had, plus one byte to see its end.
+bool ReadBounded(int fd, size_t sizeSeen, std::string& bytes)
 {
-    bytes.resize(VNX_CONFIG_FILE_LIMIT + 1);
+    const size_t most = VNX_CONFIG_FILE_LIMIT + 1;
+    bytes.resize(sizeSeen < most ? sizeSeen + 1 : most);
     size_t length = 0;
-    while (length < bytes.size())
+    for (;;)
     {
         ssize_t got = read(fd, &bytes[length], bytes.size() - length);
         if (got < 0)
@@ -27,6 +29,10 @@ bool ReadBounded(int fd, std::string& bytes)
         if (got == 0)
             break;
         length += (size_t)got;
+        if (length == most)
+            break;
+        if (length == bytes.size())
+            bytes.resize(bytes.size() * 2 < most ? bytes.size() * 2 : most);
     }
     bytes.resize(length);
     return true;
@@ -43,7 +49,7 @@ bool ReadConfigBytes(const char* path, std::string& bytes)
             Vnx_Printf("'%s' not read: not a regular file\n", path);
         return false;
     }
-    bool read = (size_t)opened.st_size <= VNX_CONFIG_FILE_LIMIT && ReadBounded(fd, bytes);
+    bool read = (size_t)opened.st_size <= VNX_CONFIG_FILE_LIMIT && ReadBounded(fd, (size_t)opened.st_size, bytes);
     close(fd);
     if (read && bytes.size() <= VNX_CONFIG_FILE_LIMIT)
         return true;

@@ -1,4 +1,5 @@
 #include <elf.h>
+#include <endian.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
