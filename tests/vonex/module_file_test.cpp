@@ -122,38 +122,48 @@ TEST_F(ModuleFile, ReplacedUnderTheSamePathIsNotLoadedAgain)
 }
 
 // The program header table moved to the end of the file, past the bytes
-// read with the ELF header, and then changed by edit.
-std::string WithTableAtTheEnd(const std::string& bytes, void (*edit)(Elf64_Phdr* table, size_t count))
+// read with the ELF header; with hugeSegments, each loadable segment then
+// claims a gigabyte of the file.
+template <typename Ehdr, typename Phdr> std::string WithTableAtTheEnd(const std::string& bytes, bool hugeSegments)
 {
-    Elf64_Ehdr header;
+    Ehdr header;
     memcpy(&header, bytes.data(), sizeof header);
-    std::vector<Elf64_Phdr> table(header.e_phnum);
-    memcpy(table.data(), bytes.data() + header.e_phoff, table.size() * sizeof(Elf64_Phdr));
-    edit(table.data(), table.size());
+    std::vector<Phdr> table(header.e_phnum);
+    memcpy(table.data(), bytes.data() + header.e_phoff, table.size() * sizeof(Phdr));
+    for (Phdr& segment : table)
+        if (hugeSegments && segment.p_type == PT_LOAD)
+            segment.p_filesz = 1 << 30;
     std::string moved = bytes;
     header.e_phoff = moved.size();
     memcpy(&moved[0], &header, sizeof header);
-    moved.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(Elf64_Phdr));
+    moved.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(Phdr));
     return moved;
+}
+
+// The same for a module of this build's class.
+std::string WithTableAtTheEnd(const std::string& bytes, bool hugeSegments)
+{
+    if (bytes[EI_CLASS] == ELFCLASS32)
+        return WithTableAtTheEnd<Elf32_Ehdr, Elf32_Phdr>(bytes, hugeSegments);
+    return WithTableAtTheEnd<Elf64_Ehdr, Elf64_Phdr>(bytes, hugeSegments);
 }
 
 struct CMovedTableCase
 {
     const char* name;
-    void (*edit)(Elf64_Phdr* table, size_t count);
+    bool hugeSegments;
     size_t cut; // bytes taken off the end afterwards
     const char* reason;
 };
 
+void PrintTo(const CMovedTableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const CMovedTableCase MOVED_TABLE_CASES[] = {
-    {"SegmentPastTheEnd",
-     [](Elf64_Phdr* table, size_t count) {
-         for (size_t i = 0; i < count; i++)
-             if (table[i].p_type == PT_LOAD)
-                 table[i].p_filesz = 1 << 30;
-     },
-     0, "truncated: segment past the end of the file"},
-    {"TableCut", [](Elf64_Phdr*, size_t) {}, 8, "truncated: program headers past the end of the file"},
+    {"SegmentPastTheEnd", true, 0, "truncated: segment past the end of the file"},
+    {"TableCut", false, 8, "truncated: program headers past the end of the file"},
 };
 
 class MovedTable : public ServerTest, public testing::WithParamInterface<CMovedTableCase>
@@ -163,7 +173,7 @@ class MovedTable : public ServerTest, public testing::WithParamInterface<CMovedT
 TEST_P(MovedTable, IsReadWhereTheHeaderSays)
 {
     CTempDir dir;
-    std::string bytes = WithTableAtTheEnd(ReadFile(PROVIDER), GetParam().edit);
+    std::string bytes = WithTableAtTheEnd(ReadFile(PROVIDER), GetParam().hugeSegments);
     ASSERT_GT(bytes.size(), 2048u);
     std::string path = dir.Write("moved.so", bytes.substr(0, bytes.size() - GetParam().cut));
     Load(path);
