@@ -115,6 +115,7 @@ private:
 
 class CVonexServer;
 struct CVnxFileId;
+struct CVnxTrust;
 
 // An API_MATCH manager that requires every provided API of one major name,
 // the usual way for a host to take in all plugins of a kind: for each
@@ -432,6 +433,8 @@ private:
     void CloseModule(const char* soname, void* handle);
     CVonexObserver* mpObserver;
     bool mbAllowUntrusted;
+    // What the running scan of a search path learnt of its folder's trust.
+    CVnxTrust* mpScanTrust;
 
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;
     typedef std::list<APIDescriptor_t*>::iterator StackIterator;

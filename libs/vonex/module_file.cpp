@@ -93,7 +93,7 @@ const char* ElfOutsideFile(int fd, uint64_t size)
 }
 
 // The file's refusal and its kind; false when it may be loaded.
-bool FileRefusal(const char* soname, bool checkTrust, EVonexRefusal& why, Str& reason, CVnxFileId& id)
+bool FileRefusal(const char* soname, CVnxTrust* trust, EVonexRefusal& why, Str& reason, CVnxFileId& id)
 {
     struct stat opened;
     bool notRegular;
@@ -106,7 +106,7 @@ bool FileRefusal(const char* soname, bool checkTrust, EVonexRefusal& why, Str& r
     if (fd < 0)
         return notRegular;
     id = CVnxFileId{opened.st_dev, opened.st_ino};
-    bool refused = checkTrust && Vnx_UntrustedModule(soname, opened, reason);
+    bool refused = trust && Vnx_UntrustedModule(soname, opened, *trust, reason);
     why = VNX_REFUSED_UNTRUSTED;
     if (!refused)
     {
@@ -121,10 +121,10 @@ bool FileRefusal(const char* soname, bool checkTrust, EVonexRefusal& why, Str& r
 
 } // namespace
 
-bool Vnx_ModuleFileRefusal(const char* soname, bool checkTrust, EVonexRefusal& why, Str& reason, CVnxFileId& id)
+bool Vnx_ModuleFileRefusal(const char* soname, CVnxTrust* trust, EVonexRefusal& why, Str& reason, CVnxFileId& id)
 {
     id = CVnxFileId{0, 0};
-    return FileRefusal(soname, checkTrust, why, reason, id);
+    return FileRefusal(soname, trust, why, reason, id);
 }
 
 void Vnx_AlreadyLoaded(const CVonexClientSlot& loaded, Str& reason)

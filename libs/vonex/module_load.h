@@ -8,6 +8,7 @@
 
 #include <list>
 
+#include "module_trust.h"
 #include "vonex.h"
 
 // A file as the system knows it, whatever name it is reached by.
@@ -19,11 +20,11 @@ struct CVnxFileId
 
 // Looks at a module file before the dynamic loader may map it, in one open
 // and one read in the usual case: true, with the kind in why and the text in
-// reason, when it is not a regular file (after links), when checkTrust is
-// set and it is not trusted (see Vnx_UntrustedModule), or when its ELF
+// reason, when it is not a regular file (after links), when trust is given
+// and the file is not trusted (see Vnx_UntrustedModule), or when its ELF
 // header or loadable segments reach past its end. id is the file's when it
 // could be opened (zeros otherwise).
-bool Vnx_ModuleFileRefusal(const char* soname, bool checkTrust, EVonexRefusal& why, Str& reason, CVnxFileId& id);
+bool Vnx_ModuleFileRefusal(const char* soname, CVnxTrust* trust, EVonexRefusal& why, Str& reason, CVnxFileId& id);
 
 // The refusal's text for a file that the slot holds already.
 void Vnx_AlreadyLoaded(const CVonexClientSlot& loaded, Str& reason);

@@ -31,7 +31,7 @@ const char* Distrust(const struct stat& status)
 
 } // namespace
 
-bool Vnx_UntrustedModule(const char* soname, const struct stat& file, Str& reason)
+bool Vnx_UntrustedModule(const char* soname, const struct stat& file, CVnxTrust& trust, Str& reason)
 {
     if (const char* why = Distrust(file))
     {
@@ -39,12 +39,15 @@ bool Vnx_UntrustedModule(const char* soname, const struct stat& file, Str& reaso
         return true;
     }
     std::string folder = FolderOf(soname);
-    struct stat status;
-    if (stat(folder.c_str(), &status) != 0)
+    if (folder != trust.folder || folder.empty())
+    {
+        struct stat status;
+        const char* why = stat(folder.c_str(), &status) == 0 ? Distrust(status) : nullptr;
+        trust.folder = folder;
+        trust.distrust = why ? why : "";
+    }
+    if (trust.distrust.empty())
         return false;
-    const char* why = Distrust(status);
-    if (!why)
-        return false;
-    reason.Format("untrusted: %s its folder '%s'", why, folder.c_str());
+    reason.Format("untrusted: %s its folder '%s'", trust.distrust.c_str(), folder.c_str());
     return true;
 }

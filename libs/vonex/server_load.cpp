@@ -10,8 +10,28 @@
 #include "module_load.h"
 #include "observer_step.h"
 
+namespace
+{
+
+// The trust memo of one folder's scan, in the server's hands while the scan
+// runs and on every way out of it.
+class CScanTrust
+{
+public:
+    explicit CScanTrust(CVnxTrust*& held) : mHeld(held) { mHeld = &mTrust; }
+    ~CScanTrust() { mHeld = nullptr; }
+    CScanTrust(const CScanTrust&) = delete;
+    CScanTrust& operator=(const CScanTrust&) = delete;
+
+private:
+    CVnxTrust*& mHeld;
+    CVnxTrust mTrust;
+};
+
+} // namespace
+
 CVonexServer::CVonexServer()
-    : mpObserver(nullptr), mbAllowUntrusted(false), mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr),
+    : mpObserver(nullptr), mbAllowUntrusted(false), mpScanTrust(nullptr), mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr),
       mpCurrentClientConfig(nullptr), m_api_name(nullptr), m_content(nullptr), mpProviders(new CProviderIndex(mClients)),
       mpStackIndex(new CStackIndex(mStack)), mpModuleFiles(new CModuleFiles)
 {
@@ -65,6 +85,7 @@ bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
         GDir* dir = g_dir_open(path, 0, nullptr);
         if (!dir)
             continue;
+        CScanTrust scan(mpScanTrust);
         while (const gchar* name = g_dir_read_name(dir))
         {
             const char* extension = strrchr(name, '.');
@@ -117,7 +138,9 @@ void CVonexServer::EnumerateInterfaces(Str& soname)
 
 bool CVonexServer::CheckModuleFile(const char* soname, EVonexRefusal& why, Str& reason, CVnxFileId& id) const
 {
-    if (Vnx_ModuleFileRefusal(soname, !mbAllowUntrusted, why, reason, id))
+    CVnxTrust alone;
+    CVnxTrust* trust = mbAllowUntrusted ? nullptr : mpScanTrust ? mpScanTrust : &alone;
+    if (Vnx_ModuleFileRefusal(soname, trust, why, reason, id))
         return true;
     const CVonexClientSlot* loaded = mpModuleFiles->OfFile(id, mClients);
     if (!loaded)

@@ -133,4 +133,26 @@ TEST_F(ServerTest, ARelativePathNamesTheCurrentFolder)
     EXPECT_STREQ(refusal.GetBuffer(), "untrusted: others may write its folder '.'");
 }
 
+TEST_F(ServerTest, EachScanLooksAtItsFolderAgain)
+{
+    CTempDir dir;
+    std::string folder = dir.File("modules");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    std::string module = ReadFile(FixturePath("provider", "provider.so"));
+    for (const char* name : {"/a.so", "/b.so"})
+        std::ofstream(folder + name, std::ios::binary) << module;
+    AddPath(folder + "/");
+    ASSERT_TRUE(mServer->Initialize(nullptr, CaptureLog));
+    EXPECT_EQ(mServer->GetClientSlots().size(), 2u);
+    ASSERT_EQ(0, chmod(folder.c_str(), 0777));
+    TakeLog();
+    ASSERT_TRUE(mServer->Initialize(nullptr, CaptureLog));
+    std::string refused = "  dlerror: 'untrusted: others may write its folder '" + folder + "''\n";
+    std::string log = TakeLog();
+    size_t count = 0;
+    for (size_t at = log.find(refused); at != std::string::npos; at = log.find(refused, at + 1))
+        count++;
+    EXPECT_EQ(count, 2u) << log;
+}
+
 } // namespace
