@@ -84,6 +84,7 @@ const std::vector<COptionDef>& OptionDefs()
         {"-q", "--quiet", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::quiet, o); }},
         {"-v", "--verbose", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::verbose, o); }},
         {nullptr, "--keep-loaded", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::keepLoaded, o); }},
+        {nullptr, "--allow-untrusted-modules", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::allowUntrustedModules, o); }},
         {nullptr, "--version", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::version, o); }},
         {nullptr, "--watch", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::watch, o); }},
         {nullptr, "--fps", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fps, o); }},

@@ -26,6 +26,7 @@ struct CHostOptions
     bool quiet = false;
     bool verbose = false;
     bool keepLoaded = false;
+    bool allowUntrustedModules = false;
     bool version = false;
     // vekhost view: load the file again when it changes; the frame time.
     bool watch = false;

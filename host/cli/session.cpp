@@ -107,6 +107,7 @@ bool CHostSession::LoadModules(std::string& error)
 {
     AddSearchPaths();
     mbStarted = true;
+    mServer->AllowUntrustedModules(mOptions.allowUntrustedModules);
     g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
     CPluginCall call("the module server", "loading the modules");
     const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();

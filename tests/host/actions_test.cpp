@@ -173,7 +173,7 @@ TEST(Help, DocumentsEveryOptionAndAction)
     CProcessResult result = RunVekhost({"--help"});
     EXPECT_EQ(0, result.status);
     for (const char* word : {"--modules", "--config", "--plugin", "--render", "--size", "--camera", "--gl-trace",
-                             "--key", "--file-types", "--quiet", "--verbose", "--keep-loaded", "--version",
+                             "--key", "--file-types", "--quiet", "--verbose", "--keep-loaded", "--allow-untrusted-modules", "--version",
                              "answer FILE", "load FILE", "unload", "info", "about",
                              "command TEXT", "draw", "commands", "modules", "interactive", "exit status",
                              "examples:"})
