@@ -67,9 +67,13 @@ int Run(const CHostOptions& options, bool view)
     bool ok = session.Start(error) &&
               (view ? RunViewWindow(session, options, error)
                     : RunActions(session, options, error) &&
-                          (options.renderFile.empty() || session.Views().Render(options.renderFile, error)));
+                          (options.renderFile.empty() ||
+                           session.Views().Render(options.renderFile, options.allowEmpty, error)));
+    bool allOpened = session.AllNamedFilesOpened();
     session.Stop();
-    return ok ? 0 : Fail(1, error);
+    if (!ok)
+        return Fail(1, error);
+    return allOpened ? 0 : 1;
 }
 
 } // namespace
@@ -93,7 +97,7 @@ int main(int argc, char** argv)
     bool parsed = ParseOptions(argc, argv, options, error);
     if (parsed && options.help)
     {
-        fputs(VEKHOST_HELP, stdout);
+        fputs(HostHelpText().c_str(), stdout);
         return 0;
     }
     if (parsed && options.version)
@@ -103,7 +107,8 @@ int main(int argc, char** argv)
     }
     if (!parsed || !(view || HasWork(options, error)))
     {
-        fprintf(stderr, "vekhost: %s\n%s", error.c_str(), VEKHOST_USAGE);
+        PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
+        fputs(VEKHOST_USAGE, stderr);
         return 2;
     }
     if (!view && (options.watch || options.fps))
@@ -114,6 +119,12 @@ int main(int argc, char** argv)
     InstallCrashReport("vekhost");
     if (!options.renderFile.empty() && !CanWriteFile(options.renderFile, error))
         return Fail(2, error);
+    if (!options.renderFile.empty() && !CheckPictureName(options.renderFile, error))
+    {
+        Fail(2, error);
+        fputs(VEKHOST_USAGE, stderr);
+        return 2;
+    }
     if (!options.configFile.empty() && !CheckConfigFile(options.configFile, error))
         return Fail(1, error);
     if (view && !HasDisplay())

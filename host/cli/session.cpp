@@ -13,9 +13,12 @@
 #include "gl/gltable.h"
 #include "gl/gltrace.h"
 #include "modulepath.h"
+#include "namedfile.h"
+#include "services/filedialog.h"
 #include "services/console.h"
 #include "services/filetypes.h"
 #include "services/projectkeys.h"
+#include "services/regularfile.h"
 #include "services/terminaltext.h"
 #include "services/viewhooks.h"
 
@@ -46,10 +49,24 @@ std::string PluginLabel(const CLoadedPlugin& plugin)
     return "plugin '" + plugin.name + "'";
 }
 
+CViewSettings ViewSettings(const CHostOptions& options)
+{
+    CViewSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.hasPose = options.hasCamera;
+    settings.pose = options.camera;
+    settings.preset = options.cameraPreset;
+    settings.marks = options.marks;
+    settings.mark = options.mark;
+    settings.compare = options.compare;
+    return settings;
+}
+
 } // namespace
 
 CHostSession::CHostSession(const CHostOptions& options)
-    : mOptions(options), mClient(HostQglTable()), mViews(options.width, options.height, options.hasCamera ? &options.camera : nullptr)
+    : mOptions(options), mClient(HostQglTable()), mViews(ViewSettings(options))
 {
     mServer.emplace();
 }
@@ -258,6 +275,32 @@ void CHostSession::Dispatch(const char* command)
     CPluginCall call(PluginLabel(Plugin()), std::string("command '") + command + "'");
     Plugin().table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false);
     mViews.SceneChanged();
+}
+
+void CHostSession::Load(const char* file)
+{
+    std::string error;
+    if (mOptions.compare && !mViews.KeepLayer(mViews.CurrentName(), error))
+        PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
+    g_FileDialog.Answer(file);
+    Dispatch("LOAD...");
+    g_FileDialog.Answer(nullptr);
+    mViews.NameCurrent(file ? file : "");
+}
+
+bool CHostSession::CheckNamedFile(const std::string& path)
+{
+    // What is not a regular file the file dialog refuses with its own line.
+    std::string reason;
+    bool regular = IsOpenableFile(path);
+    if (regular && CanOpenForReading(path, reason))
+        return true;
+    mUnopened++;
+    if (!regular)
+        return false;
+    fflush(stdout);
+    PrintfTerminalText(stderr, "vekhost: '%s': %s\n", path.c_str(), reason.c_str());
+    return false;
 }
 
 std::vector<std::string> CHostSession::CommandList()

@@ -62,21 +62,41 @@ COffscreenContext::~COffscreenContext()
     OSMesaDestroyContext(static_cast<OSMesaContext>(mpContext));
 }
 
-bool COffscreenContext::Create(int width, int height, std::string& error)
+bool COffscreenContext::NewBuffer(int width, int height, std::string& error)
 {
-    if (!DriverUsable(error))
-        return false;
     // The buffer comes first, as large as the context will write into it:
     // running out of memory here is one clear line, not a failure somewhere
     // inside Mesa. calloc checks the product itself.
     size_t pixels = (size_t)width * (size_t)height;
     mPixels.reset(static_cast<unsigned char*>(calloc(pixels, 4)));
-    if (!mPixels)
+    if (mPixels)
+        return true;
+    error = "out of memory: a " + PictureSize(width, height) + " picture needs " + std::to_string(pixels * 4) + " bytes";
+    return false;
+}
+
+bool COffscreenContext::Resize(int width, int height, std::string& error)
+{
+    if (!mpContext || !MesaFits(width, height, error))
+        return false;
+    std::unique_ptr<unsigned char, CFree> old(mPixels.release());
+    if (!NewBuffer(width, height, error) ||
+        !OSMesaMakeCurrent(static_cast<OSMesaContext>(mpContext), mPixels.get(), GL_UNSIGNED_BYTE, width, height))
     {
-        error = "out of memory: a " + PictureSize(width, height) + " picture needs " + std::to_string(pixels * 4) +
-                " bytes";
+        if (mPixels)
+            error = "cannot make the OpenGL context current (OSMesa)";
+        mPixels.reset(old.release());
         return false;
     }
+    mWidth = width;
+    mHeight = height;
+    return true;
+}
+
+bool COffscreenContext::Create(int width, int height, std::string& error)
+{
+    if (!DriverUsable(error) || !NewBuffer(width, height, error))
+        return false;
     KeepRendererBuffersInHeap();
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (!context)

@@ -193,7 +193,7 @@ bool CViewWindow::RunActions(std::string& error)
     for (const CHostAction& action : mOptions.actions)
         if (!RunAction(mSession, action, error))
             return false;
-    return mOptions.renderFile.empty() || mViews.Render(mOptions.renderFile, error);
+    return mOptions.renderFile.empty() || mViews.Render(mOptions.renderFile, mOptions.allowEmpty, error);
 }
 
 void CViewWindow::SetFile(const std::string& file)
