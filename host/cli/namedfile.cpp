@@ -3,7 +3,11 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
+#include <stdio.h>
 #include <unistd.h>
+
+#include "services/regularfile.h"
+#include "services/terminaltext.h"
 
 bool CanOpenForReading(const std::string& path, std::string& reason)
 {
@@ -15,4 +19,16 @@ bool CanOpenForReading(const std::string& path, std::string& reason)
     }
     close(fd);
     return true;
+}
+
+bool ReportUnopenable(const std::string& path)
+{
+    std::string reason;
+    if (!IsOpenableFile(path))
+        return false;
+    if (CanOpenForReading(path, reason))
+        return true;
+    fflush(stdout);
+    PrintfTerminalText(stderr, "vekhost: '%s': %s\n", path.c_str(), reason.c_str());
+    return false;
 }

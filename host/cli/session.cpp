@@ -18,7 +18,6 @@
 #include "services/console.h"
 #include "services/filetypes.h"
 #include "services/projectkeys.h"
-#include "services/regularfile.h"
 #include "services/terminaltext.h"
 #include "services/viewhooks.h"
 
@@ -290,16 +289,9 @@ void CHostSession::Load(const char* file)
 
 bool CHostSession::CheckNamedFile(const std::string& path)
 {
-    // What is not a regular file the file dialog refuses with its own line.
-    std::string reason;
-    bool regular = IsOpenableFile(path);
-    if (regular && CanOpenForReading(path, reason))
+    if (ReportUnopenable(path))
         return true;
     mUnopened++;
-    if (!regular)
-        return false;
-    fflush(stdout);
-    PrintfTerminalText(stderr, "vekhost: '%s': %s\n", path.c_str(), reason.c_str());
     return false;
 }
 
