@@ -12,6 +12,7 @@
 
 #include "bgprocess.h"
 #include "pngwrite.h"
+#include "redpixels.h"
 #include "vekhost_run.h"
 #include "xserver.h"
 
@@ -38,58 +39,15 @@ std::vector<vyrposition_t> HelixPoints(int count, float radius, float height, fl
     return points;
 }
 
-// The red pixels of a part of a picture, without the status line's and the
-// label's rows.
-struct CRedPixels
+// The red pixels of a part of the window, without its label and status line.
+CRedPixels WindowRed(const CImage& image, int x0, int y0, int w, int h)
 {
-    std::vector<std::pair<int, int>> at;
-    double cx = 0, cy = 0;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0;
-};
-
-CRedPixels RedIn(const CImage& image, int x0, int y0, int w, int h)
-{
-    CRedPixels red;
-    for (int y = y0 + LABEL_ROWS; y < y0 + h - STATUS_ROWS; y++)
-        for (int x = x0; x < x0 + w; x++)
-            if (image.IsRed(x, y))
-                red.at.push_back({x - x0, y - y0});
-    red.minX = red.minY = 1 << 30;
-    red.maxX = red.maxY = -1;
-    for (auto& p : red.at)
-    {
-        red.cx += p.first;
-        red.cy += p.second;
-        red.minX = std::min(red.minX, p.first);
-        red.maxX = std::max(red.maxX, p.first);
-        red.minY = std::min(red.minY, p.second);
-        red.maxY = std::max(red.maxY, p.second);
-    }
-    if (!red.at.empty())
-    {
-        red.cx /= red.at.size();
-        red.cy /= red.at.size();
-    }
-    return red;
+    return RedIn(image, x0, y0, w, h, LABEL_ROWS, STATUS_ROWS);
 }
 
-// Red pixels on a ring around the centre of the view, none inside it.
-void ExpectRing(const CImage& image, int x0, int y0, int w, int h)
+void ExpectWindowRing(const CImage& image, int x0, int y0, int w, int h)
 {
-    CRedPixels red = RedIn(image, x0, y0, w, h);
-    ASSERT_GT(red.at.size(), 100u);
-    double radius = (red.maxX - red.minX) / 2.0;
-    EXPECT_GT(radius, h / 8.0);
-    EXPECT_NEAR(red.cx, w / 2.0, w / 20.0);
-    EXPECT_NEAR(red.cy, h / 2.0, h / 20.0);
-    size_t offRing = 0;
-    for (auto& p : red.at)
-    {
-        double d = hypot(p.first - red.cx, p.second - red.cy);
-        if (d < radius * 0.85 || d > radius * 1.15)
-            offRing++;
-    }
-    EXPECT_LT(offRing, red.at.size() / 50) << "red pixels away from the ring";
+    ExpectRing(image, x0, y0, w, h, LABEL_ROWS, STATUS_ROWS);
 }
 
 bool Xdotool(const std::vector<std::string>& args)
@@ -177,7 +135,7 @@ protected:
     }
     CImage WaitForRed()
     {
-        return WaitForPicture([](const CImage& now) { return !RedIn(now, 0, 0, WIDTH, HEIGHT).at.empty(); });
+        return WaitForPicture([](const CImage& now) { return !WindowRed(now, 0, 0, WIDTH, HEIGHT).at.empty(); });
     }
 
     void Keys(const std::vector<std::string>& keys)
@@ -228,7 +186,7 @@ TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
 
     // The window's 3D view is the picture -o renders: the same camera.
     CImage framed = WaitForStable(WaitForRed());
-    CRedPixels red = RedIn(framed, 0, 0, WIDTH, HEIGHT);
+    CRedPixels red = WindowRed(framed, 0, 0, WIDTH, HEIGHT);
     ASSERT_GT(red.at.size(), 500u);
     size_t matching = 0;
     for (auto& p : red.at)
@@ -254,7 +212,7 @@ TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
                              Id(), "320", "260", "mousemove", "--window", Id(), "320", "300", "mouseup", "1"}));
         orbited = WaitForChange(framed);
     }
-    CRedPixels turned = RedIn(orbited, 0, 0, WIDTH, HEIGHT);
+    CRedPixels turned = WindowRed(orbited, 0, 0, WIDTH, HEIGHT);
     ASSERT_GT(turned.at.size(), 500u);
     EXPECT_NEAR((turned.minX + turned.maxX) / 2.0, (red.minX + red.maxX) / 2.0, WIDTH / 20.0);
     EXPECT_NEAR((turned.minY + turned.maxY) / 2.0, (red.minY + red.maxY) / 2.0, HEIGHT / 10.0);
@@ -285,15 +243,15 @@ TEST_F(ViewTest, TopViewIsARingAndTabShowsFourPanes)
 
     Keys({"2"});
     CImage top = WaitForChange(perspective);
-    ExpectRing(top, 0, 0, WIDTH, HEIGHT);
+    ExpectWindowRing(top, 0, 0, WIDTH, HEIGHT);
 
     Keys({"Tab"});
     CImage quarters = WaitForChange(top);
     int w = WIDTH / 2, h = HEIGHT / 2;
     for (int pane = 0; pane < 4; pane++)
-        EXPECT_GT(RedIn(quarters, (pane % 2) * w, (pane / 2) * h, w, h).at.size(), 50u) << "pane " << pane;
+        EXPECT_GT(WindowRed(quarters, (pane % 2) * w, (pane / 2) * h, w, h).at.size(), 50u) << "pane " << pane;
     // The top view is the top-right quarter.
-    ExpectRing(quarters, w, 0, w, h);
+    ExpectWindowRing(quarters, w, 0, w, h);
     // make view-picture keeps this screenshot for the README.
     if (const char* keep = getenv("VEKHOST_VIEW_PICTURE"))
     {
