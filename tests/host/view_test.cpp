@@ -318,4 +318,122 @@ TEST_F(ViewTest, LoadsADroppedFileAndFollowsItWhenRewritten)
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
 }
 
+// One session through the keys the help lists: the presets from above and
+// back, the help overlay, the timeline's cross, and a resized window whose
+// frame follows its size.
+TEST_F(ViewTest, PresetsHelpTimelineAndResize)
+{
+    std::string recording = WriteRecording(mDir, "helix.vyr_3.dat", VYR_V3_FIXED, HelixPoints(400, 200, 384, 4));
+    CBackgroundProcess& vekhost = Start({"-q", "-m", VYRVIEW_MODULE_DIR, "load", recording});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    CImage perspective = WaitForStable(WaitForRed());
+
+    // vyrview draws in the 3D view alone: its view from above is a ring.
+    Keys({"shift+2"});
+    CImage above = WaitForChange(perspective);
+    ExpectWindowRing(above, 0, 0, WIDTH, HEIGHT);
+    Keys({"t"});
+    CImage back = WaitForChange(above);
+    EXPECT_GT(WindowRed(back, 0, 0, WIDTH, HEIGHT).at.size(), 500u);
+    Keys({"t"});
+    ExpectWindowRing(WaitForChange(back), 0, 0, WIDTH, HEIGHT);
+
+    // The help: a box of light text over the view; any key closes it.
+    CImage before = WaitForStable(above);
+    size_t light = FindColor(before, 235, 235, 235, 16, 16, 400, 300).count;
+    Keys({"h"});
+    CImage help = WaitForChange(before);
+    EXPECT_GT(FindColor(help, 235, 235, 235, 16, 16, 400, 300).count, light + 2000);
+    Keys({"Escape"});
+    EXPECT_EQ(before.rgb, WaitForChange(help).rgb);
+
+    // End puts the cross on the last vertex, in the ring's view area (the
+    // bar at the bottom shows it too).
+    EXPECT_EQ(0u, FindColor(before, 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40).count);
+    Keys({"End"});
+    CImage marked = WaitForChange(before);
+    EXPECT_GT(FindColor(marked, 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40).count, 10u);
+
+    // The frame follows a new size once the window has settled: a picture
+    // saved then has the window's size.
+    ASSERT_TRUE(Xdotool({"windowsize", "--sync", Id(), "800", "600"}));
+    CImage saved;
+    for (int n = 1; n <= 40 && saved.width != 800; n++)
+    {
+        usleep(100000);
+        Keys({"s"});
+        std::string picture = mDir.File("helix-3d-" + std::to_string(n) + ".png");
+        ASSERT_TRUE(vekhost.WaitForError("vekhost: wrote the view to '" + picture + "'\n")) << vekhost.Err();
+        ASSERT_TRUE(ReadPng(picture, saved));
+    }
+    EXPECT_EQ(800, saved.width);
+    EXPECT_EQ(600, saved.height);
+    EXPECT_GT(FindRed(saved).count, 500u);
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+// --watch: a write still under way is not read, a drop that cannot be
+// loaded keeps the watch on the shown file, and a folder renamed away and
+// back is followed again.
+TEST_F(ViewTest, WatchWaitsForFinishedWritesAndOutlivesFailures)
+{
+    std::string shown = WriteRecording(mDir, "shown.vyr_3.dat", VYR_V3_FIXED, HelixPoints(100, 320, 384, 2));
+    CBackgroundProcess& vekhost = Start({"-q", "--watch", "-m", VYRVIEW_MODULE_DIR, "load", shown});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    WaitForRed();
+    std::string loaded = "vyrview: filename " + shown + "\n";
+
+    // The new recording is written in two halves, the file held open
+    // between them: only the finished one is loaded.
+    std::string other = WriteRecording(mDir, "other.dat", VYR_V3_FIXED, HelixPoints(80, 320, 50, 3));
+    std::string bytes;
+    {
+        FILE* in = fopen(other.c_str(), "rb");
+        ASSERT_TRUE(in);
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
+            bytes.append(buffer, n);
+        fclose(in);
+    }
+    FILE* out = fopen(shown.c_str(), "wb");
+    ASSERT_TRUE(out);
+    fwrite(bytes.data(), 1, bytes.size() / 2, out);
+    fflush(out);
+    // A drop the window takes meanwhile shows that its events were handled.
+    ASSERT_TRUE(s_pServer->DropFile(mWindow, mDir.Path()));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: not opening '" + mDir.Path() + "': not a regular file\n"))
+        << vekhost.Err();
+    fwrite(bytes.data() + bytes.size() / 2, 1, bytes.size() - bytes.size() / 2, out);
+    fclose(out);
+    EXPECT_TRUE(vekhost.WaitForOutput("nodecount=80 \n")) << vekhost.Out();
+    EXPECT_EQ(2u, Count(vekhost.Out(), loaded)) << vekhost.Out();
+    EXPECT_EQ(0u, Count(vekhost.Out(), "length " + std::to_string(bytes.size() / 2) + "\n")) << vekhost.Out();
+    EXPECT_EQ("vekhost view - vyrview - shown.vyr_3.dat", s_pServer->Title(mWindow));
+
+    // The folder renamed away and back: the watch says so and reloads.
+    std::string away = mDir.Path() + ".away";
+    ASSERT_EQ(0, rename(mDir.Path().c_str(), away.c_str()));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: the folder '" + mDir.Path() +
+                                     "/' was removed or renamed; watching for it to come back\n"))
+        << vekhost.Err();
+    ASSERT_EQ(0, rename(away.c_str(), mDir.Path().c_str()));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: the folder '" + mDir.Path() + "/' is back; watching 'shown.vyr_3.dat' again\n"))
+        << vekhost.Err();
+    WriteRecording(mDir, "shown.vyr_3.dat", VYR_V3_FIXED, HelixPoints(30, 100, 50, 1));
+    EXPECT_TRUE(vekhost.WaitForOutput("nodecount=30 \n")) << vekhost.Out();
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
 } // namespace

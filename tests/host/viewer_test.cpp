@@ -184,37 +184,6 @@ TEST(Viewer, DashDashEndsTheOptionsSoAFileMayStartWithADash)
     EXPECT_NE(std::string::npos, result.out.find("vekhost: 3D view: strip 1: 3 vertices, length 200,")) << result.out;
 }
 
-// The pixels of a colour within a few steps of each channel.
-struct CColorArea
-{
-    size_t count = 0;
-    double cx = 0, cy = 0;
-};
-
-CColorArea FindColor(const CImage& image, int r, int g, int b, int x0 = 0, int y0 = 0, int w = -1, int h = -1)
-{
-    CColorArea area;
-    w = w < 0 ? image.width : w;
-    h = h < 0 ? image.height : h;
-    for (int y = y0; y < y0 + h; y++)
-        for (int x = x0; x < x0 + w; x++)
-        {
-            const unsigned char* p = image.At(x, y);
-            if (abs(p[0] - r) < 40 && abs(p[1] - g) < 40 && abs(p[2] - b) < 40)
-            {
-                area.count++;
-                area.cx += x;
-                area.cy += y;
-            }
-        }
-    if (area.count)
-    {
-        area.cx /= area.count;
-        area.cy /= area.count;
-    }
-    return area;
-}
-
 CImage Render(const std::vector<std::string>& args)
 {
     CTempDir dir;

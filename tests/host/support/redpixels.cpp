@@ -1,6 +1,7 @@
 #include "redpixels.h"
 
 #include <math.h>
+#include <stdlib.h>
 
 #include <algorithm>
 
@@ -48,4 +49,28 @@ void ExpectRing(const CImage& image, int x0, int y0, int w, int h, int skipTop, 
             offRing++;
     }
     EXPECT_LT(offRing, red.at.size() / 50) << "red pixels away from the ring";
+}
+
+CColorArea FindColor(const CImage& image, int r, int g, int b, int x0, int y0, int w, int h)
+{
+    CColorArea area;
+    w = w < 0 ? image.width : w;
+    h = h < 0 ? image.height : h;
+    for (int y = y0; y < y0 + h; y++)
+        for (int x = x0; x < x0 + w; x++)
+        {
+            const unsigned char* p = image.At(x, y);
+            if (abs(p[0] - r) < 40 && abs(p[1] - g) < 40 && abs(p[2] - b) < 40)
+            {
+                area.count++;
+                area.cx += x;
+                area.cy += y;
+            }
+        }
+    if (area.count)
+    {
+        area.cx /= area.count;
+        area.cy /= area.count;
+    }
+    return area;
 }
