@@ -80,8 +80,10 @@ const std::vector<COptionDef>& OptionDefs()
         {nullptr, "--camera", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
              if (ParseCameraOption(v, o.hasCamera, o.camera, o.cameraPreset))
                  return true;
-             error = "bad camera '" + v +
-                     "' (expected top, front, side, perspective or X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)";
+             // A text with a comma or a digit was meant as a pose.
+             bool pose = v.find_first_of(",0123456789") != std::string::npos;
+             error = "bad camera '" + v + (pose ? "' (expected X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)"
+                                                : "' (expected top, front, side or perspective, or X,Y,Z,YAW,PITCH)");
              return false;
          }},
         {nullptr, "--allow-empty", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::allowEmpty, o); }},

@@ -148,8 +148,7 @@ const CUsageCase USAGE_CASES[] = {
     {"SizeTwice", {"--size", "10x10", "--size", "10x10"}, "vekhost: option '--size' is given more than once\n"},
     {"BadCameraWord",
      {"--camera", "below"},
-     "vekhost: bad camera 'below' (expected top, front, side, perspective or X,Y,Z,YAW,PITCH, e.g. "
-     "-300,-300,200,45,-25)\n"},
+     "vekhost: bad camera 'below' (expected top, front, side or perspective, or X,Y,Z,YAW,PITCH)\n"},
     {"BadMark", {"--mark", "-1"}, "vekhost: bad mark '-1' (expected a vertex number from 0, e.g. 250)\n"},
     {"OptionAfterTheEnd", {"--", "-q"}, "vekhost: unknown action '-q'\n"},
 };
