@@ -383,10 +383,10 @@ TEST(PictureWrite, ThatFailsHalfWayKeepsThePreviousPicture)
 {
     CTempDir dir;
     std::string picture = dir.File("view.png");
-    ASSERT_EQ(0, RunVyrview({"--size", "1024x768", "-o", picture}).status);
+    ASSERT_EQ(0, RunVyrview({"--allow-empty", "--size", "1024x768", "-o", picture}).status);
     std::string previous = ReadFile(picture);
     ASSERT_GT(previous.size(), 4096u) << "the picture must be larger than the limit";
-    CProcessResult result = RunWithFileSizeLimit({"--size", "1024x768", "--camera", "0,0,0,0,0", "-o", picture});
+    CProcessResult result = RunWithFileSizeLimit({"--allow-empty", "--size", "1024x768", "--camera", "0,0,0,0,0", "-o", picture});
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("vekhost: cannot write '" + picture + "': File too large\n", result.err);
     EXPECT_EQ(previous, ReadFile(picture));

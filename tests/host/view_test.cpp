@@ -436,4 +436,25 @@ TEST_F(ViewTest, WatchWaitsForFinishedWritesAndOutlivesFailures)
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
 }
 
+// The X server going away under the window: one line of vekhost's, the
+// modules shut down in order, status 1.
+TEST_F(ViewTest, LostDisplayEndsInOrder)
+{
+    std::unique_ptr<CXServer> server(new CXServer);
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+    std::string display = getenv("DISPLAY");
+    setenv("DISPLAY", server->Name().c_str(), 1);
+    CBackgroundProcess vekhost({VEKHOST_PATH, "view", "-v", "-m", VYRVIEW_MODULE_DIR});
+    setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_NE(0u, server->WaitForWindow("vekhost view")) << vekhost.Err();
+    server.reset();
+    EXPECT_EQ(1, vekhost.Wait()) << vekhost.Err();
+    EXPECT_NE(std::string::npos,
+              vekhost.Err().find("vekhost: the connection to the X server was lost; closing the window\n"))
+        << vekhost.Err();
+    EXPECT_NE(std::string::npos, vekhost.Err().find("dlclose 'velotrace viewer plugin")) << vekhost.Err();
+    EXPECT_EQ(std::string::npos, vekhost.Err().find("XIO")) << vekhost.Err();
+}
+
 } // namespace
