@@ -1,6 +1,7 @@
 #include "viewwindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <stdio.h>
@@ -17,6 +18,7 @@
 #include "cli/namedfile.h"
 #include "cli/session.h"
 #include "commandmenu.h"
+#include "droppeduris.h"
 #include "filewatch.h"
 #include "framepresenter.h"
 #include "gl/pngwriter.h"
@@ -125,6 +127,7 @@ private:
     void HandleButton(const SDL_MouseButtonEvent& button);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleDrop(const SDL_Event& event);
+    void CheckDropList(const SDL_SysWMmsg& message);
     bool WaitEvent(SDL_Event& event);
     void ApplyResize();
     void RunCommand(const std::string& command);
@@ -164,6 +167,8 @@ private:
     const std::vector<std::string> mHelpLines = KeyHelpLines();
     std::string mLastDrop;
     int mDrops = 0;
+    // Paths SDL will hand over for dropped URIs that were refused.
+    std::vector<std::string> mRefusedDrops;
     int mPendingWidth = 0;
     int mPendingHeight = 0;
     Uint32 mResizeDue = 0;
@@ -221,6 +226,8 @@ bool CViewWindow::Open(std::string& error)
         return false;
     }
     g_fileChangedEvent = SDL_RegisterEvents(1);
+    // The X events, to read a drop's URI list before SDL decodes it.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     mpWindow = SDL_CreateWindow("vekhost view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mOptions.width,
                                 mOptions.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (mpWindow)
@@ -693,6 +700,9 @@ void CViewWindow::Handle(const SDL_Event& event)
         mbFrameDirty = true;
         break;
     }
+    case SDL_SYSWMEVENT:
+        CheckDropList(*event.syswm.msg);
+        break;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
     case SDL_DROPTEXT:
@@ -735,7 +745,11 @@ void CViewWindow::HandleDrop(const SDL_Event& event)
     // A drop of many files comes as one batch: the last one is loaded.
     if (event.type == SDL_DROPBEGIN)
         mDrops = 0;
-    if (event.type == SDL_DROPFILE)
+    auto refused = event.type == SDL_DROPFILE ? std::find(mRefusedDrops.begin(), mRefusedDrops.end(), event.drop.file)
+                                              : mRefusedDrops.end();
+    if (refused != mRefusedDrops.end())
+        mRefusedDrops.erase(refused);
+    else if (event.type == SDL_DROPFILE)
     {
         mLastDrop = event.drop.file;
         mDrops++;
@@ -749,6 +763,36 @@ void CViewWindow::HandleDrop(const SDL_Event& event)
                            mDrops, mLastDrop.c_str(), mDrops - 1);
     mDrops = 0;
     LoadFile(mLastDrop);
+}
+
+void CViewWindow::CheckDropList(const SDL_SysWMmsg& message)
+{
+    // SDL reads the list of a drop from the property the selection was
+    // converted into, when it takes this event after us, and leaves it
+    // there: reading it here sees what SDL is about to decode.
+    if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != SelectionNotify)
+        return;
+    const XSelectionEvent& selection = message.msg.x11.event.xselection;
+    if (selection.property == None ||
+        selection.target != XInternAtom(selection.display, "text/uri-list", True))
+        return;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(selection.display, selection.requestor, selection.property, 0, 1 << 24, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success || !data)
+        return;
+    std::string list(reinterpret_cast<const char*>(data), count * (format / 8));
+    XFree(data);
+    char hostname[256] = "";
+    gethostname(hostname, sizeof hostname - 1);
+    for (const CRefusedUri& uri : RefusedUris(list, hostname))
+    {
+        PrintfTerminalText(stderr, "vekhost: not loading the dropped '%s': %s\n", uri.uri.c_str(), uri.reason.c_str());
+        if (!uri.delivered.empty())
+            mRefusedDrops.push_back(uri.delivered);
+    }
 }
 
 bool CViewWindow::WaitEvent(SDL_Event& event)

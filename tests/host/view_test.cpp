@@ -457,4 +457,50 @@ TEST_F(ViewTest, LostDisplayEndsInOrder)
     EXPECT_EQ(std::string::npos, vekhost.Err().find("XIO")) << vekhost.Err();
 }
 
+// Drops: a URI whose name holds a NUL or that is no local file is refused
+// with a line each; of many files the last is loaded; a file that cannot
+// be opened leaves the shown one.
+TEST_F(ViewTest, DropsAreCheckedAndBatched)
+{
+    std::string shown = WriteRecording(mDir, "shown.vyr_3.dat", VYR_V3_FIXED, HelixPoints(100, 320, 384, 2));
+    std::vector<std::string> others;
+    for (const char* name : {"a.dat", "b.dat", "c.dat"})
+        others.push_back(WriteRecording(mDir, name, VYR_V3_FIXED, HelixPoints(40, 100, 50, 1)));
+    CBackgroundProcess& vekhost = Start({"-q", "-m", VYRVIEW_MODULE_DIR, "load", shown});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    WaitForRed();
+
+    std::string nul = "file://" + shown + "%00.evil", remote = "http://example.org/run.dat";
+    ASSERT_TRUE(s_pServer->DropUris(mWindow, nul + "\r\n" + remote + "\r\n"));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: not loading the dropped '" + nul +
+                                     "': its name holds a NUL byte (%00)\n"
+                                     "vekhost: not loading the dropped '" +
+                                     remote + "': not a local file\n"))
+        << vekhost.Err();
+
+    std::string list;
+    for (const std::string& other : others)
+        list += "file://" + other + "\r\n";
+    ASSERT_TRUE(s_pServer->DropUris(mWindow, list));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: 3 files were dropped; loading the last one, '" + others[2] +
+                                     "', and skipping 2\n"))
+        << vekhost.Err();
+    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + others[2] + "\n")) << vekhost.Out();
+    for (int i = 0; i < 100 && s_pServer->Title(mWindow) != "vekhost view - vyrview - c.dat"; i++)
+        usleep(50000);
+    EXPECT_EQ("vekhost view - vyrview - c.dat", s_pServer->Title(mWindow));
+
+    std::string missing = mDir.File("gone.dat");
+    ASSERT_TRUE(s_pServer->DropUris(mWindow, "file://" + missing + "\r\n"));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: '" + missing + "': No such file or directory\n")) << vekhost.Err();
+    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + missing + "\n")) << vekhost.Out();
+    EXPECT_EQ("vekhost view - vyrview - c.dat", s_pServer->Title(mWindow));
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+    // Only the last of the three and the missing one reached the plugin.
+    EXPECT_EQ(std::string::npos, vekhost.Out().find("vyrview: filename " + others[0] + "\n"));
+    EXPECT_EQ(1u, Count(vekhost.Out(), "vyrview: filename " + shown + "\n")) << vekhost.Out();
+}
+
 } // namespace
