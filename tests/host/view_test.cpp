@@ -352,7 +352,16 @@ TEST_F(ViewTest, PresetsHelpTimelineAndResize)
     EXPECT_EQ(0u, FindColor(before, 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40).count);
     Keys({"End"});
     CImage marked = WaitForChange(before);
-    EXPECT_GT(FindColor(marked, 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40).count, 10u);
+    CColorArea atEnd = FindColor(marked, 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40);
+    EXPECT_GT(atEnd.count, 10u);
+    // A click an eighth along the bar above the status line takes the
+    // cross half a turn of the helix from its end, which is where it began:
+    // to the ring's far side.
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), std::to_string(4 + (WIDTH - 9) / 8),
+                         std::to_string(HEIGHT - 19), "click", "1"}));
+    CColorArea halfway = FindColor(WaitForChange(marked), 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40);
+    EXPECT_GT(halfway.count, 10u);
+    EXPECT_GT(hypot(halfway.cx - atEnd.cx, halfway.cy - atEnd.cy), 100);
 
     // The frame follows a new size once the window has settled: a picture
     // saved then has the window's size.
