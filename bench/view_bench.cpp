@@ -222,21 +222,28 @@ void BM_TwoLayersFrame(benchmark::State& state)
 }
 BENCHMARK(BM_TwoLayersFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What -o does after the load, in process: the scene measured (and
-// captured, or not), drawn once and written. Capturing is the difference;
+// What -o does after the load, in process: new views (as in a new
+// vekhost), the scene measured (and captured, or not) with the capture's
+// memory taken anew, drawn once and written. Capturing is the difference;
 // marks are off in both, as they need the capture.
 void RenderOnce(benchmark::State& state, bool capture)
 {
     CViewSettings settings = Settings();
     settings.capture = capture;
     settings.marks = false;
-    CFrameRig rig((int)state.range(0), settings);
+    std::vector<float> xyz = Helix((int)state.range(0));
+    _VEKQglTable gl = HostQglTable();
+    CStripWindow window(gl, xyz);
+    HostHookGL3DWindow(&window);
     std::string picture = "/tmp/view_bench_" + std::to_string(getpid()) + (capture ? ".captured.png" : ".bare.png");
     std::string error;
-    rig.views.Render(picture, true, error);
     for (auto _ : state)
-        if (!rig.views.Render(picture, true, error))
+    {
+        CEditorViews views(settings);
+        if (!views.Render(picture, true, error))
             state.SkipWithError(error.c_str());
+    }
+    g_ViewHooks.DropAll();
     unlink(picture.c_str());
 }
 

@@ -28,7 +28,7 @@ CStripStats MeasureStrip(const CDrawnPaths& paths, const CDrawnStrip& strip)
 {
     CStripStats stats;
     stats.vertices = strip.count;
-    const std::vector<CDrawnPaths::CPoint>& v = paths.Vertices();
+    const CPointStore& v = paths.Vertices();
     for (size_t i = strip.first; i < strip.first + strip.count; i++)
     {
         for (int axis = 0; axis < 3; axis++)
@@ -46,7 +46,7 @@ CStripStats MeasureStrip(const CDrawnPaths& paths, const CDrawnStrip& strip)
 
 double DistanceAlong(const CDrawnPaths& paths, const CDrawnStrip& strip, size_t index)
 {
-    const std::vector<CDrawnPaths::CPoint>& v = paths.Vertices();
+    const CPointStore& v = paths.Vertices();
     double distance = 0;
     for (size_t i = strip.first + 1; i <= strip.first + index && i < strip.first + strip.count; i++)
         distance += Step(v[i - 1], v[i]);

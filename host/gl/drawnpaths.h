@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pointstore.h"
+
 // One primitive a plugin drew: its glBegin mode and its run of vertices.
 struct CDrawnStrip
 {
@@ -21,10 +23,7 @@ struct CDrawnStrip
 class CDrawnPaths
 {
 public:
-    struct CPoint
-    {
-        float v[3];
-    };
+    typedef CPointStore::CPoint CPoint;
 
     void Clear()
     {
@@ -47,13 +46,13 @@ public:
     }
 
     bool Empty() const { return mVertices.empty(); }
-    const std::vector<CPoint>& Vertices() const { return mVertices; }
+    const CPointStore& Vertices() const { return mVertices; }
     const std::vector<CDrawnStrip>& Strips() const { return mStrips; }
     // The line strips alone, the paths that stats and the marks are about.
     std::vector<CDrawnStrip> LineStrips() const;
 
 private:
-    std::vector<CPoint> mVertices;
+    CPointStore mVertices;
     std::vector<CDrawnStrip> mStrips;
     bool mbOpen = false;
 };

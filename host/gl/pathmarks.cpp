@@ -84,7 +84,7 @@ bool Project(const CScreen& screen, const float p[3], const CViewport& v, float&
 // The chevrons of one strip, spread evenly along its vertices.
 void DrawChevrons(const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip, const CViewport& v)
 {
-    const std::vector<CDrawnPaths::CPoint>& points = paths.Vertices();
+    const CPointStore& points = paths.Vertices();
     if (strip.count < 3)
         return;
     for (int n = 1; n <= CHEVRONS; n++)
@@ -103,7 +103,7 @@ void DrawChevrons(const CScreen& screen, const CDrawnPaths& paths, const CDrawnS
 
 void DrawStripMarks(const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip, const CViewport& v)
 {
-    const std::vector<CDrawnPaths::CPoint>& points = paths.Vertices();
+    const CPointStore& points = paths.Vertices();
     float x, y;
     DrawChevrons(screen, paths, strip, v);
     if (Project(screen, points[strip.first + strip.count - 1].v, v, x, y))

@@ -8,6 +8,7 @@
 #include "grid.h"
 #include "pathmarks.h"
 #include "pngwriter.h"
+#include "services/terminaltext.h"
 #include "services/viewhooks.h"
 
 namespace
@@ -88,7 +89,8 @@ CViewSettings SizedSettings(int width, int height, const CCameraPose* pPose)
 
 void PrintLine(const std::string& line)
 {
-    printf("vekhost: 3D view: %s\n", line.c_str());
+    // A layer's name is a file name from the command line.
+    PrintfTerminalText(stdout, "vekhost: 3D view: %s\n", line.c_str());
 }
 
 } // namespace
