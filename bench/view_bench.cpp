@@ -207,9 +207,7 @@ BENCHMARK(BM_ViewFrameNoMarks)->Arg(1000000)->Unit(benchmark::kMillisecond)->Use
 // BM_BareFrame of 2 x N.
 void BM_TwoLayersFrame(benchmark::State& state)
 {
-    CViewSettings settings = Settings();
-    settings.compare = true;
-    CFrameRig rig((int)state.range(0), settings);
+    CFrameRig rig((int)state.range(0));
     std::string error;
     rig.views.KeepLayer("first", error);
     rig.views.NameCurrent("second");

@@ -58,7 +58,6 @@ CViewSettings ViewSettings(const CHostOptions& options)
     settings.preset = options.cameraPreset;
     settings.marks = options.marks;
     settings.mark = options.mark;
-    settings.compare = options.compare;
     return settings;
 }
 

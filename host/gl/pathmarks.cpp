@@ -119,14 +119,6 @@ const float* LayerColor(size_t index)
     return PALETTE[index % (sizeof PALETTE / sizeof PALETTE[0])];
 }
 
-bool ProjectToViewport(const float point[3], const CViewport& viewport, float& x, float& y)
-{
-    CScreen screen;
-    glGetFloatv(GL_MODELVIEW_MATRIX, screen.model);
-    glGetFloatv(GL_PROJECTION_MATRIX, screen.projection);
-    return Project(screen, point, viewport, x, y);
-}
-
 void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark)
 {
     CScreen screen;

@@ -20,9 +20,4 @@ void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool mar
 // a fixed palette with no red in it, red being what the plugin draws.
 const float* LayerColor(size_t index);
 
-// Where a world point lands in the viewport, in pixels from its
-// bottom-left corner, with the matrices loaded now; false when it lies
-// behind the camera.
-bool ProjectToViewport(const float point[3], const CViewport& viewport, float& x, float& y);
-
 #endif

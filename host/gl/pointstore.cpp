@@ -47,7 +47,6 @@ CPointStore& CPointStore::operator=(const CPointStore& other)
     if (other.mSize)
         memcpy(mpData, other.mpData, other.mSize * sizeof(CPoint));
     mSize = other.mSize;
-    mbOverflowed = other.mbOverflowed;
     return *this;
 }
 
@@ -73,10 +72,7 @@ bool CPointStore::Grow()
         block = mremap(mpData, mBytes, bytes, MREMAP_MAYMOVE);
     }
     if (block == MAP_FAILED)
-    {
-        mbOverflowed = true;
         return false;
-    }
     mpData = static_cast<CPoint*>(block);
     mBytes = bytes;
     mCapacity = bytes / sizeof(CPoint);

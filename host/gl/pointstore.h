@@ -7,8 +7,7 @@
 // reserved large at first and asked for huge pages, that grows with mremap.
 // A vector's growth would copy the points into new pages that fault in
 // anew: a quarter of -o's time on ten million vertices. Clearing keeps the
-// mapping. When the memory runs out, further points are left out and
-// Overflowed says so.
+// mapping. When the memory runs out, further points are left out.
 class CPointStore
 {
 public:
@@ -28,16 +27,11 @@ public:
             return;
         mpData[mSize++] = point;
     }
-    void clear()
-    {
-        mSize = 0;
-        mbOverflowed = false;
-    }
+    void clear() { mSize = 0; }
     const CPoint* data() const { return mpData; }
     size_t size() const { return mSize; }
     size_t capacity() const { return mCapacity; }
     bool empty() const { return mSize == 0; }
-    bool Overflowed() const { return mbOverflowed; }
     const CPoint& operator[](size_t i) const { return mpData[i]; }
 
 private:
@@ -47,7 +41,6 @@ private:
     size_t mSize = 0;
     size_t mCapacity = 0;
     size_t mBytes = 0;
-    bool mbOverflowed = false;
 };
 
 #endif

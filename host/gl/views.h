@@ -32,8 +32,6 @@ struct CViewSettings
     bool marks = true;
     // The timeline's vertex on the first line strip, or -1 for none.
     long mark = -1;
-    // Keep what was drawn before each load as a layer (--compare).
-    bool compare = false;
     // Capture the vertices the plugins draw; without it there are no marks,
     // stats or layers (the measure of what capturing costs).
     bool capture = true;

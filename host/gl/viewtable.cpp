@@ -19,14 +19,6 @@ const CViewDef& ViewDef(EViewKind kind)
     return VIEWS[kind];
 }
 
-const CViewDef* ViewByKey(char key)
-{
-    for (const CViewDef& view : VIEWS)
-        if (view.key == key)
-            return &view;
-    return nullptr;
-}
-
 const CViewDef* ViewByPreset(const char* word)
 {
     for (const CViewDef& view : VIEWS)

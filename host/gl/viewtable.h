@@ -33,8 +33,7 @@ struct CViewDef
 };
 
 const CViewDef& ViewDef(EViewKind kind);
-// The view a key or a preset word names; null when none does.
-const CViewDef* ViewByKey(char key);
+// The view a preset word names; null when none does.
 const CViewDef* ViewByPreset(const char* word);
 
 #endif

@@ -27,7 +27,6 @@ TEST(KeyBindings, EachViewHasItsKeyAndItsPresetOnShift)
         EXPECT_EQ(WINDOW_PRESET, shifted->command);
         EXPECT_EQ(kind, shifted->argument);
         EXPECT_EQ(&view, ViewByPreset(view.preset));
-        EXPECT_EQ(&view, ViewByKey(view.key));
     }
 }
 
