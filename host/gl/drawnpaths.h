@@ -36,7 +36,8 @@ public:
         mStrips.push_back({mode, mVertices.size(), 0});
         mbOpen = true;
     }
-    void Add(float x, float y, float z) { mVertices.push_back({{x, y, z}}); }
+    // False when there was no memory for the vertex.
+    bool Add(float x, float y, float z) { return mVertices.push_back({{x, y, z}}); }
     void End()
     {
         if (!mbOpen)

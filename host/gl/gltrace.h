@@ -26,8 +26,10 @@ public:
     void SetMeasuring(CSceneExtent* pExtent, CDrawnPaths* pCapture = nullptr)
     {
         FlushBatch();
+        FlushCapture();
         mpExtent = pExtent;
         mpCapture = pExtent ? pCapture : nullptr;
+        mCaptureFrom = mpCapture ? mpCapture->Vertices().size() : 0;
         Update();
     }
     void RecordBegin(unsigned int mode)
@@ -52,8 +54,10 @@ public:
             mDrawn++;
             return false;
         }
-        if (mpCapture)
-            mpCapture->Add(x, y, z);
+        // A captured vertex joins the extent from the capture at the end
+        // of the pass, so that it is written once.
+        if (mpCapture && mpCapture->Add(x, y, z))
+            return true;
         float* slot = mBatch[mBatchCount];
         slot[0] = x;
         slot[1] = y;
@@ -67,6 +71,16 @@ private:
     static const int BATCH_SIZE = 1024;
 
     void Update() { mbPrintingNow = mbPrinting && !mpExtent; }
+    void FlushCapture()
+    {
+        if (!mpCapture)
+            return;
+        const CPointStore& points = mpCapture->Vertices();
+        static_assert(sizeof(CPointStore::CPoint) == sizeof(float[3]), "a point is three floats");
+        mpExtent->AddBatch(reinterpret_cast<const float(*)[3]>(points.data() + mCaptureFrom),
+                           points.size() - mCaptureFrom);
+        mpCapture = nullptr;
+    }
     void FlushBatch()
     {
         if (mpExtent && mBatchCount > 0)
@@ -79,6 +93,8 @@ private:
     bool mbPrintingNow = false;
     CSceneExtent* mpExtent = nullptr;
     CDrawnPaths* mpCapture = nullptr;
+    // Where this pass's captured vertices start.
+    size_t mCaptureFrom = 0;
     unsigned long mDrawn = 0;
     // The measuring pass's vertices not yet in the extent.
     int mBatchCount = 0;

@@ -21,11 +21,13 @@ public:
     CPointStore& operator=(const CPointStore& other);
     ~CPointStore();
 
-    void push_back(const CPoint& point)
+    // False when there was no memory for the point.
+    bool push_back(const CPoint& point)
     {
         if (mSize == mCapacity && !Grow())
-            return;
+            return false;
         mpData[mSize++] = point;
+        return true;
     }
     void clear() { mSize = 0; }
     const CPoint* data() const { return mpData; }
