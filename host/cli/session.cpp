@@ -14,6 +14,8 @@
 #include "gl/gltrace.h"
 #include "modulepath.h"
 #include "services/commandlist.h"
+#include "namedfile.h"
+#include "services/filedialog.h"
 #include "services/console.h"
 #include "services/filetypes.h"
 #include "services/plugincall.h"
@@ -48,10 +50,23 @@ std::string PluginLabel(const CLoadedPlugin& plugin)
     return "plugin '" + plugin.name + "'";
 }
 
+CViewSettings ViewSettings(const CHostOptions& options)
+{
+    CViewSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.hasPose = options.hasCamera;
+    settings.pose = options.camera;
+    settings.preset = options.cameraPreset;
+    settings.marks = options.marks;
+    settings.mark = options.mark;
+    return settings;
+}
+
 } // namespace
 
 CHostSession::CHostSession(const CHostOptions& options)
-    : mOptions(options), mClient(HostQglTable()), mViews(options.width, options.height, options.hasCamera ? &options.camera : nullptr)
+    : mOptions(options), mClient(HostQglTable()), mViews(ViewSettings(options))
 {
     mServer.emplace();
     mServer->SetObserver(&mTranscript);
@@ -284,6 +299,25 @@ void CHostSession::Dispatch(const char* command)
                [&] { table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false); });
     mThreads.After(PluginLabel(Plugin()));
     mViews.SceneChanged();
+}
+
+void CHostSession::Load(const char* file)
+{
+    std::string error;
+    if (mOptions.compare && !mViews.KeepLayer(mViews.CurrentName(), error))
+        PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
+    g_FileDialog.Answer(file);
+    Dispatch("LOAD...");
+    g_FileDialog.Answer(nullptr);
+    mViews.NameCurrent(file ? file : "");
+}
+
+bool CHostSession::CheckNamedFile(const std::string& path)
+{
+    if (ReportUnopenable(path))
+        return true;
+    mUnopened++;
+    return false;
 }
 
 std::vector<std::string> CHostSession::CommandList()
