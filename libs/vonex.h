@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef VONEX_H
 #define VONEX_H
 
