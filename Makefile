@@ -96,22 +96,35 @@ validate: build
 		status=$$?; cat $(BUILD)/validate.txt; \
 		[ $$status -eq 0 ] && ! grep -q '^WARN' $(BUILD)/validate.txt
 
-# The demo: vyrgen writes a sample recording, vekhost loads it, prints its
-# header and renders the 3D view to a picture; `make view` opens the same
-# recording in the view window (a desktop's display is needed).
+# The demo: vyrgen writes a sample recording, vekhost loads it (printing its
+# header) and renders the 3D view to a picture; `make view` opens the same
+# recording in the view window (a desktop's display is needed). Both say in
+# a few lines what they do: the build's output goes to a log, whose end is
+# shown when the build fails.
 DEMO_DIR ?= $(BUILD)/demo
 DEMO_RECORDING = $(DEMO_DIR)/demo.vyr_3.dat
-.PHONY: demo demo-recording view
-demo-recording: build
-	mkdir -p $(DEMO_DIR)
-	$(BUILD)/vyrgen --shape helix --nodes 400 --turns 4 --radius 320 --height 384 --map ashfen $(DEMO_RECORDING)
+DEMO_LOG = $(DEMO_DIR)/build.log
+.PHONY: demo demo-build demo-recording view
+demo-build:
+	@mkdir -p $(DEMO_DIR)
+	@echo "demo: building vekhost, vyrview and vyrgen (the log is $(DEMO_LOG))"
+	@{ scripts/install-deps && cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo && \
+		cmake --build $(BUILD) -j $(JOBS); } >$(DEMO_LOG) 2>&1 || \
+		{ echo "demo: the build failed; the end of $(DEMO_LOG):"; tail -n 25 $(DEMO_LOG); exit 1; }
+
+demo-recording: demo-build
+	@echo "demo: writing a sample recording with vyrgen"
+	@$(BUILD)/vyrgen --shape helix --nodes 400 --turns 4 --radius 320 --height 384 --map ashfen \
+		$(DEMO_RECORDING) >>$(DEMO_LOG)
 
 demo: demo-recording
-	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost -q load $(DEMO_RECORDING) info --render $(DEMO_DIR)/demo.png
+	@echo "demo: vekhost load $(DEMO_RECORDING) --render $(DEMO_DIR)/demo.png"
+	@GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost -q load $(DEMO_RECORDING) --render $(DEMO_DIR)/demo.png
 	@echo "demo: the picture is $(abspath $(DEMO_DIR))/demo.png"
 
 view: demo-recording
-	GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost view -q --watch load $(DEMO_RECORDING)
+	@echo "view: vekhost view --watch load $(DEMO_RECORDING) (H in the window lists the keys)"
+	@GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost view -q --watch load $(DEMO_RECORDING)
 
 # The Debian packages vekhost and libvonex-dev, in $(BUILD)/deb: built in a
 # configure of their own (build-deb, for /usr, with Debian's flags), then

@@ -79,19 +79,28 @@ private:
     const std::vector<float>& mXyz;
 };
 
+CViewSettings Settings()
+{
+    CViewSettings settings;
+    settings.width = WIDTH;
+    settings.height = HEIGHT;
+    return settings;
+}
+
 // The views with the window hooked, and the presenter drawing into memory.
 struct CFrameRig
 {
     _VEKQglTable gl = HostQglTable();
     std::vector<float> xyz;
     CStripWindow window;
-    CEditorViews views{WIDTH, HEIGHT, nullptr};
+    CEditorViews views;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     CFramePresenter* presenter = nullptr;
     COverlay overlay;
 
-    explicit CFrameRig(int vertices) : xyz(Helix(vertices)), window(gl, xyz)
+    explicit CFrameRig(int vertices, const CViewSettings& settings = Settings())
+        : xyz(Helix(vertices)), window(gl, xyz), views(settings)
     {
         std::string error;
         surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGB888);
@@ -175,7 +184,78 @@ void BM_BareFrame(benchmark::State& state)
         rig.BareFrame(camera);
     state.counters["allocs_per_frame"] = (double)(CxxAllocations() - allocations) / state.iterations();
 }
-BENCHMARK(BM_BareFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareFrame)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame of BM_ViewFrame without the start, end and direction marks:
+// the marks' cost is the difference.
+void BM_ViewFrameNoMarks(benchmark::State& state)
+{
+    CViewSettings settings = Settings();
+    settings.marks = false;
+    CFrameRig rig((int)state.range(0), settings);
+    for (int i = 0; i < 3; i++)
+        rig.Frame();
+    size_t allocations = CxxAllocations();
+    for (auto _ : state)
+        rig.Frame();
+    state.counters["allocs_per_frame"] = (double)(CxxAllocations() - allocations) / state.iterations();
+}
+BENCHMARK(BM_ViewFrameNoMarks)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A comparison: what the window drew kept as a layer the host draws, and
+// the window drawing again, 2 x N vertices a frame; its floor is
+// BM_BareFrame of 2 x N.
+void BM_TwoLayersFrame(benchmark::State& state)
+{
+    CFrameRig rig((int)state.range(0));
+    std::string error;
+    rig.views.KeepLayer("first", error);
+    rig.views.NameCurrent("second");
+    for (int i = 0; i < 3; i++)
+        rig.Frame();
+    size_t allocations = CxxAllocations();
+    for (auto _ : state)
+        rig.Frame();
+    state.counters["allocs_per_frame"] = (double)(CxxAllocations() - allocations) / state.iterations();
+}
+BENCHMARK(BM_TwoLayersFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What -o does after the load, in process: new views (as in a new
+// vekhost), the scene measured (and captured, or not) with the capture's
+// memory taken anew, drawn once and written. Capturing is the difference;
+// marks are off in both, as they need the capture.
+void RenderOnce(benchmark::State& state, bool capture)
+{
+    CViewSettings settings = Settings();
+    settings.capture = capture;
+    settings.marks = false;
+    std::vector<float> xyz = Helix((int)state.range(0));
+    _VEKQglTable gl = HostQglTable();
+    CStripWindow window(gl, xyz);
+    HostHookGL3DWindow(&window);
+    std::string picture = "/tmp/view_bench_" + std::to_string(getpid()) + (capture ? ".captured.png" : ".bare.png");
+    std::string error;
+    for (auto _ : state)
+    {
+        CEditorViews views(settings);
+        if (!views.Render(picture, true, error))
+            state.SkipWithError(error.c_str());
+    }
+    g_ViewHooks.DropAll();
+    unlink(picture.c_str());
+}
+
+void BM_RenderCaptured(benchmark::State& state)
+{
+    RenderOnce(state, true);
+}
+BENCHMARK(BM_RenderCaptured)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_RenderUncaptured(benchmark::State& state)
+{
+    RenderOnce(state, false);
+}
+BENCHMARK(BM_RenderUncaptured)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // 10,000 frames of a small scene: the heap after them against after the
 // first hundred and after 5,000, and the C++ allocations they made.

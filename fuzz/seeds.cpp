@@ -53,5 +53,7 @@ int main(int argc, char** argv)
     seed_api_manager(make_dir(root + "/api_manager"));
     seed_host_options(make_dir(root + "/host_options"));
     seed_terminal_text(make_dir(root + "/terminal_text"));
+    seed_module_file(make_dir(root + "/module_file"));
+    seed_config_path(make_dir(root + "/config_path"));
     return 0;
 }

@@ -31,4 +31,11 @@ void seed_host_options(const std::string& dir);
 // and in UTF-8, and well-formed and cut UTF-8.
 void seed_terminal_text(const std::string& dir);
 
+// Module files: ELF headers of both classes with their program headers and
+// loadable segments inside the file, cut short, or placed far in.
+void seed_module_file(const std::string& dir);
+
+// Configurations behind each naming byte of fuzz_config_path.
+void seed_config_path(const std::string& dir);
+
 #endif

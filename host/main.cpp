@@ -85,11 +85,13 @@ int Run(const CHostOptions& options, bool view)
     bool ok = session.Start(error) &&
               (view ? RunViewWindow(session, options, error)
                     : RunActions(session, options, error) &&
-                          (options.renderFile.empty() || session.Views().Render(options.renderFile, error)));
+                          (options.renderFile.empty() ||
+                           session.Views().Render(options.renderFile, options.allowEmpty, error)));
+    bool allOpened = session.AllNamedFilesOpened();
     session.Stop();
     if (!ok)
         return Fail(1, error);
-    return PluginCallsThrown() ? 1 : 0;
+    return allOpened && !PluginCallsThrown() ? 0 : 1;
 }
 
 int RunCommand(int argc, char** argv)
@@ -110,7 +112,7 @@ int RunCommand(int argc, char** argv)
     bool parsed = ParseOptions(argc, argv, options, error);
     if (parsed && options.help)
     {
-        PutText(VEKHOST_HELP);
+        PutText(HostHelpText().c_str());
         return 0;
     }
     if (parsed && options.version)
@@ -132,6 +134,12 @@ int RunCommand(int argc, char** argv)
     InstallCrashReport(argc + view, argv - view);
     if (!options.renderFile.empty() && !CanWriteFile(options.renderFile, error))
         return Fail(2, error);
+    if (!options.renderFile.empty() && !CheckPictureName(options.renderFile, error))
+    {
+        Fail(2, error);
+        fputs(VEKHOST_USAGE, stderr);
+        return 2;
+    }
     if (!options.configFile.empty() && !CheckConfigFile(options.configFile, error))
         return Fail(1, error);
     if (view && !HasDisplay())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef STR_H
 #define STR_H
 

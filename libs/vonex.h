@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef VONEX_H
 #define VONEX_H
 
@@ -11,6 +12,7 @@
 // say more.
 
 #include <stdarg.h>
+#include <sys/types.h>
 
 #include <list>
 #include <memory>
@@ -113,6 +115,8 @@ private:
 };
 
 class CVonexServer;
+struct CVnxFileId;
+struct CVnxTrust;
 
 // An API_MATCH manager that requires every provided API of one major name,
 // the usual way for a host to take in all plugins of a kind: for each
@@ -244,6 +248,10 @@ public:
     CVonexClient* mpClient;
     Str mFileName;
     EClientType mType;
+    // The module file's device and inode when it was loaded (zeros for a
+    // client without one), by which the same file is known under any name.
+    dev_t mDevice;
+    ino_t mInode;
 };
 
 // Why a module file was not taken.
@@ -367,6 +375,10 @@ public:
     bool Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf);
     // Loads one module by its full path and keeps its client.
     void EnumerateInterfaces(Str& soname);
+    // Whether modules are loaded that someone other than the running user
+    // could have put there or changed (see RefusesModuleFile); by default
+    // they are refused.
+    void AllowUntrustedModules(bool allow) { mbAllowUntrusted = allow; }
     // Registers a client compiled into the host; it must outlive Shutdown.
     void EnumerateBuiltinModule(CVonexBuiltinClient* pClient);
     // The path a client's module was opened with, valid while its slot
@@ -401,17 +413,29 @@ public:
     std::vector<const CVonexClientSlot*> GetClientSlots() const; // front (newest) first
     std::vector<APIDescriptor_t*> GetPendingAPIs() const;      // the stack, newest first
     // Whether loading soname now would be refused before the dynamic loader
-    // sees it (not a regular file, truncated, already loaded), and why.
+    // sees it, and why: not a regular file; untrusted (unless allowed):
+    // others may write the file or the folder its path names, a sticky one
+    // too, or when running as root another user owns either; truncated;
+    // already loaded.
     bool RefusesModuleFile(const char* soname, Str& reason) const;
 
 private:
     // The observer set, or one that does nothing.
     CVonexObserver& Observer() const;
     void NotifyUnmet();
-    // dlopen and dlsym of the entry function; false, logged, when either fails.
+    // Whether the module file must not reach the loader (see
+    // RefusesModuleFile), with the kind and the reason; id is the file's.
+    bool CheckModuleFile(const char* soname, EVonexRefusal& why, Str& reason, CVnxFileId& id) const;
+    // dlopen and dlsym of the entry function; false, logged, when either
+    // fails or the loader gives back a module this server holds already (it
+    // does so for a path that it was opened by, even when the path now
+    // names another file).
     bool OpenModule(const char* soname, CVonexClientSlot& slot);
     void CloseModule(const char* soname, void* handle);
     CVonexObserver* mpObserver;
+    bool mbAllowUntrusted;
+    // What the running scan of a search path learnt of its folder's trust.
+    CVnxTrust* mpScanTrust;
 
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;
 
@@ -441,6 +465,9 @@ private:
     class CStackIndex;
     std::unique_ptr<CProviderIndex> mpProviders;
     std::unique_ptr<CStackIndex> mpStackIndex;
+    // The module files the slots hold, by file and by handle.
+    class CModuleFiles;
+    std::unique_ptr<CModuleFiles> mpModuleFiles;
 };
 
 #endif

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef VONEX_PLUGIN_H
 #define VONEX_PLUGIN_H
 

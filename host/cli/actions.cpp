@@ -10,17 +10,37 @@
 namespace
 {
 
-struct CActionName
-{
-    const char* word;
-    EHostAction kind;
-};
-
-const CActionName ACTION_NAMES[] = {
-    {"load", ACTION_LOAD},         {"unload", ACTION_UNLOAD},     {"info", ACTION_INFO},
-    {"about", ACTION_ABOUT},       {"command", ACTION_COMMAND},   {"draw", ACTION_DRAW},
-    {"commands", ACTION_COMMANDS}, {"modules", ACTION_MODULES},
-    {"answer", ACTION_ANSWER},
+const CActionDef ACTIONS[] = {
+    {"load", ACTION_LOAD, ARGUMENT_OPTIONAL, "load FILE | load",
+     "\"LOAD...\", its file dialog answered with FILE, or\n"
+     "cancelled when no FILE follows (write ./NAME for a file\n"
+     "named like an action or an option); refused when the\n"
+     "plugin does not list \"LOAD...\"\n",
+     nullptr},
+    {"answer", ACTION_ANSWER, ARGUMENT_REQUIRED, "answer FILE",
+     "the next file dialog that any command opens chooses\n"
+     "FILE; 'answer cancel' cancels it (./cancel for a file\n"
+     "of that name); dialogs not answered are cancelled\n",
+     "action 'answer' needs a file, or 'cancel'"},
+    {"unload", ACTION_UNLOAD, ARGUMENT_NONE, "unload", "\"UNLOAD...\"\n", nullptr},
+    {"info", ACTION_INFO, ARGUMENT_NONE, "info", "\"Configure...\"\n", nullptr},
+    {"about", ACTION_ABOUT, ARGUMENT_NONE, "about", "\"About...\"\n", nullptr},
+    {"command", ACTION_COMMAND, ARGUMENT_REQUIRED, "command TEXT", "dispatch TEXT verbatim\n",
+     "action 'command' needs the command's text"},
+    {"draw", ACTION_DRAW, ARGUMENT_NONE, "draw",
+     "one redraw of every view: each hooked 2D window for YZ,\n"
+     "XZ and XY, then the 3D view (whose windows first draw\n"
+     "once, untraced, for the camera to measure the scene)\n",
+     nullptr},
+    {"stats", ACTION_STATS, ARGUMENT_NONE, "stats",
+     "one line per line strip drawn in the 3D view (and per\n"
+     "layer with --compare): its vertices, length and extent\n",
+     nullptr},
+    {"commands", ACTION_COMMANDS, ARGUMENT_NONE, "commands", "the plugin's command list, one item a line\n", nullptr},
+    {"modules", ACTION_MODULES, ARGUMENT_NONE, "modules",
+     "the module server's clients (inactive ones marked) and\n"
+     "the plugins found\n",
+     nullptr},
 };
 
 bool HasItem(const std::vector<std::string>& items, const std::string& item)
@@ -31,17 +51,33 @@ bool HasItem(const std::vector<std::string>& items, const std::string& item)
     return false;
 }
 
+bool Load(CHostSession& session, const CHostAction& action, std::string& error)
+{
+    if (!HasItem(session.CommandList(), "LOAD..."))
+    {
+        error = "plugin '" + session.Plugin().name + "' has no \"LOAD...\" command (try 'commands')";
+        return false;
+    }
+    if (action.hasArgument)
+        session.CheckNamedFile(action.argument);
+    session.Load(action.hasArgument ? action.argument.c_str() : nullptr);
+    return true;
+}
+
 } // namespace
 
-bool FindAction(const std::string& word, EHostAction& kind)
+const CActionDef* ActionDefs(int& count)
 {
-    for (const CActionName& name : ACTION_NAMES)
-        if (word == name.word)
-        {
-            kind = name.kind;
-            return true;
-        }
-    return false;
+    count = (int)(sizeof ACTIONS / sizeof ACTIONS[0]);
+    return ACTIONS;
+}
+
+const CActionDef* FindAction(const std::string& word)
+{
+    for (const CActionDef& def : ACTIONS)
+        if (word == def.word)
+            return &def;
+    return nullptr;
 }
 
 bool RunAction(CHostSession& session, const CHostAction& action, std::string& error)
@@ -49,15 +85,7 @@ bool RunAction(CHostSession& session, const CHostAction& action, std::string& er
     switch (action.kind)
     {
     case ACTION_LOAD:
-        if (!HasItem(session.CommandList(), "LOAD..."))
-        {
-            error = "plugin '" + session.Plugin().name + "' has no \"LOAD...\" command (try 'commands')";
-            return false;
-        }
-        g_FileDialog.Answer(action.hasArgument ? action.argument.c_str() : nullptr);
-        session.Dispatch("LOAD...");
-        g_FileDialog.Answer(nullptr);
-        return true;
+        return Load(session, action, error);
     case ACTION_UNLOAD:
         session.Dispatch("UNLOAD...");
         return true;
@@ -72,6 +100,8 @@ bool RunAction(CHostSession& session, const CHostAction& action, std::string& er
         return true;
     case ACTION_DRAW:
         return session.Views().Redraw(error);
+    case ACTION_STATS:
+        return session.Views().PrintStats(error);
     case ACTION_COMMANDS:
         for (const std::string& item : session.CommandList())
             PrintfTerminalText(stdout, "%s\n", item.c_str());
@@ -80,6 +110,8 @@ bool RunAction(CHostSession& session, const CHostAction& action, std::string& er
         session.ListModules();
         return true;
     case ACTION_ANSWER:
+        if (action.argument != "cancel")
+            session.CheckNamedFile(action.argument);
         g_FileDialog.Answer(action.argument == "cancel" ? nullptr : action.argument.c_str());
         return true;
     }

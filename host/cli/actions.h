@@ -13,8 +13,38 @@ enum EHostAction
     ACTION_DRAW,
     ACTION_COMMANDS,
     ACTION_MODULES,
-    ACTION_ANSWER
+    ACTION_ANSWER,
+    ACTION_STATS
 };
+
+// Whether an action word takes the next word as its argument.
+enum EActionArgument
+{
+    ARGUMENT_NONE,
+    // Taken unless it is an action word or starts with '-'.
+    ARGUMENT_OPTIONAL,
+    ARGUMENT_REQUIRED
+};
+
+// One action as the parser and --help know it.
+struct CActionDef
+{
+    const char* word;
+    EHostAction kind;
+    EActionArgument argument;
+    // How --help names it, e.g. "load FILE | load".
+    const char* synopsis;
+    // Its lines in --help, each ending with '\n'.
+    const char* help;
+    // The usage error when a required argument is missing.
+    const char* missing;
+};
+
+// Every action, in the order --help lists them; count set to how many.
+const CActionDef* ActionDefs(int& count);
+
+// Looks up an action word; null when there is no such action.
+const CActionDef* FindAction(const std::string& word);
 
 // One action of the command line; load carries its file (none: the dialog is
 // cancelled), command its text, answer the next dialog's file or "cancel".
@@ -24,9 +54,6 @@ struct CHostAction
     bool hasArgument;
     std::string argument;
 };
-
-// Looks up an action word; false when there is no such action.
-bool FindAction(const std::string& word, EHostAction& kind);
 
 class CHostSession;
 

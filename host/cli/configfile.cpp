@@ -8,6 +8,11 @@ bool CheckConfigFile(const std::string& path, std::string& error)
 {
     std::string refusal = "cannot read the module configuration file '" + path + "': ";
     struct stat st;
+    if (path == "-")
+    {
+        error = refusal + "standard input is not read; name a file";
+        return false;
+    }
     if (!IsOpenableFile(path))
     {
         error = refusal + NOT_A_REGULAR_FILE;

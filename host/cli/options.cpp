@@ -1,6 +1,10 @@
 #include "options.h"
 
+#include <string.h>
+#include <sys/stat.h>
+
 #include <functional>
+#include <set>
 
 #include "gl/scene.h"
 #include "numparse.h"
@@ -13,9 +17,20 @@ struct COptionDef
     const char* shortName;
     const char* longName;
     bool takesValue;
+    // Whether it may be given more than once (each adds to a list).
+    bool repeatable;
     // Applies the option; false (with error set) when its value is bad.
     std::function<bool(CHostOptions&, const std::string&, std::string&)> apply;
 };
+
+// Numbers on the command line are written in plain decimal: strtoll and
+// strtof would also take leading blanks, and strtof hexadecimal, "inf" and
+// "nan". The sizes take digits only, the camera a sign, a point and an
+// exponent too.
+bool IsPlainDecimal(const std::string& text, const char* allowed)
+{
+    return !text.empty() && text.find_first_not_of(allowed) == std::string::npos;
+}
 
 bool SetFlag(bool CHostOptions::*flag, CHostOptions& o)
 {
@@ -39,38 +54,56 @@ bool SetText(std::string& field, const std::string& v, const char* option, std::
 const std::vector<COptionDef>& OptionDefs()
 {
     static const std::vector<COptionDef> defs = {
-        {"-h", "--help", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::help, o); }},
-        {"-m", "--modules", true, [](CHostOptions& o, const std::string& v, std::string& error) {
+        {"-h", "--help", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::help, o); }},
+        {"-m", "--modules", true, true, [](CHostOptions& o, const std::string& v, std::string& error) {
              std::string folder;
              if (!SetText(folder, v, "--modules", error))
                  return false;
              o.modulePaths.push_back(folder);
              return true;
          }},
-        {"-c", "--config", true, [](CHostOptions& o, const std::string& v, std::string& error) {
+        {"-c", "--config", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
              return SetText(o.configFile, v, "--config", error);
          }},
-        {"-p", "--plugin", true, [](CHostOptions& o, const std::string& v, std::string& error) {
+        {"-p", "--plugin", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
              return SetText(o.pluginName, v, "--plugin", error);
          }},
-        {"-o", "--render", true, [](CHostOptions& o, const std::string& v, std::string& error) {
+        {"-o", "--render", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
              return SetText(o.renderFile, v, "--render", error);
          }},
-        {nullptr, "--size", true, [](CHostOptions& o, const std::string& v, std::string& error) {
+        {nullptr, "--size", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
              if (ParseSize(v, o.width, o.height))
                  return true;
              error = "bad size '" + v + "' (expected WxH, each 1 to 16384, e.g. 1024x768)";
              return false;
          }},
-        {nullptr, "--camera", true, [](CHostOptions& o, const std::string& v, std::string& error) {
-             o.hasCamera = ParseCamera(v, o.camera);
-             if (o.hasCamera)
+        {nullptr, "--camera", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
+             if (ParseCameraOption(v, o.hasCamera, o.camera, o.cameraPreset))
                  return true;
-             error = "bad camera '" + v + "' (expected X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)";
+             // A text with a comma or a digit was meant as a pose.
+             bool pose = v.find_first_of(",0123456789") != std::string::npos;
+             error = "bad camera '" + v + (pose ? "' (expected X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)"
+                                                : "' (expected top, front, side or perspective, or X,Y,Z,YAW,PITCH)");
              return false;
          }},
-        {nullptr, "--gl-trace", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::glTrace, o); }},
-        {nullptr, "--key", true, [](CHostOptions& o, const std::string& v, std::string& error) {
+        {nullptr, "--allow-empty", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::allowEmpty, o); }},
+        {nullptr, "--no-marks", false, false, [](CHostOptions& o, const std::string&, std::string&) {
+             o.marks = false;
+             return true;
+         }},
+        {nullptr, "--mark", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
+             int64_t n;
+             if (IsPlainDecimal(v, "0123456789") && ParseInt(v, 0, INT32_MAX, n))
+             {
+                 o.mark = (long)n;
+                 return true;
+             }
+             error = "bad mark '" + v + "' (expected a vertex number from 0, e.g. 250)";
+             return false;
+         }},
+        {nullptr, "--compare", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::compare, o); }},
+        {nullptr, "--gl-trace", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::glTrace, o); }},
+        {nullptr, "--key", true, true, [](CHostOptions& o, const std::string& v, std::string& error) {
              size_t eq = v.find('=');
              if (eq == std::string::npos || eq == 0)
              {
@@ -80,14 +113,15 @@ const std::vector<COptionDef>& OptionDefs()
              o.keys[v.substr(0, eq)] = v.substr(eq + 1);
              return true;
          }},
-        {nullptr, "--file-types", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fileTypes, o); }},
-        {"-q", "--quiet", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::quiet, o); }},
-        {"-v", "--verbose", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::verbose, o); }},
-        {nullptr, "--keep-loaded", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::keepLoaded, o); }},
-        {nullptr, "--version", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::version, o); }},
-        {nullptr, "--watch", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::watch, o); }},
-        {nullptr, "--fps", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fps, o); }},
-        {nullptr, "--reload", false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::reload, o); }},
+        {nullptr, "--file-types", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fileTypes, o); }},
+        {"-q", "--quiet", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::quiet, o); }},
+        {"-v", "--verbose", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::verbose, o); }},
+        {nullptr, "--keep-loaded", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::keepLoaded, o); }},
+        {nullptr, "--allow-untrusted-modules", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::allowUntrustedModules, o); }},
+        {nullptr, "--version", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::version, o); }},
+        {nullptr, "--watch", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::watch, o); }},
+        {nullptr, "--fps", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fps, o); }},
+        {nullptr, "--reload", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::reload, o); }},
     };
     return defs;
 }
@@ -111,15 +145,6 @@ const COptionDef* FindOption(const std::string& arg, std::string& inlineValue, b
     return nullptr;
 }
 
-// Numbers on the command line are written in plain decimal: strtoll and
-// strtof would also take leading blanks, and strtof hexadecimal, "inf" and
-// "nan". The sizes take digits only, the camera a sign, a point and an
-// exponent too.
-bool IsPlainDecimal(const std::string& text, const char* allowed)
-{
-    return !text.empty() && text.find_first_not_of(allowed) == std::string::npos;
-}
-
 bool ParseDimension(const std::string& text, int& value)
 {
     int64_t v;
@@ -136,34 +161,48 @@ bool ParseCameraValue(const std::string& text, float limit, float& value)
     return IsPlainDecimal(text, "0123456789+-.eE") && ParseFloat(text, value) && value >= -limit && value <= limit;
 }
 
-bool IsActionWord(const std::string& word)
+// The words that start vekhost's subcommands, which must come first.
+bool IsSubcommand(const std::string& word)
 {
-    EHostAction kind;
-    return FindAction(word, kind);
+    return word == "view" || word == "validate" || word == "new-plugin";
 }
 
-// Reads one action and its argument from argv, advancing i past them.
-bool ParseAction(int argc, char** argv, int& i, CHostOptions& options, std::string& error)
+bool IsExistingFile(const std::string& path)
 {
-    CHostAction action = {ACTION_LOAD, false, ""};
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string UnknownAction(const std::string& word)
+{
+    if (IsSubcommand(word))
+        return "'" + word + "' is a subcommand and comes first, before the options: vekhost " + word + " ...";
+    if (IsExistingFile(word))
+        return "unknown action '" + word + "'; to load the file, write 'load " + word + "'";
+    return "unknown action '" + word + "'";
+}
+
+// Reads one action and its argument from argv, advancing i past them; after
+// "--" an optional argument may start with '-'.
+bool ParseAction(int argc, char** argv, int& i, bool optionsEnded, CHostOptions& options, std::string& error)
+{
     std::string word = argv[i];
-    if (!FindAction(word, action.kind))
+    const CActionDef* def = FindAction(word);
+    if (!def)
     {
-        error = "unknown action '" + word + "'";
+        error = UnknownAction(word);
         return false;
     }
-    if (action.kind == ACTION_COMMAND || action.kind == ACTION_ANSWER)
+    CHostAction action = {def->kind, false, ""};
+    bool hasNext = i + 1 < argc;
+    if (def->argument == ARGUMENT_REQUIRED && !hasNext)
     {
-        if (i + 1 >= argc)
-        {
-            error = action.kind == ACTION_COMMAND ? "action 'command' needs the command's text"
-                                                  : "action 'answer' needs a file, or 'cancel'";
-            return false;
-        }
-        action.hasArgument = true;
-        action.argument = argv[++i];
+        error = def->missing;
+        return false;
     }
-    else if (action.kind == ACTION_LOAD && i + 1 < argc && !IsActionWord(argv[i + 1]) && argv[i + 1][0] != '-')
+    if (def->argument == ARGUMENT_REQUIRED ||
+        (def->argument == ARGUMENT_OPTIONAL && hasNext && !FindAction(argv[i + 1]) &&
+         (optionsEnded || argv[i + 1][0] != '-')))
     {
         action.hasArgument = true;
         action.argument = argv[++i];
@@ -210,14 +249,42 @@ bool ParseCamera(const std::string& text, CCameraPose& pose)
     return true;
 }
 
+bool CheckPictureName(const std::string& path, std::string& error)
+{
+    if (path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".png") == 0)
+        return true;
+    error = "'" + path + "' does not end in .png: -o writes PNG pictures only";
+    return false;
+}
+
+bool ParseCameraOption(const std::string& text, bool& hasPose, CCameraPose& pose, EViewKind& preset)
+{
+    if (const CViewDef* view = ViewByPreset(text.c_str()))
+    {
+        preset = view->kind;
+        hasPose = false;
+        return true;
+    }
+    preset = VIEW_3D;
+    hasPose = ParseCamera(text, pose);
+    return hasPose;
+}
+
 bool ParseOptions(int argc, char** argv, CHostOptions& options, std::string& error)
 {
+    std::set<const COptionDef*> given;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; i++)
     {
         std::string arg = argv[i];
-        if (arg.size() < 2 || arg[0] != '-')
+        if (arg == "--" && !optionsEnded)
         {
-            if (!ParseAction(argc, argv, i, options, error))
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-')
+        {
+            if (!ParseAction(argc, argv, i, optionsEnded, options, error))
                 return false;
             continue;
         }
@@ -227,6 +294,11 @@ bool ParseOptions(int argc, char** argv, CHostOptions& options, std::string& err
         if (!option)
         {
             error = "unknown option '" + arg + "'";
+            return false;
+        }
+        if (option->takesValue && !option->repeatable && !given.insert(option).second)
+        {
+            error = std::string("option '") + option->longName + "' is given more than once";
             return false;
         }
         if (option->takesValue && !hasInline)

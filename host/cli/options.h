@@ -7,6 +7,7 @@
 
 #include "actions.h"
 #include "gl/camera.h"
+#include "gl/viewtable.h"
 
 // Everything the command line says.
 struct CHostOptions
@@ -20,12 +21,21 @@ struct CHostOptions
     int height = 768;
     bool hasCamera = false;
     CCameraPose camera;
+    // --camera top|front|side|perspective: the 3D view's preset.
+    EViewKind cameraPreset = VIEW_3D;
+    // -o writes a picture even when nothing was drawn.
+    bool allowEmpty = false;
+    bool marks = true;
+    // --mark N: the timeline's vertex, -1 for none.
+    long mark = -1;
+    bool compare = false;
     bool glTrace = false;
     std::map<std::string, std::string> keys;
     bool fileTypes = false;
     bool quiet = false;
     bool verbose = false;
     bool keepLoaded = false;
+    bool allowUntrustedModules = false;
     bool version = false;
     // vekhost view: load the file again when it changes; the frame time.
     bool watch = false;
@@ -39,9 +49,16 @@ struct CHostOptions
 // reason in error.
 bool ParseOptions(int argc, char** argv, CHostOptions& options, std::string& error);
 
-// The helpers behind --size and --camera, exposed for their own checks.
+// The parsers behind --size and --camera. A camera is a pose, or a preset
+// word that sets preset (VIEW_3D for "perspective") and leaves pose alone;
+// hasPose says which.
 bool ParseSize(const std::string& text, int& width, int& height);
 bool ParseCamera(const std::string& text, CCameraPose& pose);
+bool ParseCameraOption(const std::string& text, bool& hasPose, CCameraPose& pose, EViewKind& preset);
+
+// Whether the -o picture's name ends in .png (any case); false with the
+// usage error.
+bool CheckPictureName(const std::string& path, std::string& error);
 
 // The one-line usage shown after a usage error.
 extern const char* const VEKHOST_USAGE;
@@ -49,7 +66,7 @@ extern const char* const VEKHOST_USAGE;
 // What --version prints: vekhost's version and the module interface version.
 extern const char* const VEKHOST_VERSION_TEXT;
 
-// The whole of --help.
-extern const char* const VEKHOST_HELP;
+// The whole of --help, its list of actions taken from the action table.
+std::string HostHelpText();
 
 #endif

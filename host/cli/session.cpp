@@ -14,6 +14,8 @@
 #include "gl/gltrace.h"
 #include "modulepath.h"
 #include "services/commandlist.h"
+#include "namedfile.h"
+#include "services/filedialog.h"
 #include "services/console.h"
 #include "services/filetypes.h"
 #include "services/plugincall.h"
@@ -42,10 +44,23 @@ std::string PluginLabel(const CLoadedPlugin& plugin)
     return "plugin '" + plugin.name + "'";
 }
 
+CViewSettings ViewSettings(const CHostOptions& options)
+{
+    CViewSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.hasPose = options.hasCamera;
+    settings.pose = options.camera;
+    settings.preset = options.cameraPreset;
+    settings.marks = options.marks;
+    settings.mark = options.mark;
+    return settings;
+}
+
 } // namespace
 
 CHostSession::CHostSession(const CHostOptions& options)
-    : mOptions(options), mViews(options.width, options.height, options.hasCamera ? &options.camera : nullptr)
+    : mOptions(options), mViews(ViewSettings(options))
 {
     PrepareServer();
 }
@@ -107,6 +122,7 @@ bool CHostSession::LoadModules(std::string& error)
 {
     AddSearchPaths();
     mbStarted = true;
+    mServer->AllowUntrustedModules(mOptions.allowUntrustedModules);
     g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
     CPluginCall call("the module server", "loading the modules");
     const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
@@ -293,6 +309,25 @@ void CHostSession::Dispatch(const char* command)
                [&] { table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false); });
     mThreads.After(PluginLabel(Plugin()));
     mViews.SceneChanged();
+}
+
+void CHostSession::Load(const char* file)
+{
+    std::string error;
+    if (mOptions.compare && !mViews.KeepLayer(mViews.CurrentName(), error))
+        PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
+    g_FileDialog.Answer(file);
+    Dispatch("LOAD...");
+    g_FileDialog.Answer(nullptr);
+    mViews.NameCurrent(file ? file : "");
+}
+
+bool CHostSession::CheckNamedFile(const std::string& path)
+{
+    if (ReportUnopenable(path))
+        return true;
+    mUnopened++;
+    return false;
 }
 
 std::vector<std::string> CHostSession::CommandList()

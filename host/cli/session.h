@@ -41,6 +41,13 @@ public:
     // The causes the last Start explained on standard error, one a line.
     const std::vector<std::string>& Explanations() const { return mExplanations; }
     void Dispatch(const char* command);
+    // "LOAD..." with its file dialog answered by file (null: cancelled);
+    // with --compare, what was drawn before is kept as a layer first.
+    void Load(const char* file);
+    // A file named for a plugin to read: when it cannot be opened, one line
+    // says why and the run ends with status 1; true when it can.
+    bool CheckNamedFile(const std::string& path);
+    bool AllNamedFilesOpened() const { return mUnopened == 0; }
     // The selected plugin's command list, split into its items.
     std::vector<std::string> CommandList();
     std::vector<std::string> CommandListOf(const CLoadedPlugin& plugin);
@@ -57,7 +64,6 @@ private:
     void AddSearchPaths();
     bool LoadModules(std::string& error);
     void KeepModulesMapped();
-    void ExplainFailures(bool resolved);
     void KeepCompletePlugins();
     // Says which of the plugins the configuration lists were loaded.
     void ReportConfiguredPlugins() const;
@@ -82,6 +88,7 @@ private:
     size_t mSelected = 0;
     bool mbStarted = false;
     CEditorViews mViews;
+    int mUnopened = 0;
 };
 
 #endif

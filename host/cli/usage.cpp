@@ -7,7 +7,10 @@ const char* const VEKHOST_USAGE = "usage: vekhost [options] [action]...   (vekho
 const char* const VEKHOST_VERSION_TEXT = "vekhost " VONEX_VERSION_STRING "\n"
                                          "module interface version " VONEX_INTERFACE_VERSION "\n";
 
-const char* const VEKHOST_HELP =
+namespace
+{
+
+const char* const HELP_BEFORE_ACTIONS =
     "usage: vekhost [options] [action]...\n"
     "       vekhost view [options] [action]...\n"
     "       vekhost new-plugin NAME DIR\n"
@@ -35,6 +38,19 @@ const char* const VEKHOST_HELP =
     "                        camera position and angles in degrees: yaw turns from +X\n"
     "                        towards +Y, positive pitch looks up (default: a camera\n"
     "                        that frames what the plugins draw)\n"
+    "      --camera top|front|side|perspective\n"
+    "                        look at the 3D view from above, the front or the side\n"
+    "                        with an orthographic projection, framed (as the XY, XZ\n"
+    "                        and YZ views show it), or through the framing camera\n"
+    "      --allow-empty     write the -o picture even when nothing was drawn in\n"
+    "                        the 3D view\n"
+    "      --no-marks        no start (green), end (white) and direction marks on\n"
+    "                        the line strips drawn in the 3D view\n"
+    "      --mark N          a cyan cross on vertex N (from 0) of the first line\n"
+    "                        strip drawn in the 3D view\n"
+    "      --compare         keep what was drawn before each load as a layer of its\n"
+    "                        own colour, named in a legend (the newest stays the\n"
+    "                        plugin's own); stats lists each layer\n"
     "      --gl-trace        print every GL call a plugin makes on standard output,\n"
     "                        e.g. glBegin(GL_LINE_STRIP), glVertex3fv(1.5, -2, 3)\n"
     "      --key NAME=VALUE  set a project key, repeatable (basepath defaults to\n"
@@ -48,6 +64,10 @@ const char* const VEKHOST_HELP =
     "      --keep-loaded     keep modules mapped when they are unloaded, so that\n"
     "                        valgrind and sanitizer reports at exit can name\n"
     "                        plugin functions\n"
+    "      --allow-untrusted-modules\n"
+    "                        load modules that others may write (or that another\n"
+    "                        user owns, when running as root) or that lie in such a\n"
+    "                        folder; by default they are refused\n"
     "      --version         vekhost's version and the module interface version\n"
     "      --watch           view: load the file again when it changes on disk\n"
     "      --fps             view: show each frame's time in the status line\n"
@@ -56,24 +76,12 @@ const char* const VEKHOST_HELP =
     "                        run the actions again, keeping the window and camera\n"
     "  -h, --help            this text\n"
     "\n"
-    "actions, run in order on the chosen plugin:\n"
-    "  load FILE | load      \"LOAD...\", its file dialog answered with FILE, or\n"
-    "                        cancelled when no FILE follows (write ./NAME for a file\n"
-    "                        named like an action or an option); refused when the\n"
-    "                        plugin does not list \"LOAD...\"\n"
-    "  answer FILE           the next file dialog that any command opens chooses\n"
-    "                        FILE; 'answer cancel' cancels it (./cancel for a file\n"
-    "                        of that name); dialogs not answered are cancelled\n"
-    "  unload                \"UNLOAD...\"\n"
-    "  info                  \"Configure...\"\n"
-    "  about                 \"About...\"\n"
-    "  command TEXT          dispatch TEXT verbatim\n"
-    "  draw                  one redraw of every view: each hooked 2D window for YZ,\n"
-    "                        XZ and XY, then the 3D view (whose windows first draw\n"
-    "                        once, untraced, for the camera to measure the scene)\n"
-    "  commands              the plugin's command list, one item a line\n"
-    "  modules               the module server's clients (inactive ones marked) and\n"
-    "                        the plugins found\n"
+    "  --                    the end of the options: every word after it is an\n"
+    "                        action or its argument\n"
+    "\n"
+    "actions, run in order on the chosen plugin:\n";
+
+const char* const HELP_AFTER_ACTIONS =
     "\n"
     "With no action and a terminal on standard input, vekhost is interactive: it\n"
     "shows the plugin's menu, runs the item picked by number or name, asks for a\n"
@@ -93,7 +101,11 @@ const char* const VEKHOST_HELP =
     "the arrows and +/- move the camera; M or a right click opens the plugin's\n"
     "menu (a file dialog asks in the window, Tab completes); a file dropped on\n"
     "the window is loaded; S writes the view to a PNG beside the recording; Q or\n"
-    "Escape quits. It needs a display (DISPLAY or WAYLAND_DISPLAY).\n"
+    "Escape quits. Shift+1-4 (or T, top and back) look at the 3D view through\n"
+    "the perspective camera or from above, the front or the side; [ and ] (Shift:\n"
+    "ten at a time), Home and End or a drag on the bar at the bottom move the\n"
+    "cross along the path; L shows or hides the layers of --compare, K the marks;\n"
+    "H, ? or F1 lists every key. It needs a display (DISPLAY or WAYLAND_DISPLAY).\n"
     "\n"
     "Rendering uses Mesa's software drivers: GALLIUM_DRIVER, when set, must be\n"
     "llvmpipe or softpipe.\n"
@@ -113,10 +125,14 @@ const char* const VEKHOST_HELP =
     "  0  everything ran\n"
     "  1  no plugin could be loaded or resolved, the plugin named by -p is not\n"
     "     there, the module configuration file is unreadable, the view could\n"
-    "     not be rendered or written, or load went to a plugin without \"LOAD...\"\n"
+    "     not be rendered or written, load went to a plugin without \"LOAD...\",\n"
+    "     a file named by load or answer could not be opened (a line says why,\n"
+    "     before the plugin is called with it all the same), or -o found nothing\n"
+    "     drawn in the 3D view (no picture is written, an old one is kept; see\n"
+    "     --allow-empty)\n"
     "  a plugin that crashes ends vekhost with its signal (128+N in a shell)\n"
-    "  2  usage error: unknown option or action, missing or bad value, unwritable\n"
-    "     render path\n"
+    "  2  usage error: unknown option or action, missing or bad value, an option\n"
+    "     that takes a value given twice, -o without .png, unwritable render path\n"
     "\n"
     "vekhost validate checks plugin modules the way vekhost loads and drives them,\n"
     "each check in a child process of its own with a time limit, and says what is\n"
@@ -124,8 +140,12 @@ const char* const VEKHOST_HELP =
     "when one failed (vekhost validate --help for its options and checks).\n"
     "\n"
     "examples:\n"
-    "  vekhost load run.vyr_3.dat info -o run.png\n"
-    "      load a recording, print its header, render it\n"
+    "  vekhost load run.vyr_3.dat -o run.png\n"
+    "      load a recording (vyrview prints its header), render it\n"
+    "  vekhost --camera top --compare load a.dat load b.dat stats -o ab.png\n"
+    "      two runs from above in one picture, with their lengths and extents\n"
+    "  for f in *.dat; do vekhost -q load \"$f\" -o \"${f%.dat}.png\" || echo \"$f\"; done\n"
+    "      render many recordings, naming those that failed\n"
     "  vekhost -q --gl-trace load run.vyr_3.dat draw\n"
     "      the GL calls of one redraw\n"
     "  vekhost -q --gl-trace load good.dat load broken.dat draw\n"
@@ -142,3 +162,33 @@ const char* const VEKHOST_HELP =
     "      the interactive menu\n"
     "  vekhost view --watch load run.vyr_3.dat\n"
     "      look around a recording, following it as it is written\n";
+
+// The column where the actions' texts start.
+const size_t HELP_COLUMN = 24;
+
+std::string ActionLines()
+{
+    int count;
+    const CActionDef* defs = ActionDefs(count);
+    std::string text;
+    for (int i = 0; i < count; i++)
+    {
+        std::string line = std::string("  ") + defs[i].synopsis;
+        line.resize(HELP_COLUMN, ' ');
+        for (const char* c = defs[i].help; *c; c++)
+        {
+            line += *c;
+            if (*c == '\n' && c[1])
+                line += std::string(HELP_COLUMN, ' ');
+        }
+        text += line;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string HostHelpText()
+{
+    return HELP_BEFORE_ACTIONS + ActionLines() + HELP_AFTER_ACTIONS;
+}

@@ -31,9 +31,11 @@
     X(lib, glDepthMask) \
     X(lib, glDisable) \
     X(lib, glDisableClientState) \
+    X(lib, glDrawArrays) \
     X(lib, glDrawBuffer) \
     X(lib, glDrawElements) \
     X(lib, glEnable) \
+    X(lib, glEnableClientState) \
     X(lib, glEnd) \
     X(lib, glEndList) \
     X(lib, glFinish) \

@@ -21,6 +21,18 @@ void HostVertex3fv(const float* v)
         glVertex3fv(v);
 }
 
+void HostBegin(GLenum mode)
+{
+    g_GLTrace.RecordBegin(mode);
+    glBegin(mode);
+}
+
+void HostEnd()
+{
+    g_GLTrace.RecordEnd();
+    glEnd();
+}
+
 } // namespace
 
 // Each entry m_pfn_qgl<NAME> traces as "gl<NAME>(...)" with its argument
@@ -41,7 +53,7 @@ _VEKQglTable HostQglTable()
     _VEKQglTable t = _VEKQglTable();
     t.m_nSize = sizeof(_VEKQglTable);
     QGL(AlphaFunc, glAlphaFunc, "ef");
-    QGL(Begin, glBegin, "m");
+    QGL(Begin, HostBegin, "m");
     QGL(BindTexture, glBindTexture, "eu");
     QGL(BlendFunc, glBlendFunc, "BB");
     QGL(CallList, glCallList, "u");
@@ -65,7 +77,7 @@ _VEKQglTable HostQglTable()
     QGL(DrawBuffer, glDrawBuffer, "e");
     QGL(DrawElements, glDrawElements, "miep");
     QGL(Enable, glEnable, "e");
-    QGL(End, glEnd, "");
+    QGL(End, HostEnd, "");
     QGL(EndList, glEndList, "");
     QGL(Finish, glFinish, "");
     QGL(Flush, glFlush, "");

@@ -3,11 +3,14 @@
 
 #include <string>
 
+#include "drawnpaths.h"
 #include "scene.h"
 
 // What the GL table does with a plugin's calls besides running them: print
-// them (--gl-trace), and gather the vertices (the camera's measuring pass,
-// which is never printed).
+// them (--gl-trace), gather the vertices (the camera's measuring pass,
+// which is never printed) and keep them with their primitives (the capture
+// that the marks, stats and layers read), and count the vertices drawn
+// outside a measuring pass.
 class CGLTrace
 {
 public:
@@ -17,21 +20,44 @@ public:
         Update();
     }
     bool IsPrinting() const { return mbPrintingNow; }
-    // Starts (with what to gather into) or ends (null) a measuring pass; at
-    // its end every vertex it took is in the extent.
-    void SetMeasuring(CSceneExtent* pExtent)
+    // Starts (with what to gather into, and where to capture the vertices
+    // and primitives, or null for no capture) or ends (null) a measuring
+    // pass; at its end every vertex it took is in the extent.
+    void SetMeasuring(CSceneExtent* pExtent, CDrawnPaths* pCapture = nullptr)
     {
         FlushBatch();
+        FlushCapture();
         mpExtent = pExtent;
+        mpCapture = pExtent ? pCapture : nullptr;
+        mCaptureFrom = mpCapture ? mpCapture->Vertices().size() : 0;
         Update();
     }
+    void RecordBegin(unsigned int mode)
+    {
+        if (mpCapture)
+            mpCapture->Begin(mode);
+    }
+    void RecordEnd()
+    {
+        if (mpCapture)
+            mpCapture->End();
+    }
+    // Vertices drawn outside measuring passes so far.
+    unsigned long DrawnVertices() const { return mDrawn; }
     // True when a measuring pass took the vertex: it is then not drawn, as
     // nothing of that pass is seen and the vertex stage is a long scene's
     // whole cost.
     bool RecordVertex(float x, float y, float z)
     {
         if (!mpExtent)
+        {
+            mDrawn++;
             return false;
+        }
+        // A captured vertex joins the extent from the capture at the end
+        // of the pass, so that it is written once.
+        if (mpCapture && mpCapture->Add(x, y, z))
+            return true;
         float* slot = mBatch[mBatchCount];
         slot[0] = x;
         slot[1] = y;
@@ -45,6 +71,16 @@ private:
     static const int BATCH_SIZE = 1024;
 
     void Update() { mbPrintingNow = mbPrinting && !mpExtent; }
+    void FlushCapture()
+    {
+        if (!mpCapture)
+            return;
+        const CPointStore& points = mpCapture->Vertices();
+        static_assert(sizeof(CPointStore::CPoint) == sizeof(float[3]), "a point is three floats");
+        mpExtent->AddBatch(reinterpret_cast<const float(*)[3]>(points.data() + mCaptureFrom),
+                           points.size() - mCaptureFrom);
+        mpCapture = nullptr;
+    }
     void FlushBatch()
     {
         if (mpExtent && mBatchCount > 0)
@@ -56,6 +92,10 @@ private:
     // Whether a call is printed now: checked on every call, so kept in one flag.
     bool mbPrintingNow = false;
     CSceneExtent* mpExtent = nullptr;
+    CDrawnPaths* mpCapture = nullptr;
+    // Where this pass's captured vertices start.
+    size_t mCaptureFrom = 0;
+    unsigned long mDrawn = 0;
     // The measuring pass's vertices not yet in the extent.
     int mBatchCount = 0;
     float mBatch[BATCH_SIZE][3];

@@ -2,8 +2,11 @@
 
 #include <GL/osmesa.h>
 #include <malloc.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "glload.h"
 
@@ -54,6 +57,61 @@ void KeepRendererBuffersInHeap()
 #endif
 }
 
+// Mesa's llvmpipe starts a rendering thread per processor, each with its
+// own stack and buffers, and compiles its shaders with LLVM: under an
+// address-space limit (ulimit -v) of a gigabyte or two that fails inside
+// context creation or the first draw, often as a crash. Below this much
+// room it renders on the calling thread alone, which needs far less; below
+// the least room it is not tried at all.
+const size_t THREADED_ROOM = (size_t)4 << 30;
+const size_t LEAST_ROOM = (size_t)96 << 20;
+
+size_t MiB(size_t bytes)
+{
+    return bytes >> 20;
+}
+
+// The address space in use now, from /proc/self/statm; 0 when unknown.
+size_t AddressSpaceInUse()
+{
+    FILE* file = fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (file)
+    {
+        if (fscanf(file, "%lu", &pages) != 1)
+            pages = 0;
+        fclose(file);
+    }
+    return (size_t)pages * (size_t)sysconf(_SC_PAGESIZE);
+}
+
+bool AddressSpaceUsable(std::string& error)
+{
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return true;
+    size_t used = AddressSpaceInUse();
+    size_t room = limit.rlim_cur > used ? (size_t)limit.rlim_cur - used : 0;
+    if (room < LEAST_ROOM)
+    {
+        error = "the address-space limit (ulimit -v) of " + std::to_string(MiB(limit.rlim_cur)) + " MiB leaves " +
+                std::to_string(MiB(room)) + " MiB, too little for Mesa's renderer (it needs at least " +
+                std::to_string(MiB(LEAST_ROOM)) + " MiB)";
+        return false;
+    }
+    const char* threads = getenv("LP_NUM_THREADS");
+    if (room < THREADED_ROOM && !(threads && *threads))
+    {
+        setenv("LP_NUM_THREADS", "0", 1);
+        fflush(stdout);
+        fprintf(stderr,
+                "vekhost: the address-space limit (ulimit -v) leaves %zu MiB, too little for Mesa's rendering "
+                "threads; rendering on one thread\n",
+                MiB(room));
+    }
+    return true;
+}
+
 } // namespace
 
 COffscreenContext::~COffscreenContext()
@@ -64,21 +122,41 @@ COffscreenContext::~COffscreenContext()
     OSMesaDestroyContext(static_cast<OSMesaContext>(mpContext));
 }
 
-bool COffscreenContext::Create(int width, int height, std::string& error)
+bool COffscreenContext::NewBuffer(int width, int height, std::string& error)
 {
-    if (!DriverUsable(error) || !LoadRenderer(error))
-        return false;
     // The buffer comes first, as large as the context will write into it:
     // running out of memory here is one clear line, not a failure somewhere
     // inside Mesa. calloc checks the product itself.
     size_t pixels = (size_t)width * (size_t)height;
     mPixels.reset(static_cast<unsigned char*>(calloc(pixels, 4)));
-    if (!mPixels)
+    if (mPixels)
+        return true;
+    error = "out of memory: a " + PictureSize(width, height) + " picture needs " + std::to_string(pixels * 4) + " bytes";
+    return false;
+}
+
+bool COffscreenContext::Resize(int width, int height, std::string& error)
+{
+    if (!mpContext || !MesaFits(width, height, error))
+        return false;
+    std::unique_ptr<unsigned char, CFree> old(mPixels.release());
+    if (!NewBuffer(width, height, error) ||
+        !OSMesaMakeCurrent(static_cast<OSMesaContext>(mpContext), mPixels.get(), GL_UNSIGNED_BYTE, width, height))
     {
-        error = "out of memory: a " + PictureSize(width, height) + " picture needs " + std::to_string(pixels * 4) +
-                " bytes";
+        if (mPixels)
+            error = "cannot make the OpenGL context current (OSMesa)";
+        mPixels.reset(old.release());
         return false;
     }
+    mWidth = width;
+    mHeight = height;
+    return true;
+}
+
+bool COffscreenContext::Create(int width, int height, std::string& error)
+{
+    if (!DriverUsable(error) || !AddressSpaceUsable(error) || !LoadRenderer(error) || !NewBuffer(width, height, error))
+        return false;
     KeepRendererBuffersInHeap();
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (!context)

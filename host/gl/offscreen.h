@@ -22,8 +22,15 @@ public:
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
     const unsigned char* Pixels() const { return mPixels.get(); }
+    // For what the host writes over a finished frame.
+    unsigned char* MutablePixels() { return mPixels.get(); }
+    // Draws into a new buffer of this size from now on; false with a
+    // reason, the old one kept.
+    bool Resize(int width, int height, std::string& error);
 
 private:
+    bool NewBuffer(int width, int height, std::string& error);
+
     void* mpContext = nullptr;
     int mWidth = 0;
     int mHeight = 0;

@@ -1,23 +1,19 @@
 #include "views.h"
 
 #include <GL/gl.h>
+#include <stdio.h>
 
 #include "glbalance.h"
 #include "gltrace.h"
 #include "grid.h"
+#include "pathmarks.h"
 #include "pngwriter.h"
 #include "services/plugincall.h"
+#include "services/terminaltext.h"
 #include "services/viewhooks.h"
 
 namespace
 {
-
-// The world axes that a 2D view shows across, up and in depth.
-const int VIEW_AXES[3][3] = {
-    {1, 2, 0}, // YZ
-    {0, 2, 1}, // XZ
-    {0, 1, 2}, // XY
-};
 
 // 2D grid lines stand at least this many pixels apart.
 const float GRID_MIN_PIXELS = 12.0f;
@@ -59,54 +55,23 @@ float Aspect(const CViewport& v)
     return (float)v.width / v.height;
 }
 
-} // namespace
-
-const char* ViewName(EViewKind kind)
+// The rectangle a plane camera shows, across and up.
+void PlaneRect(const CPlaneCamera& plane, const CViewport& viewport, float mins[2], float maxs[2])
 {
-    static const char* const NAMES[VIEW_KIND_COUNT] = {"YZ side", "XZ front", "XY top", "3D"};
-    return NAMES[kind];
+    float halfWidth = plane.halfHeight * Aspect(viewport);
+    mins[0] = plane.center[0] - halfWidth;
+    mins[1] = plane.center[1] - plane.halfHeight;
+    maxs[0] = plane.center[0] + halfWidth;
+    maxs[1] = plane.center[1] + plane.halfHeight;
 }
 
-CEditorViews::CEditorViews(int width, int height, const CCameraPose* pPose)
-    : mWidth(width), mHeight(height), mbHasPose(pPose != nullptr)
+// The world seen along a view's depth axis: its across and up axes on the
+// screen, the scene's whole depth inside the clipping range.
+void ApplyPlaneCamera(const CPlaneCamera& plane, const int axes[3], const CViewport& viewport, const CBounds& bounds)
 {
-    if (pPose)
-        mPose = *pPose;
-    for (int kind = 0; kind < VIEW_KIND_COUNT; kind++)
-        mViews[kind].kind = (EViewKind)kind;
-    Reset(VIEW_3D);
-}
-
-void CEditorViews::Measure(float aspect)
-{
-    mScene = CSceneExtent();
-    PrepareFraming(mScene, aspect);
-    ClearView({0, 0, mWidth, mHeight});
-    LoadIdentities();
-    g_GLTrace.SetMeasuring(&mScene);
-    Draw3DWindows();
-    g_GLTrace.SetMeasuring(nullptr);
-    mScene.ReportSkipped();
-    mbMeasured = true;
-}
-
-void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
-{
-    const int* axes = VIEW_AXES[view.kind];
-    float center[3], radius;
-    SceneSphere(mScene.bounds, center, radius);
-    if (view.framed)
-        view.plane.Frame(mScene.bounds, axes);
-    ClearView(viewport);
-    float halfWidth = view.plane.halfHeight * Aspect(viewport);
-    float mins[2] = {view.plane.center[0] - halfWidth, view.plane.center[1] - view.plane.halfHeight};
-    float maxs[2] = {view.plane.center[0] + halfWidth, view.plane.center[1] + view.plane.halfHeight};
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(mins[0], maxs[0], mins[1], maxs[1], -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    view.gridSpacing = DrawPlaneGrid(mins, maxs, viewport.height, GRID_MIN_PIXELS);
+    float center[3], radius, mins[2], maxs[2];
+    SceneSphere(bounds, center, radius);
+    PlaneRect(plane, viewport, mins, maxs);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(mins[0], maxs[0], mins[1], maxs[1], -(center[axes[2]] + 2 * radius), 2 * radius - center[axes[2]]);
@@ -116,7 +81,83 @@ void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
     m[15] = 1;
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(m);
+}
+
+CViewSettings SizedSettings(int width, int height, const CCameraPose* pPose)
+{
+    CViewSettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.hasPose = pPose != nullptr;
+    if (pPose)
+        settings.pose = *pPose;
+    return settings;
+}
+
+void PrintLine(const std::string& line)
+{
+    // A layer's name is a file name from the command line.
+    PrintfTerminalText(stdout, "vekhost: 3D view: %s\n", line.c_str());
+}
+
+} // namespace
+
+const char* ViewName(EViewKind kind)
+{
+    return ViewDef(kind).name;
+}
+
+CEditorViews::CEditorViews(const CViewSettings& settings)
+    : mSettings(settings), mWidth(settings.width), mHeight(settings.height)
+{
+    for (int kind = 0; kind < VIEW_KIND_COUNT; kind++)
+        mViews[kind].kind = (EViewKind)kind;
+    Reset(VIEW_3D);
+}
+
+CEditorViews::CEditorViews(int width, int height, const CCameraPose* pPose)
+    : CEditorViews(SizedSettings(width, height, pPose))
+{
+}
+
+void CEditorViews::Measure(float aspect)
+{
+    mScene = CSceneExtent();
+    PrepareFraming(mScene, aspect);
+    ClearView({0, 0, mWidth, mHeight});
+    LoadIdentities();
+    mDrawn.Clear();
+    g_GLTrace.SetMeasuring(&mScene, mSettings.capture ? &mDrawn : nullptr);
+    Draw3DWindows();
+    g_GLTrace.SetMeasuring(nullptr);
+    mScene.ReportSkipped();
+    mbMeasured = true;
+}
+
+void CEditorViews::MeasureIfChanged()
+{
+    // Every pane has the frame's shape, so one measuring pass frames any.
+    if (!mbMeasured)
+        Measure((float)mWidth / mHeight);
+}
+
+void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
+{
+    const int* axes = ViewDef(view.kind).axes;
+    if (view.framed)
+        view.plane.Frame(mScene.bounds, axes);
+    ClearView(viewport);
+    float mins[2], maxs[2];
+    PlaneRect(view.plane, viewport, mins, maxs);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(mins[0], maxs[0], mins[1], maxs[1], -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    view.gridSpacing = DrawPlaneGrid(mins, maxs, viewport.height, GRID_MIN_PIXELS);
+    ApplyPlaneCamera(view.plane, axes, viewport, mScene.bounds);
     VIEWTYPE vt = (VIEWTYPE)view.kind;
+    unsigned long before = g_GLTrace.DrawnVertices();
     g_ViewHooks.windows2D.ForEach([vt](IGL2DWindow* pWindow) {
         auto draw = [pWindow, vt] {
             CGLBalance balance;
@@ -126,12 +167,21 @@ void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
         if (!CallPlugin(VirtualTableOf(pWindow), "Draw2D", draw))
             g_ViewHooks.windows2D.Unhook(pWindow);
     });
+    view.drawn = g_GLTrace.DrawnVertices() - before;
 }
 
-void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
+void CEditorViews::ApplyPreset(CView& view, const CViewport& viewport)
 {
     const CBounds& bounds = mScene.bounds;
     float aspect = Aspect(viewport);
+    if (view.preset != VIEW_3D)
+    {
+        const int* axes = ViewDef(view.preset).axes;
+        if (view.framed)
+            view.plane.Frame(bounds, axes);
+        ApplyPlaneCamera(view.plane, axes, viewport, bounds);
+        return;
+    }
     CViewCamera camera;
     if (view.framed)
     {
@@ -140,18 +190,43 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
     }
     else
         camera = PlaceCamera(view.orbit.pose, bounds);
-    ClearView(viewport);
     ApplyCamera(camera, aspect);
+}
+
+void CEditorViews::DrawLayers()
+{
+    if (!mbShowLayers || mLayers.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (size_t i = 0; i < mLayers.size(); i++)
+    {
+        const CDrawnPaths& paths = mLayers[i].paths;
+        const float* color = LayerColor(i);
+        glColor4f(color[0], color[1], color[2], 1);
+        glVertexPointer(3, GL_FLOAT, sizeof(CDrawnPaths::CPoint), paths.Vertices().data());
+        for (const CDrawnStrip& strip : paths.Strips())
+            glDrawArrays(strip.mode, (GLint)strip.first, (GLsizei)strip.count);
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
+{
+    ClearView(viewport);
+    ApplyPreset(view, viewport);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    DrawGroundGrid(bounds);
+    DrawGroundGrid(mScene.bounds);
     glDepthMask(GL_TRUE);
     glLineWidth(2.0f);
+    DrawLayers();
     glColor4f(1, 1, 1, 1);
     Draw3DWindows();
     glLineWidth(1.0f);
     glDisable(GL_DEPTH_TEST);
+    if (mSettings.marks || mSettings.mark >= 0)
+        DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark);
 }
 
 void CEditorViews::DrawView(CView& view, const CViewport& viewport)
@@ -167,14 +242,27 @@ bool CEditorViews::Ready(std::string& error)
     return mContext.IsCreated() || mContext.Create(mWidth, mHeight, error);
 }
 
+bool CEditorViews::Resize(int width, int height, std::string& error)
+{
+    if (width == mWidth && height == mHeight)
+        return true;
+    if (!mContext.Resize(width, height, error))
+        return false;
+    mWidth = width;
+    mHeight = height;
+    SceneChanged();
+    return true;
+}
+
 void CEditorViews::DrawFrame(const EViewKind* kinds, const CViewport* viewports, int count)
 {
-    // Every pane has the frame's shape, so one measuring pass frames any.
-    if (!mbMeasured)
-        Measure((float)mWidth / mHeight);
+    MeasureIfChanged();
     for (int i = 0; i < count; i++)
         DrawView(mViews[kinds[i]], viewports[i]);
     glFinish();
+    for (int i = 0; i < count; i++)
+        if (kinds[i] == VIEW_3D && mbShowLayers)
+            mLegend.Burn(viewports[i], mWidth, mContext.MutablePixels());
 }
 
 bool CEditorViews::Redraw(std::string& error)
@@ -189,7 +277,7 @@ bool CEditorViews::Redraw(std::string& error)
     return true;
 }
 
-bool CEditorViews::Render(const std::string& path, std::string& error)
+bool CEditorViews::Render(const std::string& path, bool allowEmpty, std::string& error)
 {
     if (!Ready(error))
         return false;
@@ -197,7 +285,52 @@ bool CEditorViews::Render(const std::string& path, std::string& error)
     const CViewport whole = {0, 0, mWidth, mHeight};
     SceneChanged();
     DrawFrame(&kind, &whole, 1);
+    if (mDrawn.Empty() && mLayers.empty() && mScene.skipped == 0 && !allowEmpty)
+    {
+        error = "nothing was drawn in the 3D view; not writing '" + path + "'";
+        return false;
+    }
     return WritePng(path, mWidth, mHeight, mContext.Pixels(), error);
+}
+
+bool CEditorViews::PrintStats(std::string& error)
+{
+    if (!Ready(error))
+        return false;
+    MeasureIfChanged();
+    fflush(stdout);
+    for (const CDrawnLayer& layer : mLayers)
+    {
+        int number = 1;
+        for (const CDrawnStrip& strip : layer.paths.LineStrips())
+            PrintLine("layer '" + layer.name + "': " + DescribeStrip(number++, MeasureStrip(layer.paths, strip)));
+    }
+    std::vector<CDrawnStrip> strips = mDrawn.LineStrips();
+    if (strips.empty())
+        PrintLine("no line strips drawn");
+    int number = 1;
+    for (const CDrawnStrip& strip : strips)
+        PrintLine(DescribeStrip(number++, MeasureStrip(mDrawn, strip)));
+    fflush(stdout);
+    return true;
+}
+
+bool CEditorViews::KeepLayer(const std::string& name, std::string& error)
+{
+    if (!Ready(error))
+        return false;
+    MeasureIfChanged();
+    if (mDrawn.Empty())
+        return true;
+    mLayers.push_back({name, mDrawn});
+    mLegend.Compose(mLayers, mCurrentName);
+    return true;
+}
+
+void CEditorViews::NameCurrent(const std::string& name)
+{
+    mCurrentName = name;
+    mLegend.Compose(mLayers, mCurrentName);
 }
 
 void CEditorViews::Frame(EViewKind kind)
@@ -208,7 +341,16 @@ void CEditorViews::Frame(EViewKind kind)
 void CEditorViews::Reset(EViewKind kind)
 {
     CView& view = mViews[kind];
-    view.framed = !(kind == VIEW_3D && mbHasPose);
+    if (kind == VIEW_3D)
+        view.preset = mSettings.preset;
+    view.framed = !(view.Orbits() && mSettings.hasPose);
     if (!view.framed)
-        view.orbit.Set(mPose, mScene.bounds);
+        view.orbit.Set(mSettings.pose, mScene.bounds);
+}
+
+void CEditorViews::SetPreset(EViewKind preset)
+{
+    CView& view = mViews[VIEW_3D];
+    view.preset = preset;
+    view.framed = true;
 }

@@ -5,23 +5,37 @@
 #define VEKHOST_VIEWS_H
 
 #include <string>
+#include <vector>
 
 #include "camera.h"
+#include "drawnpaths.h"
+#include "legend.h"
 #include "offscreen.h"
 #include "scene.h"
-
-// The editor's views: the three 2D views, numbered as VIEWTYPE, and the 3D one.
-enum EViewKind
-{
-    VIEW_YZ,
-    VIEW_XZ,
-    VIEW_XY,
-    VIEW_3D,
-    VIEW_KIND_COUNT
-};
+#include "viewtable.h"
 
 // "3D", "XY top", "XZ front" or "YZ side".
 const char* ViewName(EViewKind kind);
+
+// How the views start and what the host draws over the plugins' drawing.
+struct CViewSettings
+{
+    int width = 1024;
+    int height = 768;
+    // A pose given for the 3D camera; else it frames the scene.
+    bool hasPose = false;
+    CCameraPose pose;
+    // The 3D view's camera preset: VIEW_3D for the perspective camera, a 2D
+    // view's kind to look from that view's side orthographically.
+    EViewKind preset = VIEW_3D;
+    // Start, end and direction marks on the captured line strips.
+    bool marks = true;
+    // The timeline's vertex on the first line strip, or -1 for none.
+    long mark = -1;
+    // Capture the vertices the plugins draw; without it there are no marks,
+    // stats or layers (the measure of what capturing costs).
+    bool capture = true;
+};
 
 // A rectangle of the frame in pixels, from its bottom-left corner.
 struct CViewport
@@ -43,6 +57,13 @@ struct CView
     CPlaneCamera plane;
     // The last 2D grid's spacing, for its label.
     float gridSpacing = 0;
+    // The 3D view's camera preset (VIEW_3D: perspective, orbit steers it;
+    // otherwise plane does, as in the 2D view of that kind).
+    EViewKind preset = VIEW_3D;
+    // How many vertices the plugins drew in this 2D view's last redraw.
+    unsigned long drawn = 0;
+
+    bool Orbits() const { return kind == VIEW_3D && preset == VIEW_3D; }
 };
 
 // The editor's views, drawn offscreen into one frame. What the 3D windows
@@ -53,14 +74,28 @@ struct CView
 class CEditorViews
 {
 public:
+    explicit CEditorViews(const CViewSettings& settings);
+    // Views of this size with the default settings, the 3D camera at pPose
+    // when it is not null.
     CEditorViews(int width, int height, const CCameraPose* pPose);
 
     // The "draw" action: the 2D views YZ, XZ and XY, then the 3D view, each
     // over the whole frame; the picture left is the 3D view's. The first
     // draw creates the OpenGL context; false with a reason.
     bool Redraw(std::string& error);
-    // Draws the 3D view alone and writes it to a PNG file.
-    bool Render(const std::string& path, std::string& error);
+    // Draws the 3D view alone and writes it to a PNG file; when nothing
+    // was drawn in it, not unless allowEmpty.
+    bool Render(const std::string& path, bool allowEmpty, std::string& error);
+    // The stats action: a line per captured line strip, the layers' first.
+    bool PrintStats(std::string& error);
+    // Keeps what the plugins draw now as a layer named name (--compare).
+    bool KeepLayer(const std::string& name, std::string& error);
+    // The name the current drawing will have as a layer.
+    void NameCurrent(const std::string& name);
+    const std::vector<CDrawnLayer>& Layers() const { return mLayers; }
+    const std::string& CurrentName() const { return mCurrentName; }
+    void ToggleLayers() { mbShowLayers = !mbShowLayers; }
+    bool LayersShown() const { return mbShowLayers; }
 
     // Creates the OpenGL context if it is not there yet; false with a reason.
     bool Ready(std::string& error);
@@ -71,6 +106,16 @@ public:
     // Frames the view again (F), or resets its camera to the first one (R).
     void Frame(EViewKind kind);
     void Reset(EViewKind kind);
+    // Looks at the 3D view through a camera preset, framed.
+    void SetPreset(EViewKind preset);
+    // What the plugins drew in the 3D view at the last measuring pass.
+    const CDrawnPaths& Drawn() const { return mDrawn; }
+    // The timeline's vertex (see CViewSettings::mark).
+    long Mark() const { return mSettings.mark; }
+    void SetMark(long mark) { mSettings.mark = mark; }
+    void ToggleMarks() { mSettings.marks = !mSettings.marks; }
+    // Makes the frame this size; false with a reason (the old size stays).
+    bool Resize(int width, int height, std::string& error);
 
     CView& View(EViewKind kind) { return mViews[kind]; }
     const CSceneExtent& Scene() const { return mScene; }
@@ -80,17 +125,24 @@ public:
 
 private:
     void Measure(float aspect);
+    void MeasureIfChanged();
     void DrawView(CView& view, const CViewport& viewport);
     void Draw2DView(CView& view, const CViewport& viewport);
     void Draw3DView(CView& view, const CViewport& viewport);
+    void ApplyPreset(CView& view, const CViewport& viewport);
+    void DrawLayers();
 
     COffscreenContext mContext;
+    CViewSettings mSettings;
     int mWidth;
     int mHeight;
-    bool mbHasPose;
-    CCameraPose mPose;
     bool mbMeasured = false;
     CSceneExtent mScene;
+    CDrawnPaths mDrawn;
+    std::vector<CDrawnLayer> mLayers;
+    std::string mCurrentName;
+    CLegend mLegend;
+    bool mbShowLayers = true;
     CView mViews[VIEW_KIND_COUNT];
 };
 

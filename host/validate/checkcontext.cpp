@@ -11,7 +11,8 @@ CCheckContext* g_pCurrentCheck = nullptr;
 
 } // namespace
 
-CCheckContext::CCheckContext(const CModuleFiles& files, int reportFd) : mFiles(files), mReportFd(reportFd)
+CCheckContext::CCheckContext(const CModuleFiles& files, const CRunSettings& settings, int reportFd, int stepFd)
+    : mFiles(files), mSettings(settings), mReportFd(reportFd), mStepFd(stepFd)
 {
 }
 
@@ -20,9 +21,14 @@ std::string CCheckContext::OutputText() const
     return mpOutput ? mpOutput->Text() : std::string();
 }
 
+bool CCheckContext::OutputCut() const
+{
+    return mpOutput && mpOutput->Cut();
+}
+
 void CCheckContext::Step(const std::string& step)
 {
-    mStep = OneLine(step);
+    mStep = OneLine(mStepPrefix + step);
     Send('S', mStep);
 }
 
@@ -38,14 +44,23 @@ void CCheckContext::Verdict(ECheckStatus status, const std::string& message)
 
 void CCheckContext::Send(char kind, const std::string& text)
 {
-    if (mReportFd < 0)
+    SendTo(mReportFd, kind, text);
+    if (kind == 'S' || kind == 'B')
+        SendTo(mStepFd, kind, text);
+}
+
+void CCheckContext::SendTo(int fd, char kind, const std::string& text)
+{
+    if (fd < 0)
         return;
+    // One write, so that lines from two processes on one pipe stay whole
+    // (up to PIPE_BUF).
     std::string line = kind + text + '\n';
     const char* p = line.data();
     size_t left = line.size();
     while (left > 0)
     {
-        ssize_t n = write(mReportFd, p, left);
+        ssize_t n = write(fd, p, left);
         if (n <= 0)
             return;
         p += n;

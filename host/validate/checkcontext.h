@@ -1,12 +1,26 @@
 #ifndef VEKHOST_CHECKCONTEXT_H
 #define VEKHOST_CHECKCONTEXT_H
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
 #include "checkresult.h"
 
 class CStdoutCapture;
+
+// How the checks are run.
+struct CRunSettings
+{
+    int timeoutSeconds = 10;
+    bool inProcess = false;
+    // A plugin call slower than this is warned.
+    int slowMs = 100;
+    // The first random sequence's seed, and how many sequences run.
+    uint64_t seed = 0;
+    int repeat = 4;
+};
 
 // The files one module's checks work on, made once per module by the
 // validator: a private folder holding only a link to the module, which the
@@ -31,17 +45,30 @@ struct CModuleFiles
 class CCheckContext
 {
 public:
-    CCheckContext(const CModuleFiles& files, int reportFd);
+    // Steps and budgets also go to stepFd when it is not -1: the validator
+    // itself hears them even if the check's supervisor is gone.
+    CCheckContext(const CModuleFiles& files, const CRunSettings& settings, int reportFd, int stepFd = -1);
 
     const CModuleFiles& Files() const { return mFiles; }
+    const CRunSettings& Settings() const { return mSettings; }
     // What this process wrote on standard output since the check began.
     void SetOutput(const CStdoutCapture* pOutput) { mpOutput = pOutput; }
     std::string OutputText() const;
+    // Whether standard output reached the capture's cap and was cut there.
+    bool OutputCut() const;
     // text with the private link named by the module's own path.
     std::string AsGiven(std::string text) const;
 
     void Step(const std::string& step);
+    // Put before each step from now on, e.g. "round 3 of 20: ".
+    void SetStepPrefix(const std::string& prefix) { mStepPrefix = prefix; }
     const std::string& CurrentStep() const { return mStep; }
+    // A fresh time limit from now on, for a check made of rounds that each
+    // get the whole limit.
+    void NewBudget() { Send('B', ""); }
+    // The check's body returned: what ends its process now is no fault of
+    // the module.
+    void Done() { Send('D', ""); }
 
     // The first verdict counts; a check may go on (to clean up) after it.
     void Pass(const std::string& message) { Verdict(CHECK_PASS, message); }
@@ -54,9 +81,13 @@ public:
 private:
     void Verdict(ECheckStatus status, const std::string& message);
     void Send(char kind, const std::string& text);
+    void SendTo(int fd, char kind, const std::string& text);
 
     const CModuleFiles& mFiles;
+    const CRunSettings& mSettings;
     int mReportFd;
+    int mStepFd;
+    std::string mStepPrefix;
     const CStdoutCapture* mpOutput = nullptr;
     std::string mStep;
     bool mbHasVerdict = false;

@@ -1,6 +1,10 @@
+#include <stdio.h>
+
+#include <string>
 #include <type_traits>
 
 #include "glcheck.h"
+#include "validatorclient.h"
 #include "viewproxies.h"
 
 namespace
@@ -23,6 +27,29 @@ unsigned int FirstArgument(T first, Rest...)
         return 0;
 }
 
+template <typename T>
+void TraceArgument(std::string& line, T value)
+{
+    char text[32];
+    if constexpr (std::is_floating_point_v<T>)
+        snprintf(text, sizeof text, " %.9g", (double)value);
+    else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+        snprintf(text, sizeof text, " %lld", (long long)value);
+    else
+        snprintf(text, sizeof text, " *");
+    line += text;
+}
+
+template <typename... A>
+void Trace(const char* name, A... args)
+{
+    if (!g_pTrace || g_pTrace->gl.size() > TRACE_LIMIT)
+        return;
+    std::string line = name;
+    (TraceArgument(line, args), ...);
+    g_pTrace->gl += line + "\n";
+}
+
 template <typename Info, typename T, T Member>
 struct CCheckedEntry;
 
@@ -31,7 +58,11 @@ struct CCheckedEntry<Info, R (*_VEKQglTable::*)(A...), Member>
 {
     static R Call(A... args)
     {
-        g_GLCheck.OnCall(Info::Kind(), Info::Name(), FirstArgument(args...));
+        if (OnHostThread(Info::Name()))
+        {
+            g_GLCheck.OnCall(Info::Kind(), Info::Name(), FirstArgument(args...));
+            Trace(Info::Name(), args...);
+        }
         return (g_HostTable.*Member)(args...);
     }
 };

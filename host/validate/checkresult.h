@@ -19,6 +19,9 @@ struct CCheckResult
     ECheckStatus status = CHECK_FAIL;
     std::string message;
     double seconds = 0;
+    // What gave a failure: the check's own verdict ("check"), an abnormal
+    // end of its process ("crash") or its time limit ("timeout").
+    std::string reason = "check";
 };
 
 // "PASS", "FAIL", "WARN" or "SKIP" for the report; lower case for JSON.

@@ -1,7 +1,6 @@
 #include "checkrunner.h"
 
 #include <errno.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -9,130 +8,76 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <set>
 
-#include "stdoutcapture.h"
+#include "checksupervisor.h"
+#include "endreport.h"
+#include "processtree.h"
 
 namespace
 {
 
-typedef std::chrono::steady_clock CClock;
+// How long past its limit a supervisor may stay silent before it is ended.
+const double GRACE_SECONDS = 5;
 
-void RunHere(const CCheckDef& check, CCheckContext& context)
+// The supervisors running, which this process keeps when it ends the
+// orphans a killed supervisor left.
+std::set<pid_t> g_Supervisors;
+
+double Now()
 {
-    CStdoutCapture output;
-    output.Start();
-    context.SetOutput(&output);
-    SetCurrentCheck(&context);
-    check.run(context);
-    SetCurrentCheck(nullptr);
-    if (!context.HasVerdict())
-        context.Fail("the check ended without a verdict");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::string SignalName(int sig)
+void Replace(std::string& text, const std::string& from, const std::string& to)
 {
-    const char* abbrev = sigabbrev_np(sig);
-    return abbrev ? std::string("SIG") + abbrev : "signal " + std::to_string(sig);
+    if (from.empty())
+        return;
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
 }
 
-// What ended a child before its verdict, as "crashed with SIGSEGV",
-// "aborted (SIGABRT)" or "called exit(3)".
-std::string DescribeEnd(int status)
+} // namespace
+
+std::string WithoutPrivatePaths(std::string text, const CModuleFiles& files)
 {
-    if (WIFEXITED(status))
-        return "called exit(" + std::to_string(WEXITSTATUS(status)) + ")";
-    int sig = WTERMSIG(status);
-    if (sig == SIGABRT)
-        return "aborted (SIGABRT)";
-    if (sig == SIGKILL || sig == SIGTERM)
-        return "was killed (" + SignalName(sig) + ")";
-    return "crashed with " + SignalName(sig);
+    Replace(text, files.linkPath, files.modulePath);
+    Replace(text, files.dataFolder, "<private folder>");
+    return text;
 }
 
-int MillisecondsLeft(CClock::time_point deadline)
+CCheckResult RunCheckHere(const CCheckDef& check, const CModuleFiles& files, const CRunSettings& settings)
 {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - CClock::now()).count();
-    return left > 0 ? (int)left : 0;
-}
-
-// Waits for the child to end until the deadline; false when it is still
-// running then.
-bool WaitUntil(pid_t pid, CClock::time_point deadline, int& status)
-{
-    for (;;)
-    {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR))
-            return true;
-        if (MillisecondsLeft(deadline) == 0)
-            return false;
-        usleep(2000);
-    }
-}
-
-// The child's reports: "S<step>" lines, then one "<status digit><message>".
-struct CChildReport
-{
-    std::string step;
-    bool hasVerdict = false;
-    ECheckStatus status = CHECK_FAIL;
-    std::string message;
-
-    void Take(const std::string& line)
-    {
-        if (line.empty() || hasVerdict)
-            return;
-        if (line[0] == 'S')
-            step = line.substr(1);
-        else if (line[0] >= '0' && line[0] <= '3')
-        {
-            hasVerdict = true;
-            status = (ECheckStatus)(line[0] - '0');
-            message = line.substr(1);
-        }
-    }
-};
-
-// Reads the child's reports until it closes its end or the deadline passes;
-// false on the deadline.
-bool ReadReports(int fd, CClock::time_point deadline, CChildReport& report)
-{
-    std::string pending;
-    char buffer[4096];
-    for (;;)
-    {
-        int left = MillisecondsLeft(deadline);
-        if (left == 0)
-            return false;
-        pollfd p = {fd, POLLIN, 0};
-        int ready = poll(&p, 1, left);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return ready < 0;
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return true;
-        pending.append(buffer, (size_t)n);
-        size_t end;
-        while ((end = pending.find('\n')) != std::string::npos)
-        {
-            report.Take(pending.substr(0, end));
-            pending.erase(0, end + 1);
-        }
-    }
-}
-
-CCheckResult RunInChild(const CCheckDef& check, const CModuleFiles& files, int timeoutSeconds)
-{
+    double start = Now();
+    CCheckContext context(files, settings, -1);
+    RunCheckBody(check, context);
     CCheckResult result;
+    result.name = check.name;
+    result.status = context.Status();
+    result.message = WithoutPrivatePaths(context.Message(), files);
+    result.seconds = Now() - start;
+    return result;
+}
+
+CRunningCheck::CRunningCheck(const CCheckDef& check, const CModuleFiles& files, const CRunSettings& settings)
+    : mCheck(check), mFiles(files), mSettings(settings)
+{
+}
+
+CRunningCheck::~CRunningCheck()
+{
+    if (mFd >= 0)
+        close(mFd);
+}
+
+bool CRunningCheck::Start(const std::vector<int>& closeInChild)
+{
+    mStart = mLastHeard = Now();
     int fds[2];
     if (pipe(fds) != 0)
     {
-        result.message = std::string("cannot make a pipe for the check's process: ") + strerror(errno);
-        return result;
+        mResult.message = std::string("cannot make a pipe for the check's process: ") + strerror(errno);
+        return false;
     }
     fflush(stdout);
     fflush(stderr);
@@ -141,56 +86,102 @@ CCheckResult RunInChild(const CCheckDef& check, const CModuleFiles& files, int t
     {
         close(fds[0]);
         close(fds[1]);
-        result.message = std::string("cannot start the check's process: ") + strerror(errno);
-        return result;
+        mResult.message = std::string("cannot start the check's process: ") + strerror(errno);
+        return false;
     }
     if (pid == 0)
     {
+        for (int fd : closeInChild)
+            close(fd);
         close(fds[0]);
-        CCheckContext context(files, fds[1]);
-        RunHere(check, context);
-        // Nothing after the verdict matters: no destructors, no exit handlers.
-        _exit(0);
+        SuperviseCheck(mCheck, mFiles, mSettings, fds[1]);
     }
     close(fds[1]);
-    CClock::time_point deadline = CClock::now() + std::chrono::seconds(timeoutSeconds);
-    CChildReport report;
-    int status = 0;
-    bool inTime = ReadReports(fds[0], deadline, report) && WaitUntil(pid, deadline, status);
-    close(fds[0]);
-    if (!inTime)
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    if (report.hasVerdict)
-    {
-        result.status = report.status;
-        result.message = report.message;
-    }
-    else if (!inTime)
-        result.message = "timed out after " + std::to_string(timeoutSeconds) + " s in " + report.step;
-    else
-        result.message = DescribeEnd(status) + " in " + report.step;
-    return result;
+    mSupervisor = pid;
+    mFd = fds[0];
+    g_Supervisors.insert(pid);
+    return true;
 }
 
-} // namespace
-
-CCheckResult RunCheck(const CCheckDef& check, const CModuleFiles& files, int timeoutSeconds, bool inProcess)
+void CRunningCheck::Take(const std::string& line)
 {
-    CClock::time_point start = CClock::now();
-    CCheckResult result;
-    if (inProcess)
+    if (line.empty())
+        return;
+    if (line[0] == 'C')
+        mChild = (pid_t)atol(line.c_str() + 1);
+    else if (line[0] == 'S')
+        mStep = line.substr(1);
+    else if (line[0] == 'B')
+        mLastHeard = Now();
+    else if (line[0] == 'R' && line.size() > 1)
     {
-        CCheckContext context(files, -1);
-        RunHere(check, context);
-        result.status = context.Status();
-        result.message = context.Message();
+        size_t tab = line.find('\t');
+        mbHasResult = true;
+        mResult.status = (ECheckStatus)(line[1] - '0');
+        mResult.reason = line.substr(2, tab == std::string::npos ? std::string::npos : tab - 2);
+        mResult.message = tab == std::string::npos ? "" : line.substr(tab + 1);
     }
-    else
-        result = RunInChild(check, files, timeoutSeconds);
-    result.name = check.name;
-    result.seconds = std::chrono::duration<double>(CClock::now() - start).count();
-    return result;
+}
+
+bool CRunningCheck::Read()
+{
+    char buffer[4096];
+    ssize_t n = read(mFd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR)
+        return false;
+    if (n <= 0)
+        return true;
+    mPending.append(buffer, (size_t)n);
+    size_t end;
+    while ((end = mPending.find('\n')) != std::string::npos)
+    {
+        Take(mPending.substr(0, end));
+        mPending.erase(0, end + 1);
+    }
+    return mbHasResult;
+}
+
+bool CRunningCheck::Overdue() const
+{
+    return Now() - mLastHeard > mSettings.timeoutSeconds + GRACE_SECONDS;
+}
+
+CCheckResult CRunningCheck::Finish()
+{
+    if (mSupervisor > 0)
+    {
+        if (!mbHasResult && Overdue())
+            kill(mSupervisor, SIGKILL);
+        int status = 0;
+        waitpid(mSupervisor, &status, 0);
+        g_Supervisors.erase(mSupervisor);
+        if (!mbHasResult && Overdue())
+        {
+            if (mChild > 0)
+                kill(-mChild, SIGKILL);
+            EndChildren(g_Supervisors);
+            RemoveWorkFolder(WorkFolder(mFiles, mSupervisor));
+            mResult.status = CHECK_FAIL;
+            mResult.reason = "timeout";
+            mResult.message = "timed out after " + std::to_string(mSettings.timeoutSeconds) + " s in " + mStep;
+        }
+        else if (!mbHasResult)
+        {
+            // The check's child ends with its supervisor; what it left
+            // running comes to this process, a subreaper too.
+            if (mChild > 0)
+                kill(-mChild, SIGKILL);
+            EndChildren(g_Supervisors);
+            RemoveWorkFolder(WorkFolder(mFiles, mSupervisor));
+            mResult.status = CHECK_FAIL;
+            mResult.reason = "crash";
+            mResult.message = "killed its parent, the validator's process that runs the check (it " +
+                              DescribeEnd(status) + "), in " + mStep +
+                              ": a plugin never signals or ends the host's process";
+        }
+    }
+    mResult.name = mCheck.name;
+    mResult.message = WithoutPrivatePaths(mResult.message, mFiles);
+    mResult.seconds = Now() - mStart;
+    return mResult;
 }

@@ -20,12 +20,20 @@ const std::vector<CCheckDef>& CheckDefs()
         {"commands.unknown", "an unknown command and the empty text do nothing harmful", {"plugin.init"}, CheckUnknownCommands},
         {"host.entries", "it calls only the host entries vekhost provides", {"commands.dispatch"}, CheckHostEntries},
         {"views.references", "hooked windows live while hooked; references come in pairs", {"commands.dispatch"}, CheckViewReferences},
+        {"commands.sequences", "random sequences of its commands (--seed, --repeat), each run twice in a row, with redraws between, run clean", {"views.references"}, CheckSequences},
+        {"output.determinism", "one sequence gives the same console text and GL calls in two fresh processes (a warning)", {"commands.sequences"}, CheckDeterminism},
         {"gl.balance", "each window's drawing is balanced (begin/end, push/pop)", {"views.references"}, CheckGLBalance},
         {"gl.errors", "each window's drawing leaves no GL error", {"gl.balance"}, CheckGLErrors},
+        {"gl.outside", "no GL call in a command, outside a window's drawing", {"commands.dispatch"}, CheckGLOutside},
         {"module.shutdown", "shutdown and unload run clean", {"views.references"}, CheckShutdown},
         {"module.files", "the module leaves no file open", {"module.shutdown"}, CheckFiles},
-        {"module.rounds", "repeated rounds grow neither the heap nor the open files", {"module.shutdown"}, CheckRounds},
+        {"module.threads", "host-table calls come from the host's thread; no thread outlives the unload", {"module.shutdown"}, CheckThreads},
+        {"module.rounds", "repeated rounds grow neither the heap nor the open files", {"module.shutdown", "module.threads"}, CheckRounds},
+        {"module.leaks", "no command grows the heap each time it runs, measured per command", {"module.rounds", "commands.sequences", "gl.outside"}, CheckLeaks},
         {"output.stdout", "nothing on standard output outside the host's console", {"entry.sink", "module.shutdown"}, CheckOutput},
+        {"output.stderr", "nothing on standard error (a warning: it reaches the user's terminal)", {"module.shutdown"}, CheckStderr},
+        {"process.state", "the working folder and its files, the locale, the signal mask and handlers and the umask stay as they were (fails); the environment too (a warning: a plugin may set a variable for a library it loads)", {"module.shutdown"}, CheckProcessState},
+        {"plugin.timing", "VEKPlug_Init and each command return within --slow MS (a warning: slow is not wrong)", {"commands.dispatch"}, CheckTiming},
     };
     return defs;
 }

@@ -25,16 +25,26 @@ void CheckCommandList(CCheckContext& check);
 void CheckDispatch(CCheckContext& check);
 void CheckUnknownCommands(CCheckContext& check);
 void CheckHostEntries(CCheckContext& check);
+void CheckSequences(CCheckContext& check);
+void CheckDeterminism(CCheckContext& check);
 
 // The views.
 void CheckViewReferences(CCheckContext& check);
 void CheckGLBalance(CCheckContext& check);
 void CheckGLErrors(CCheckContext& check);
 
+// What it does to the process it shares.
+void CheckProcessState(CCheckContext& check);
+void CheckThreads(CCheckContext& check);
+void CheckTiming(CCheckContext& check);
+void CheckStderr(CCheckContext& check);
+void CheckGLOutside(CCheckContext& check);
+
 // Shutdown, resources and output.
 void CheckShutdown(CCheckContext& check);
 void CheckFiles(CCheckContext& check);
 void CheckRounds(CCheckContext& check);
+void CheckLeaks(CCheckContext& check);
 void CheckOutput(CCheckContext& check);
 
 // Starts the harness and initialises the plugin, for the checks that need a

@@ -11,6 +11,7 @@
 #include "exports.h"
 #include "harness.h"
 #include "iplugin.h"
+#include "symbolbinding.h"
 #include "vekplugin.h"
 #include "igl.h"
 
@@ -162,10 +163,22 @@ void CheckExports(CCheckContext& check)
         return;
     }
     std::string shown = Joined(std::vector<std::string>(extra.begin(), extra.begin() + std::min<size_t>(extra.size(), 3)), ", ");
+    // Which other loaded library defines each, and which definition the
+    // module's calls reach.
+    std::vector<std::string> bindings;
+    CDirectModule module;
+    if (module.Open(check.Files().linkPath, error))
+        for (const std::string& name : extra)
+        {
+            std::string binding = DescribeBinding(name, BindingOf(module.Handle(), name));
+            if (!binding.empty())
+                bindings.push_back(binding);
+        }
     check.Warn("exports " + std::to_string(extra.size()) + " names besides the module system's (" + shown +
                (extra.size() > 3 ? ", ..." : "") +
                "), which can bind across modules: build it with vonex_add_module, whose export list keeps only "
-               "Vonex_EnumerateInterfaces, the VEKPlug_ entries and the log functions");
+               "Vonex_EnumerateInterfaces, the VEKPlug_ entries and the log functions" +
+               (bindings.empty() ? "" : "; " + Joined(bindings, "; ")));
 }
 
 void CheckVersion(CCheckContext& check)

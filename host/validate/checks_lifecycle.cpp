@@ -2,10 +2,13 @@
 // it writes on standard output.
 #include <dlfcn.h>
 
+#include <algorithm>
+
 #include "checkcontext.h"
 #include "checks.h"
 #include "harness.h"
 #include "resources.h"
+#include "stdoutcapture.h"
 #include "viewproxies.h"
 
 namespace
@@ -42,6 +45,36 @@ bool RunRound(CCheckContext& check, bool drawing, long& kept)
     for (size_t at = 0; (at = CapturedLog().find(KEPT_DESCRIPTOR, at)) != std::string::npos; at++)
         kept++;
     return true;
+}
+
+// Runs of one command compared to show its leak: both past the few runs in
+// which the C library's caches of freed blocks (malloc's tcache, counted as
+// in use) fill; and the growth per run below which it is the heap's noise.
+// The comparison is made three times and the middle one counts: a buffer of
+// the process that grows once (by a kilobyte or so) falls in one of them.
+const int BASE_RUNS = 8;
+const int EXTRA_RUNS = 16;
+const int COMPARISONS = 3;
+const long RUN_LEAK_TOLERANCE = 32;
+
+// A round that runs one command, with one answer to its dialog, times
+// times; the heap's growth over the whole round (the module unloaded).
+long FocusedRound(CCheckContext& check, const std::string& command, const char* answer, const std::string& step,
+                  int times, bool& started)
+{
+    // Each round gets the whole time limit.
+    check.NewBudget();
+    size_t before = HeapInUse();
+    {
+        CPluginHarness harness(check);
+        started = StartPlugin(check, harness);
+        if (!started)
+            return 0;
+        for (int run = 1; run <= times; run++)
+            harness.Dispatch(command, answer, step + (run == 1 ? "" : ", run " + std::to_string(run)));
+        harness.Stop();
+    }
+    return (long)HeapInUse() - (long)before;
 }
 
 // What one descriptor costs the heap, as the module system allocates it.
@@ -125,8 +158,12 @@ void CheckRounds(CCheckContext& check)
     size_t heap = 0;
     size_t files = 0;
     long kept = 0;
-    for (int round = 1; round <= WARMUP_ROUNDS + MEASURED_ROUNDS; round++)
+    const int total = WARMUP_ROUNDS + MEASURED_ROUNDS;
+    for (int round = 1; round <= total; round++)
     {
+        // Each round gets the whole time limit, and names itself.
+        check.NewBudget();
+        check.SetStepPrefix("round " + std::to_string(round) + " of " + std::to_string(total) + ": ");
         if (round == WARMUP_ROUNDS + 1)
         {
             heap = HeapInUse();
@@ -136,6 +173,7 @@ void CheckRounds(CCheckContext& check)
         if (!RunRound(check, true, kept))
             return;
     }
+    check.SetStepPrefix("");
     check.Step("measuring the heap and the open files");
     long grown = (long)HeapInUse() - (long)heap - kept * DescriptorBytes();
     long opened = (long)OpenFiles().size() - (long)files;
@@ -148,6 +186,50 @@ void CheckRounds(CCheckContext& check)
                    ": free what each command allocates, or release it at unload");
     else
         check.Pass("neither the heap nor the open files grew over " + rounds);
+}
+
+void CheckLeaks(CCheckContext& check)
+{
+    std::vector<std::string> commands;
+    bool dialog = false;
+    {
+        CPluginHarness harness(check);
+        if (!StartPlugin(check, harness))
+            return;
+        commands = harness.Commands();
+    }
+    const CModuleFiles& files = check.Files();
+    for (const std::string& command : commands)
+        for (const char* answer : {(const char*)nullptr, files.recording.c_str()})
+        {
+            std::string step = "command '" + command + "'" + (answer ? " (with a recording chosen)" : "");
+            bool started = false;
+            // Once to warm up, then the baseline, then with the extra runs.
+            FocusedRound(check, command, answer, step, 1, started);
+            // The activity counts the last round's dialogs.
+            dialog = g_HostActivity.dialogsOpened > 0;
+            std::vector<long> growth;
+            for (int comparison = 0; comparison < COMPARISONS && started; comparison++)
+            {
+                long once = FocusedRound(check, command, answer, step, BASE_RUNS, started);
+                long more = FocusedRound(check, command, answer, step, BASE_RUNS + EXTRA_RUNS, started);
+                growth.push_back(more - once);
+            }
+            if (!started)
+                return;
+            std::sort(growth.begin(), growth.end());
+            long perRun = growth[COMPARISONS / 2] / EXTRA_RUNS;
+            if (perRun > RUN_LEAK_TOLERANCE)
+            {
+                check.Fail(step + " leaks about " + std::to_string(perRun) + " bytes each time it runs (over " +
+                           std::to_string(EXTRA_RUNS) + " more runs in one load): free what it allocates, or keep "
+                           "one buffer and reuse it");
+                return;
+            }
+            if (answer == nullptr && !dialog)
+                break;
+        }
+    check.Pass("no command grew the heap when run again (" + std::to_string(EXTRA_RUNS) + " more runs of each)");
 }
 
 void CheckOutput(CCheckContext& check)
@@ -166,5 +248,7 @@ void CheckOutput(CCheckContext& check)
     else
         check.Fail("wrote on standard output outside the host's console (\"" + outside.substr(0, outside.find('\n')) +
                    "\"): print through the console, g_FuncTable.m_pfnSysPrintf, and leave the module system's lines "
-                   "to the adopted log sink");
+                   "to the adopted log sink" +
+                   (check.OutputCut() ? " (its output was cut at " + std::to_string(STDOUT_CAPTURE_LIMIT >> 20) + " MiB)"
+                                      : ""));
 }

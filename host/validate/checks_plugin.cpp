@@ -1,4 +1,6 @@
 // The checks of the plugin as vekhost resolves, initialises and drives it.
+#include <string.h>
+
 #include <algorithm>
 
 #include "checkcontext.h"
@@ -13,6 +15,38 @@ namespace
 {
 
 const char UNKNOWN_COMMAND[] = "vekhost validate: no such command";
+
+// The longest command name a menu item shows whole.
+const size_t MAX_COMMAND_LENGTH = 255;
+// How much of an over-long name a message quotes.
+const size_t QUOTED_LENGTH = 24;
+
+bool Blank(const std::string& text)
+{
+    return text.find_first_not_of(" \t") == std::string::npos;
+}
+
+// What makes a command's name unfit for a menu, or empty.
+std::string NameProblem(const std::string& name)
+{
+    if (Blank(name))
+        return "is blank: give each command a visible name";
+    if (name.find_first_of("\n\r") != std::string::npos)
+        return "holds a line end: a menu item is one line";
+    if (name.size() > MAX_COMMAND_LENGTH)
+        return "is " + std::to_string(name.size()) + " bytes long: a menu shows at most " +
+               std::to_string(MAX_COMMAND_LENGTH);
+    return "";
+}
+
+// name fit for a one-line message: line ends shown as \n, a long one cut.
+std::string Shown(const std::string& name)
+{
+    std::string shown;
+    for (char c : name.substr(0, QUOTED_LENGTH))
+        shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    return name.size() > QUOTED_LENGTH ? shown + "..." : shown;
+}
 
 std::string Quoted(const std::string& text)
 {
@@ -44,7 +78,9 @@ std::vector<std::string> CommandListProblems(const std::vector<std::string>& ite
         else if (IsSeparator(item) && IsSeparator(items[i - 1]))
             problems.push_back(where + " is a second separator '-' in a row");
         else if (!IsSeparator(item) && std::count(items.begin(), items.begin() + i, item) == 1)
-            problems.push_back("the command " + Quoted(item) + " is listed twice");
+            problems.push_back("the command " + Quoted(Shown(item)) + " is listed twice");
+        else if (!IsSeparator(item) && !NameProblem(item).empty())
+            problems.push_back(where + " " + Quoted(Shown(item)) + " " + NameProblem(item));
     }
     return problems;
 }
@@ -136,7 +172,7 @@ void CheckCommandList(CCheckContext& check)
     if (problems.empty())
         check.Pass(std::string("\"") + list + "\"");
     else
-        check.Fail(Joined(problems, "; ") + " in \"" + list + "\"");
+        check.Fail(Joined(problems, "; ") + " in \"" + (strlen(list) > MAX_COMMAND_LENGTH ? Shown(list) : list) + "\"");
 }
 
 void CheckDispatch(CCheckContext& check)

@@ -75,6 +75,20 @@ void CheckGLBalance(CCheckContext& check)
                  ", each balanced: glBegin with glEnd, pushes with pops, only vertex data in between");
 }
 
+void CheckGLOutside(CCheckContext& check)
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return;
+    harness.DispatchAll([](const std::string&) {});
+    const std::vector<std::string>& calls = g_GLCheck.OutsideCalls();
+    if (calls.empty())
+        check.Pass("no GL call in any command");
+    else
+        check.Fail(FirstOf(calls) + ", outside any window's drawing, where no GL context is current: draw only in "
+                   "Draw2D or Draw3D; in a command, change the plugin's state and let the next redraw show it");
+}
+
 void CheckGLErrors(CCheckContext& check)
 {
     CheckDrawing(check, &CGLCheck::ErrorProblems, ", no GL error after any");

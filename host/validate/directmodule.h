@@ -20,6 +20,7 @@ public:
     bool Open(const std::string& path, std::string& error);
     // The exported entry function, or null.
     PFN_VONEX_ENUMERATEINTERFACES Entry() const;
+    void* Handle() const { return mpHandle; }
 
 private:
     void* mpHandle = nullptr;

@@ -7,6 +7,7 @@
 #include "gl/glenums.h"
 
 CGLCheck g_GLCheck;
+CTrace* g_pTrace = nullptr;
 
 namespace
 {
@@ -48,6 +49,7 @@ void CGLCheck::Reset()
 {
     mBalance.clear();
     mErrors.clear();
+    mOutside.clear();
     mDraws = 0;
 }
 
@@ -87,7 +89,11 @@ void CGLCheck::BeginWindow(const std::string& label)
 void CGLCheck::OnCall(EQglKind kind, const char* name, unsigned int argument)
 {
     if (!mbInWindow)
+    {
+        if (!mCommand.empty())
+            Note(mOutside, std::string("called ") + name + " in " + mCommand);
         return;
+    }
     if (mbInBegin && kind != QGL_VERTEX && kind != QGL_END)
         Note(mWindowBalance, kind == QGL_BEGIN ? "called glBegin inside glBegin (glEnd first)"
                                          : std::string("called ") + name + " between glBegin and glEnd");

@@ -32,6 +32,8 @@ class CGLCheck
 public:
     // Where the redraws stand, e.g. "after command 'LOAD...'".
     void SetSituation(const std::string& situation) { mSituation = situation; }
+    // The plugin command running, e.g. "command 'LOAD...'", or empty.
+    void SetCommand(const std::string& command) { mCommand = command; }
     void BeginWindow(const std::string& label);
     void EndWindow();
     void OnCall(EQglKind kind, const char* name, unsigned int argument);
@@ -39,6 +41,9 @@ public:
     // Each problem once, as "<window and situation>: <what it did>".
     const std::vector<std::string>& BalanceProblems() const { return mBalance; }
     const std::vector<std::string>& ErrorProblems() const { return mErrors; }
+    // The GL calls made in a command outside any window's draw, each once:
+    // "called glClear in command 'LOAD...'".
+    const std::vector<std::string>& OutsideCalls() const { return mOutside; }
     int WindowDraws() const { return mDraws; }
     void Reset();
 
@@ -50,6 +55,8 @@ private:
     void Restore();
 
     std::string mSituation;
+    std::string mCommand;
+    std::vector<std::string> mOutside;
     std::string mLabel;
     bool mbInWindow = false;
     bool mbInBegin = false;
@@ -66,6 +73,18 @@ private:
 };
 
 extern CGLCheck g_GLCheck;
+
+// Where the checked GL entries write the calls they see, one a line with its
+// arguments (pointers as '*', as their addresses differ from run to run),
+// and the console what it prints; null (the default) records nothing.
+struct CTrace
+{
+    std::string gl;
+    std::string console;
+};
+extern CTrace* g_pTrace;
+// The most a trace keeps of each.
+const size_t TRACE_LIMIT = 8u << 20;
 
 // The GL table the validator hands to plugins: each GL entry tells the
 // checking layer, then runs the host's own; the hook entries put the

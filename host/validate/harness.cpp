@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <pthread.h>
 #include <stdio.h>
 
 #include "checkcontext.h"
@@ -54,6 +55,12 @@ void CaptureLogSink(const char* format, va_list args)
         g_CapturedLog.append(buffer, (size_t)length < sizeof buffer ? (size_t)length : sizeof buffer - 1);
 }
 
+void CPluginHarness::NoteTime(const std::string& call, const CTimer& timer)
+{
+    if (timer.Milliseconds() > mCheck.Settings().slowMs)
+        mSlowCalls.push_back(call);
+}
+
 CPluginHarness::CPluginHarness(CCheckContext& check) : mCheck(check), mSearchPath(check.Files().moduleFolder + "/")
 {
 }
@@ -72,6 +79,7 @@ bool CPluginHarness::Start(std::string& error)
 void CPluginHarness::Load()
 {
     g_HostActivity.Reset();
+    g_HostActivity.hostThread = pthread_self();
     g_GLCheck.Reset();
     g_ViewProxies.Clear();
     ClearCapturedLog();
@@ -105,7 +113,9 @@ bool CPluginHarness::Resolve(std::string& error)
 void CPluginHarness::Init()
 {
     mCheck.Step("VEKPlug_Init");
+    CTimer timer;
     mPlugin.table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget);
+    NoteTime("VEKPlug_Init", timer);
 }
 
 std::vector<std::string> CPluginHarness::Commands() const
@@ -121,9 +131,13 @@ void CPluginHarness::Dispatch(const std::string& command, const char* answer, co
 {
     mCheck.Step(step);
     g_FileDialog.Answer(answer);
+    g_GLCheck.SetCommand(step);
     vec_t vMin[3] = {0, 0, 0};
     vec_t vMax[3] = {0, 0, 0};
+    CTimer timer;
     mPlugin.table->m_pfnVEKPlug_Dispatch(command.c_str(), vMin, vMax, false);
+    NoteTime(step, timer);
+    g_GLCheck.SetCommand("");
     g_FileDialog.Answer(nullptr);
 }
 

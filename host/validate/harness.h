@@ -9,6 +9,7 @@
 #include "diagnose/transcript.h"
 #include "services/commandlist.h"
 #include "services/pluginmanager.h"
+#include "timer.h"
 #include "validatorclient.h"
 #include "vonex.h"
 
@@ -59,9 +60,15 @@ public:
     void DropHooks();
     // Drops the hooks, shuts the module server down and unloads the module.
     void Stop();
+    // The plugin calls (VEKPlug_Init, each command) slower than the
+    // settings' limit, in the order they ran.
+    const std::vector<std::string>& SlowCalls() const { return mSlowCalls; }
 
 private:
+    void NoteTime(const std::string& call, const CTimer& timer);
+
     CCheckContext& mCheck;
+    std::vector<std::string> mSlowCalls;
     std::optional<CValidatorHostClient> mClient;
     std::optional<CVonexServer> mServer;
     CResolutionTranscript mTranscript;

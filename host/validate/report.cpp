@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include "vonex_version.h"
+
 namespace
 {
 
@@ -70,9 +72,10 @@ std::string JsonString(const std::string& text)
     return json + "\"";
 }
 
-std::string ReportJson(const std::vector<CModuleReport>& modules)
+std::string ReportJson(const std::vector<CModuleReport>& modules, uint64_t seed)
 {
-    std::string json = "{\"modules\": [";
+    std::string json = "{\"version\": " + JsonString(VONEX_VERSION_STRING) + ", \"seed\": " + std::to_string(seed) +
+                       ", \"modules\": [";
     for (size_t m = 0; m < modules.size(); m++)
     {
         json += std::string(m ? ", " : "") + "{\"module\": " + JsonString(modules[m].module) + ", \"checks\": [";
@@ -83,7 +86,8 @@ std::string ReportJson(const std::vector<CModuleReport>& modules)
             snprintf(seconds, sizeof seconds, "%.3f", checks[c].seconds);
             json += std::string(c ? ", " : "") + "{\"name\": " + JsonString(checks[c].name) +
                     ", \"status\": \"" + StatusName(checks[c].status) + "\", \"message\": " +
-                    JsonString(checks[c].message) + ", \"seconds\": " + seconds + "}";
+                    JsonString(checks[c].message) + ", \"seconds\": " + seconds +
+                    (checks[c].status == CHECK_FAIL ? ", \"reason\": " + JsonString(checks[c].reason) : "") + "}";
         }
         json += "]}";
     }

@@ -1,6 +1,8 @@
 #ifndef VEKHOST_REPORT_H
 #define VEKHOST_REPORT_H
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -18,9 +20,10 @@ std::string ReportLine(const CCheckResult& result);
 // "N passed, N failed, N warned, N skipped", with a line end.
 std::string ClosingLine(const std::vector<CCheckResult>& results);
 
-// {"modules": [{"module": PATH, "checks": [{"name": ..., "status": ...,
-// "message": ..., "seconds": ...}]}]}, with a line end.
-std::string ReportJson(const std::vector<CModuleReport>& modules);
+// {"version": ..., "seed": N, "modules": [{"module": PATH, "checks": [{"name": ...,
+// "status": ..., "message": ..., "seconds": ...}]}]}, with a line end; a
+// failed check also has "reason": "check", "crash" or "timeout".
+std::string ReportJson(const std::vector<CModuleReport>& modules, uint64_t seed);
 
 // A JSON string literal; bytes that are not UTF-8 become U+FFFD.
 std::string JsonString(const std::string& text);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -25,7 +26,8 @@ CStdoutCapture::~CStdoutCapture()
     if (mFile < 0)
         return;
     fflush(stdout);
-    dup2(mSaved, STDOUT_FILENO);
+    fflush(stderr);
+    dup2(mSaved, mFd);
     close(mSaved);
     close(mFile);
 }
@@ -33,27 +35,36 @@ CStdoutCapture::~CStdoutCapture()
 bool CStdoutCapture::Start()
 {
     fflush(stdout);
+    fflush(stderr);
     mFile = OpenTemporary();
     if (mFile < 0)
         return false;
-    mSaved = dup(STDOUT_FILENO);
-    dup2(mFile, STDOUT_FILENO);
+    mSaved = dup(mFd);
+    dup2(mFile, mFd);
     return true;
 }
 
 std::string CStdoutCapture::Text() const
 {
     fflush(stdout);
+    fflush(stderr);
     std::string text;
     if (mFile < 0)
         return text;
     char buffer[4096];
     off_t at = 0;
     ssize_t n;
-    while ((n = pread(mFile, buffer, sizeof buffer, at)) > 0)
+    while (text.size() < STDOUT_CAPTURE_LIMIT && (n = pread(mFile, buffer, sizeof buffer, at)) > 0)
     {
         text.append(buffer, (size_t)n);
         at += n;
     }
     return text;
+}
+
+bool CStdoutCapture::Cut() const
+{
+    fflush(stdout);
+    struct stat st;
+    return mFile >= 0 && fstat(mFile, &st) == 0 && (unsigned long)st.st_size >= STDOUT_CAPTURE_LIMIT;
 }

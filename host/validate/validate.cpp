@@ -3,16 +3,17 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <map>
-
 #include "checkdef.h"
-#include "checkrunner.h"
+#include "checkschedule.h"
 #include "gl/pngwriter.h"
+#include "junit.h"
 #include "privatefolder.h"
 #include "report.h"
+#include "sequences.h"
 #include "validateoptions.h"
 
 namespace
@@ -49,17 +50,9 @@ bool Readable(const std::string& path, std::string& error)
     return ok;
 }
 
-// Why a check is skipped, or empty when it runs: a check it depends on
-// failed or was skipped (one that was not chosen does not count).
-std::string SkipReason(const CCheckDef& check, const std::map<std::string, ECheckStatus>& done)
+bool CanWrite(const std::string& file, std::string& error)
 {
-    for (const char* name : check.after)
-    {
-        auto it = done.find(name);
-        if (it != done.end() && (it->second == CHECK_FAIL || it->second == CHECK_SKIP))
-            return std::string("skipped: ") + name + (it->second == CHECK_FAIL ? " failed" : " was skipped");
-    }
-    return "";
+    return file.empty() || file == "-" || CanWriteFile(file, error);
 }
 
 class CValidator
@@ -80,24 +73,26 @@ public:
         if (mbText)
             printf("%svalidating %s\n", mReports.empty() ? "" : "\n", module.c_str());
         fflush(stdout);
-        mReports.push_back({module, {}});
-        std::vector<CCheckResult>& results = mReports.back().checks;
-        std::map<std::string, ECheckStatus> done;
+        std::vector<const CCheckDef*> chosen;
         for (const CCheckDef& check : CheckDefs())
-        {
-            if (!mOptions.Chooses(check.name))
-                continue;
-            CCheckResult result;
-            std::string skip = SkipReason(check, done);
-            if (skip.empty())
-                result = RunCheck(check, folder.Files(), mOptions.timeoutSeconds, mOptions.inProcess);
-            else
-                result = {check.name, CHECK_SKIP, skip, 0};
-            done[check.name] = result.status;
+            if (mOptions.Chooses(check.name))
+                chosen.push_back(&check);
+        CRunSettings settings;
+        settings.timeoutSeconds = mOptions.timeoutSeconds;
+        settings.inProcess = mOptions.inProcess;
+        settings.slowMs = mOptions.slowMs;
+        settings.seed = mOptions.seed;
+        settings.repeat = mOptions.repeat;
+        std::vector<CCheckResult> results;
+        RunChecks(chosen, folder.Files(), settings, mOptions.jobs, [&](const CCheckResult& done) {
+            CCheckResult result = done;
+            if (mOptions.strict && result.status == CHECK_WARN)
+                result.status = CHECK_FAIL;
             mbFailed = mbFailed || result.status == CHECK_FAIL;
             results.push_back(result);
             Show(result);
-        }
+        });
+        mReports.push_back({module, results});
         if (mbText)
             fputs(ClosingLine(results).c_str(), stdout);
         fflush(stdout);
@@ -108,13 +103,27 @@ public:
     {
         if (mOptions.jsonFile.empty())
             return true;
-        std::string json = ReportJson(mReports);
+        std::string json = ReportJson(mReports, mOptions.seed);
         FILE* file = mbText ? fopen(mOptions.jsonFile.c_str(), "w") : stdout;
         bool ok = file && fputs(json.c_str(), file) >= 0;
         if (file && file != stdout)
             ok = fclose(file) == 0 && ok;
         if (!ok)
             error = "cannot write '" + mOptions.jsonFile + "': " + strerror(errno);
+        return ok;
+    }
+
+    bool WriteJunit(std::string& error) const
+    {
+        if (mOptions.junitFile.empty())
+            return true;
+        std::string xml = ReportJunit(mReports);
+        FILE* file = fopen(mOptions.junitFile.c_str(), "w");
+        bool ok = file && fputs(xml.c_str(), file) >= 0;
+        if (file)
+            ok = fclose(file) == 0 && ok;
+        if (!ok)
+            error = "cannot write '" + mOptions.junitFile + "': " + strerror(errno);
         return ok;
     }
 
@@ -156,13 +165,22 @@ int RunValidate(int argc, char** argv)
     for (const std::string& module : options.modules)
         if (!Readable(module, error))
             return FileError(error);
-    if (!options.jsonFile.empty() && options.jsonFile != "-" && !CanWriteFile(options.jsonFile, error))
+    if (!CanWrite(options.jsonFile, error) || !CanWrite(options.junitFile, error))
         return FileError(error);
+    // What a check leaves running when the module kills the check's own
+    // supervisor comes here, to be ended.
+    if (!options.inProcess)
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+    if (!options.hasSeed)
+        options.seed = FreshSeed();
+    if (options.jsonFile != "-")
+        printf("seed %llu (--seed %llu runs the same sequences again)\n", (unsigned long long)options.seed,
+               (unsigned long long)options.seed);
     CValidator validator(options);
     for (const std::string& module : options.modules)
         if (!validator.Validate(module, error))
             return FileError(error);
-    if (!validator.WriteJson(error))
+    if (!validator.WriteJson(error) || !validator.WriteJunit(error))
         return FileError(error);
     return validator.Failed() ? 1 : 0;
 }

@@ -1,5 +1,8 @@
 #include "validateoptions.h"
 
+#include <algorithm>
+
+#include "checkdef.h"
 #include "numparse.h"
 
 namespace
@@ -27,18 +30,62 @@ bool Matches(const std::vector<std::regex>& patterns, const std::string& name)
     return false;
 }
 
+// A whole number within [low, high]; false with "bad <what> '<value>'
+// (expected <unit>, low to high)" otherwise.
+bool ParseCount(const std::string& value, int low, int high, const char* what, const char* unit, int& number,
+                std::string& error)
+{
+    int64_t parsed;
+    if (value.empty() || value[0] < '0' || value[0] > '9' || !ParseInt(value, low, high, parsed))
+    {
+        error = std::string("bad ") + what + " '" + value + "' (expected " + unit + ", " + std::to_string(low) +
+                " to " + std::to_string(high) + ")";
+        return false;
+    }
+    number = (int)parsed;
+    return true;
+}
+
+bool AddSkip(std::vector<std::string>& skips, const std::string& name, std::string& error)
+{
+    for (const CCheckDef& check : CheckDefs())
+        if (name == check.name)
+        {
+            skips.push_back(name);
+            return true;
+        }
+    error = "no check is named '" + name + "' (see --list)";
+    return false;
+}
+
 // Applies an option that takes a value.
 bool ApplyValue(const std::string& name, const std::string& value, CValidateOptions& options, std::string& error)
 {
     if (name == "--timeout")
+        return ParseCount(value, 1, 3600, "timeout", "whole seconds", options.timeoutSeconds, error);
+    if (name == "-j" || name == "--jobs")
+        return ParseCount(value, 1, 64, "job count", "a whole number", options.jobs, error);
+    if (name == "--slow")
+        return ParseCount(value, 1, 3600000, "slow limit", "whole milliseconds", options.slowMs, error);
+    if (name == "--repeat")
+        return ParseCount(value, 1, 1000, "repeat count", "a whole number", options.repeat, error);
+    if (name == "--seed")
     {
-        int64_t seconds;
-        if (value.empty() || value[0] < '0' || value[0] > '9' || !ParseInt(value, 1, 3600, seconds))
+        int64_t seed;
+        if (value.empty() || value[0] < '0' || value[0] > '9' || !ParseInt(value, 0, INT64_MAX, seed))
         {
-            error = "bad timeout '" + value + "' (expected whole seconds, 1 to 3600)";
+            error = "bad seed '" + value + "' (expected a whole number, 0 or more)";
             return false;
         }
-        options.timeoutSeconds = (int)seconds;
+        options.seed = (uint64_t)seed;
+        options.hasSeed = true;
+        return true;
+    }
+    if (name == "--skip")
+        return AddSkip(options.skips, value, error);
+    if (name == "--junit")
+    {
+        options.junitFile = value;
         return true;
     }
     if (name == "--include")
@@ -59,19 +106,26 @@ bool* Flag(const std::string& name, CValidateOptions& options)
         return &options.inProcess;
     if (name == "--only-failed")
         return &options.onlyFailed;
+    if (name == "--strict")
+        return &options.strict;
     return nullptr;
 }
 
 bool TakesValue(const std::string& name)
 {
-    return name == "--timeout" || name == "--include" || name == "--exclude" || name == "--json";
+    for (const char* option : {"--timeout", "--include", "--exclude", "--json", "--junit", "--skip", "--slow", "--seed", "--repeat", "-j",
+                               "--jobs"})
+        if (name == option)
+            return true;
+    return false;
 }
 
 } // namespace
 
 bool CValidateOptions::Chooses(const std::string& name) const
 {
-    return (includes.empty() || Matches(includes, name)) && !Matches(excludes, name);
+    return (includes.empty() || Matches(includes, name)) && !Matches(excludes, name) &&
+           std::find(skips.begin(), skips.end(), name) == skips.end();
 }
 
 bool ParseValidateOptions(int argc, char** argv, CValidateOptions& options, std::string& error)

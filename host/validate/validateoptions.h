@@ -1,6 +1,8 @@
 #ifndef VEKHOST_VALIDATEOPTIONS_H
 #define VEKHOST_VALIDATEOPTIONS_H
 
+#include <stdint.h>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -12,14 +14,27 @@ struct CValidateOptions
     bool list = false;
     bool inProcess = false;
     bool onlyFailed = false;
+    // Warnings fail the run as failures do.
+    bool strict = false;
     int timeoutSeconds = 10;
+    // Checks run at once, each in its own processes.
+    int jobs = 1;
+    // A plugin call slower than this is warned.
+    int slowMs = 100;
+    // The first random sequence's seed (fresh when none is given), and how
+    // many sequences run.
+    bool hasSeed = false;
+    uint64_t seed = 0;
+    int repeat = 4;
     std::vector<std::regex> includes;
     std::vector<std::regex> excludes;
+    std::vector<std::string> skips;
     // "-" for standard output; empty for no JSON.
     std::string jsonFile;
+    std::string junitFile;
     std::vector<std::string> modules;
 
-    // Whether a check is chosen by --include and --exclude.
+    // Whether a check is chosen by --include, --exclude and --skip.
     bool Chooses(const std::string& name) const;
 };
 

@@ -5,6 +5,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <mutex>
+
 #include "checkcontext.h"
 #include "gl/gltable.h"
 #include "glcheck.h"
@@ -12,11 +15,38 @@
 
 CHostActivity g_HostActivity;
 
+namespace
+{
+
+std::mutex g_ForeignMutex;
+
+} // namespace
+
+// Console calls noted without growing the heap: the leak checks measure it
+// around plugin calls, and a vector's growth would count as the plugin's.
+const size_t CONSOLE_RANGES_KEPT = 4096;
+
 void CHostActivity::Reset()
 {
     consoleRanges.clear();
+    consoleRanges.reserve(CONSOLE_RANGES_KEPT);
     dialogsOpened = 0;
     unprovided.clear();
+    std::lock_guard<std::mutex> lock(g_ForeignMutex);
+    foreignCalls.clear();
+}
+
+bool OnHostThread(const char* entry)
+{
+    if (pthread_equal(pthread_self(), g_HostActivity.hostThread))
+        return true;
+    std::lock_guard<std::mutex> lock(g_ForeignMutex);
+    // The step is the host thread's, read unlocked: only for the message.
+    std::string call = std::string(entry) + " in " + (CurrentCheck() ? CurrentCheck()->CurrentStep() : "");
+    std::vector<std::string>& calls = g_HostActivity.foreignCalls;
+    if (std::find(calls.begin(), calls.end(), call) == calls.end())
+        calls.push_back(call);
+    return false;
 }
 
 namespace
@@ -57,6 +87,10 @@ void ConsolePrintf(const char* format, ...)
     else if (length > 0)
         text = small;
     va_end(args);
+    // Noted, and still kept apart from the module's own output.
+    OnHostThread("m_pfnSysPrintf");
+    if (g_pTrace && g_pTrace->console.size() < TRACE_LIMIT)
+        g_pTrace->console += text;
     off_t start = OutputPosition();
     g_HostEntries.m_pfnSysPrintf("%s", text.c_str());
     NoteConsole(start);
@@ -64,6 +98,7 @@ void ConsolePrintf(const char* format, ...)
 
 int ConsoleMessageBox(void* parent, const char* text, const char* caption, unsigned int type, const char* extra)
 {
+    OnHostThread("m_pfnMessageBox");
     off_t start = OutputPosition();
     int answer = g_HostEntries.m_pfnMessageBox(parent, text, caption, type, extra);
     NoteConsole(start);
@@ -72,7 +107,8 @@ int ConsoleMessageBox(void* parent, const char* text, const char* caption, unsig
 
 const char* WatchedFileDialog(void* parent, int flag, const char* title, const char* path, const char* key)
 {
-    g_HostActivity.dialogsOpened++;
+    if (OnHostThread("m_pfnFileDialog"))
+        g_HostActivity.dialogsOpened++;
     return g_HostEntries.m_pfnFileDialog(parent, flag, title, path, key);
 }
 

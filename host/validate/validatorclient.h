@@ -1,6 +1,7 @@
 #ifndef VEKHOST_VALIDATORCLIENT_H
 #define VEKHOST_VALIDATORCLIENT_H
 
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <string>
@@ -20,9 +21,18 @@ struct CHostActivity
     // The host entries called that vekhost does not provide, each once,
     // with the step of its first call.
     std::vector<std::pair<int, std::string>> unprovided;
+    // The thread that loaded the plugin and calls it; host-table calls from
+    // any other are noted, each entry once, as "m_pfnSysPrintf in command
+    // 'Greet...'".
+    pthread_t hostThread = 0;
+    std::vector<std::string> foreignCalls;
 
     void Reset();
 };
+
+// Whether the caller is the host's thread; when not, notes the entry's call
+// from another thread and returns false.
+bool OnHostThread(const char* entry);
 
 extern CHostActivity g_HostActivity;
 

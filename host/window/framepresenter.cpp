@@ -4,6 +4,8 @@
 #include <SDL_test_font.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "commandmenu.h"
 
 CFramePresenter::~CFramePresenter()
@@ -53,6 +55,38 @@ void CFramePresenter::DrawBar(int y, const char* text)
     SDLTest_DrawString(mpRenderer, 4, y + 3, text);
 }
 
+void CFramePresenter::DrawTimeline(int y, float at)
+{
+    SDL_Rect bar = {0, y, mWidth, TIMELINE_HEIGHT};
+    SDL_SetRenderDrawColor(mpRenderer, 0, 0, 0, 150);
+    SDL_RenderFillRect(mpRenderer, &bar);
+    SDL_SetRenderDrawColor(mpRenderer, 90, 90, 100, 255);
+    SDL_RenderDrawLine(mpRenderer, 4, y + TIMELINE_HEIGHT / 2, mWidth - 5, y + TIMELINE_HEIGHT / 2);
+    SDL_Rect tick = {4 + (int)(at * (mWidth - 9)) - 2, y + 1, 5, TIMELINE_HEIGHT - 2};
+    SDL_SetRenderDrawColor(mpRenderer, 50, 230, 255, 255);
+    SDL_RenderFillRect(mpRenderer, &tick);
+}
+
+void CFramePresenter::DrawHelp(const std::vector<std::string>& lines)
+{
+    int width = 0;
+    for (const std::string& line : lines)
+        width = std::max(width, (int)line.size() * 8);
+    SDL_Rect box = {16, 16, width + 16, (int)lines.size() * LINE_HEIGHT + 12};
+    SDL_SetRenderDrawColor(mpRenderer, 10, 10, 16, 225);
+    SDL_RenderFillRect(mpRenderer, &box);
+    SDL_SetRenderDrawColor(mpRenderer, 150, 150, 160, 255);
+    SDL_RenderDrawRect(mpRenderer, &box);
+    for (size_t i = 0; i < lines.size(); i++)
+    {
+        if (i == 0)
+            SDL_SetRenderDrawColor(mpRenderer, 255, 220, 120, 255);
+        else
+            SDL_SetRenderDrawColor(mpRenderer, 235, 235, 235, 255);
+        SDLTest_DrawString(mpRenderer, box.x + 8, box.y + 6 + (int)i * LINE_HEIGHT, lines[i].c_str());
+    }
+}
+
 void CFramePresenter::DrawMenu(const CCommandMenu& menu)
 {
     int rows = (int)menu.Rows().size();
@@ -87,9 +121,16 @@ void CFramePresenter::Present(const COverlay& overlay)
         SDLTest_DrawString(mpRenderer, overlay.labels[i].x, overlay.labels[i].y, overlay.labels[i].text);
     int bottom = mHeight - LINE_HEIGHT - 2;
     DrawBar(bottom, overlay.status);
+    if (overlay.timeline >= 0)
+    {
+        bottom -= TIMELINE_HEIGHT;
+        DrawTimeline(bottom, overlay.timeline);
+    }
     if (overlay.prompt)
         DrawBar(bottom - LINE_HEIGHT - 2, overlay.prompt);
     if (overlay.menu)
         DrawMenu(*overlay.menu);
+    if (overlay.help)
+        DrawHelp(*overlay.help);
     SDL_RenderPresent(mpRenderer);
 }

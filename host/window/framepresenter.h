@@ -2,6 +2,7 @@
 #define VEKHOST_FRAMEPRESENTER_H
 
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,6 +27,11 @@ struct COverlay
     const char* status = "";
     const char* prompt = nullptr;
     const CCommandMenu* menu = nullptr;
+    // The timeline bar above the status line, with the cross at this
+    // fraction of the path; below 0: no bar.
+    float timeline = -1;
+    // The help overlay's lines, or null.
+    const std::vector<std::string>* help = nullptr;
 };
 
 // Shows finished frames through an SDL renderer, the window's or one that
@@ -36,6 +42,8 @@ class CFramePresenter
 {
 public:
     static const int LINE_HEIGHT = 12;
+    // The timeline bar's height, right above the status line.
+    static const int TIMELINE_HEIGHT = 10;
 
     explicit CFramePresenter(SDL_Renderer* renderer) : mpRenderer(renderer) {}
     CFramePresenter(const CFramePresenter&) = delete;
@@ -50,6 +58,8 @@ public:
 private:
     void DrawMenu(const CCommandMenu& menu);
     void DrawBar(int y, const char* text);
+    void DrawTimeline(int y, float at);
+    void DrawHelp(const std::vector<std::string>& lines);
 
     SDL_Renderer* mpRenderer;
     SDL_Texture* mpTexture = nullptr;

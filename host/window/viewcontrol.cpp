@@ -79,7 +79,7 @@ CView& CViewControl::Steered(EViewKind kind)
 void CViewControl::Pan(EViewKind kind, float right, float up)
 {
     CView& view = Steered(kind);
-    if (kind == VIEW_3D)
+    if (view.Orbits())
         view.orbit.Pan(right, up);
     else
         view.plane.Pan(right, up);
@@ -90,9 +90,9 @@ void CViewControl::Zoom(EViewKind kind, int steps, float right, float up)
     CView& view = Steered(kind);
     float factor = powf(ZOOM_PER_STEP, (float)steps);
     // Not so close that the depth range or the grid lose their precision.
-    if (kind == VIEW_3D && view.orbit.distance * factor >= 1.0f)
+    if (view.Orbits() && view.orbit.distance * factor >= 1.0f)
         view.orbit.Zoom(factor, right, up);
-    else if (kind != VIEW_3D && view.plane.halfHeight * factor >= 0.5f)
+    else if (!view.Orbits() && view.plane.halfHeight * factor >= 0.5f)
         view.plane.Zoom(factor, right, up);
 }
 
@@ -123,7 +123,7 @@ void CViewControl::Motion(int x, int y)
     mLastX = x;
     mLastY = y;
     mTravel += abs(dx) + abs(dy);
-    if (mButton == 1 && mDragged == VIEW_3D)
+    if (mButton == 1 && mViews.View(mDragged).Orbits())
         Steered(VIEW_3D).orbit.Orbit(-dx * DEGREES_PER_PIXEL, -dy * DEGREES_PER_PIXEL);
     else
         Pan(mDragged, (float)dx / mDragHeight, (float)-dy / mDragHeight);
@@ -152,7 +152,7 @@ void CViewControl::Wheel(int steps, int x, int y)
 
 void CViewControl::Arrow(int right, int up, bool across)
 {
-    if (mCurrent == VIEW_3D && !across)
+    if (mViews.View(mCurrent).Orbits() && !across)
         Steered(VIEW_3D).orbit.Orbit(-right * ARROW_DEGREES, up * ARROW_DEGREES);
     else
         Pan(mCurrent, -right * ARROW_PAN, -up * ARROW_PAN);

@@ -16,6 +16,12 @@ public:
 
     CViewControl(CEditorViews& views, int width, int height);
 
+    // The window's new size in pixels.
+    void Resize(int width, int height)
+    {
+        mWidth = width;
+        mHeight = height;
+    }
     // Keys 1-4: one view over the whole window.
     void Show(EViewKind kind);
     // Tab: the four views in quarters, or back to the current one alone.

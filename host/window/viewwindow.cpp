@@ -1,16 +1,24 @@
 #include "viewwindow.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <GL/gl.h>
+#include <math.h>
+
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "cli/namedfile.h"
 #include "cli/session.h"
 #include "commandmenu.h"
+#include "droppeduris.h"
 #include "filewatch.h"
 #include "framepresenter.h"
 #include "modulereload.h"
@@ -20,8 +28,11 @@
 #include "services/console.h"
 #include "services/filedialog.h"
 #include "services/pluginmanager.h"
+#include "services/terminaltext.h"
 #include "viewcontrol.h"
 #include "viewfiles.h"
+#include "viewkeys.h"
+#include "viewstatus.h"
 
 const char* const NO_DISPLAY_MESSAGE =
     "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); use -o FILE.png to render to a file";
@@ -57,14 +68,31 @@ int IgnoreWakeupToClosedWindow(Display* pDisplay, XErrorEvent* pError)
     return g_previousXErrorHandler ? g_previousXErrorHandler(pDisplay, pError) : 0;
 }
 
+// The session the window runs, for an orderly end when the X server goes.
+CHostSession* g_pWindowSession;
+
+// Xlib calls this when the connection to the X server is lost and ends the
+// process when it returns: the modules are shut down first, and one line
+// says what happened instead of Xlib's own.
+[[noreturn]] int EndOnLostDisplay(Display*)
+{
+    fflush(stdout);
+    fputs("vekhost: the connection to the X server was lost; closing the window\n", stderr);
+    if (g_pWindowSession)
+        g_pWindowSession->Stop();
+    fflush(stdout);
+    _exit(1);
+}
+
+// How long the window's size must stay the same before the frame follows.
+const Uint32 RESIZE_SETTLE_MS = 150;
+
 void PostFileChanged()
 {
     SDL_Event event = {};
     event.type = g_fileChangedEvent;
     SDL_PushEvent(&event);
 }
-
-const char* const VIEW_TAGS[VIEW_KIND_COUNT] = {"yz", "xz", "xy", "3d"};
 
 // The file the actions loaded last, the one the window starts on.
 std::string LoadedByActions(const CHostOptions& options)
@@ -96,10 +124,23 @@ private:
     void Present();
     void Handle(const SDL_Event& event);
     void HandleKey(const SDL_Keysym& key);
+    void RunKey(const CKeyBinding& binding, bool shift);
     void HandleMenuKey(SDL_Keycode key);
     void HandleButton(const SDL_MouseButtonEvent& button);
-    void RunCommand(const std::string& command, const char* answer);
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void HandleDrop(const SDL_Event& event);
+    void CheckDropList(const SDL_SysWMmsg& message);
+    bool WaitEvent(SDL_Event& event);
+    void ApplyResize();
+    void RunCommand(const std::string& command);
+    void LoadFile(const std::string& path);
     void SetFile(const std::string& file);
+    size_t TimelineLength() const;
+    void SetMark(long mark);
+    bool OnTimeline(int y) const;
+    void DragTimeline(int x);
+    std::string StatusTail() const;
+    std::string StatusMiddle() const;
     void SavePicture();
     bool AskInWindow(const char* title, const char* types, std::string& chosen);
     void KeepConsole(const char* text);
@@ -126,7 +167,18 @@ private:
     std::string mConsolePartial;
     std::string mDispatching;
     std::string mSwallowText;
+    std::string mAsked;
+    const std::vector<std::string> mHelpLines = KeyHelpLines();
+    std::string mLastDrop;
+    int mDrops = 0;
+    // Paths SDL will hand over for dropped URIs that were refused.
+    std::vector<std::string> mRefusedDrops;
+    int mPendingWidth = 0;
+    int mPendingHeight = 0;
+    Uint32 mResizeDue = 0;
     double mFrameMs = 0;
+    bool mbHelp = false;
+    bool mbTimelineDrag = false;
     bool mbFrameDirty = true;
     bool mbOverlayDirty = true;
     bool mbPrompting = false;
@@ -146,6 +198,7 @@ CViewWindow::CViewWindow(CHostSession& session, const CHostOptions& options)
 
 CViewWindow::~CViewWindow()
 {
+    g_pWindowSession = nullptr;
     mWatch.Stop();
     mModules.Stop();
     g_FileDialog.SetAsker(nullptr);
@@ -170,6 +223,8 @@ bool CViewWindow::Open(std::string& error)
     // it and puts it back when it closes its connections, which is when
     // that error arrives.
     g_previousXErrorHandler = XSetErrorHandler(IgnoreWakeupToClosedWindow);
+    g_pWindowSession = &mSession;
+    XSetIOErrorHandler(EndOnLostDisplay);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -177,8 +232,10 @@ bool CViewWindow::Open(std::string& error)
     }
     g_fileChangedEvent = SDL_RegisterEvents(1);
     mModules.Start();
+    // The X events, to read a drop's URI list before SDL decodes it.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     mpWindow = SDL_CreateWindow("vekhost view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mOptions.width,
-                                mOptions.height, SDL_WINDOW_SHOWN);
+                                mOptions.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (mpWindow)
         mpRenderer = SDL_CreateRenderer(mpWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!mpRenderer)
@@ -199,7 +256,7 @@ bool CViewWindow::RunActions(std::string& error)
     for (const CHostAction& action : mOptions.actions)
         if (!RunAction(mSession, action, error))
             return false;
-    return mOptions.renderFile.empty() || mViews.Render(mOptions.renderFile, error);
+    return mOptions.renderFile.empty() || mViews.Render(mOptions.renderFile, mOptions.allowEmpty, error);
 }
 
 void CViewWindow::SetFile(const std::string& file)
@@ -267,17 +324,71 @@ bool CViewWindow::Draw(std::string& error)
     return true;
 }
 
-void CViewWindow::ComposeOverlay()
+size_t CViewWindow::TimelineLength() const
+{
+    for (const CDrawnStrip& strip : mViews.Drawn().Strips())
+        if (strip.mode == GL_LINE_STRIP && strip.count > 0)
+            return strip.count;
+    return 0;
+}
+
+std::string CViewWindow::StatusMiddle() const
 {
     const std::string& console = mConsolePartial.empty() ? mConsoleLine : mConsolePartial;
-    int n = snprintf(mStatus, sizeof mStatus, "%s | %s | %s | %s", ViewName(mControl.Current()),
-                     mSession.Plugin().name.c_str(), mFile.empty() ? "no file" : BaseName(mFile).c_str(),
-                     console.c_str());
-    if (mOptions.fps && n > 0 && (size_t)n < sizeof mStatus)
-        snprintf(mStatus + n, sizeof mStatus - n, " | %.1f ms a frame", mFrameMs);
+    std::string middle = mSession.Plugin().name + " | " + (mFile.empty() ? "no file" : BaseName(mFile)) + " | " + console;
+    EViewKind current = mControl.Current();
+    const CView& view = mViews.View(current);
+    if (current != VIEW_3D && !mControl.Quarters() && view.drawn == 0)
+        middle = std::string("nothing drawn here: Shift+") + ViewDef(current).key + " shows the 3D view from " +
+                 ViewDef(current).side + " | " + middle;
+    return middle;
+}
+
+std::string CViewWindow::StatusTail() const
+{
+    std::string tail;
+    long mark = mViews.Mark();
+    size_t length = TimelineLength();
+    if (mark >= 0 && length > 0)
+    {
+        const CDrawnStrip* first = nullptr;
+        for (const CDrawnStrip& strip : mViews.Drawn().Strips())
+            if (!first && strip.mode == GL_LINE_STRIP && strip.count > 0)
+                first = &strip;
+        size_t index = std::min((size_t)mark, length - 1);
+        const float* p = mViews.Drawn().Vertices()[first->first + index].v;
+        tail = "vertex " + std::to_string(index) + "/" + std::to_string(length - 1) + " at " + ShortNumber(p[0]) + "," +
+               ShortNumber(p[1]) + "," + ShortNumber(p[2]) + ", " +
+               ShortNumber(DistanceAlong(mViews.Drawn(), *first, index)) + " along | ";
+    }
+    tail += std::to_string(mViews.Drawn().Vertices().size()) + " vertices";
+    if (mOptions.fps)
+    {
+        char ms[32];
+        snprintf(ms, sizeof ms, "%.1f ms a frame", mFrameMs);
+        tail += std::string(" | ") + ms;
+    }
+    return tail;
+}
+
+void CViewWindow::ComposeOverlay()
+{
+    EViewKind current = mControl.Current();
+    std::string head = ViewName(current);
+    if (current == VIEW_3D && mViews.View(VIEW_3D).preset != VIEW_3D)
+        head += std::string(" from ") + ViewDef(mViews.View(VIEW_3D).preset).side;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(mpWindow, &width, &height);
+    std::string status = FitStatus(head, StatusMiddle(), StatusTail(), (size_t)std::max(0, width - 8) / 8);
+    snprintf(mStatus, sizeof mStatus, "%s", status.c_str());
     mOverlay.status = mStatus;
     mOverlay.prompt = mbPrompting ? mPrompt.Line().c_str() : nullptr;
     mOverlay.menu = mMenu.IsOpen() ? &mMenu : nullptr;
+    mOverlay.help = mbHelp ? &mHelpLines : nullptr;
+    size_t length = TimelineLength();
+    mOverlay.timeline = length == 0 ? -1.0f
+                        : length == 1 ? 0.0f
+                                      : (float)std::min((size_t)std::max(0L, mViews.Mark()), length - 1) / (length - 1);
 }
 
 void CViewWindow::Present()
@@ -287,17 +398,34 @@ void CViewWindow::Present()
     mbOverlayDirty = false;
 }
 
-void CViewWindow::RunCommand(const std::string& command, const char* answer)
+void CViewWindow::RunCommand(const std::string& command)
 {
     mMenu.Close();
-    if (answer)
-        g_FileDialog.Answer(answer);
     mDispatching = command;
-    mSession.Dispatch(command.c_str());
+    mAsked.clear();
+    if (command == "LOAD...")
+        mSession.Load(nullptr);
+    else
+        mSession.Dispatch(command.c_str());
+    if (!mAsked.empty())
+        mViews.NameCurrent(mAsked);
     mDispatching.clear();
-    g_FileDialog.Answer(nullptr);
-    if (answer)
-        SetFile(answer);
+    fflush(stdout);
+    mbFrameDirty = true;
+}
+
+void CViewWindow::LoadFile(const std::string& path)
+{
+    // A file that cannot be read leaves the shown file, its title and its
+    // watch as they were; the plugin is still asked, as it would be by a
+    // command line.
+    bool readable = ReportUnopenable(path);
+    mMenu.Close();
+    mDispatching = "LOAD...";
+    mSession.Load(path.c_str());
+    mDispatching.clear();
+    if (readable)
+        SetFile(path);
     fflush(stdout);
     mbFrameDirty = true;
 }
@@ -358,7 +486,11 @@ bool CViewWindow::AskInWindow(const char* title, const char* types, std::string&
     mbPrompting = false;
     mbOverlayDirty = true;
     if (answered && mDispatching == "LOAD...")
-        SetFile(chosen);
+    {
+        mAsked = chosen;
+        if (ReportUnopenable(chosen))
+            SetFile(chosen);
+    }
     return answered;
 }
 
@@ -368,7 +500,7 @@ void CViewWindow::SavePicture()
     if (mbFrameDirty && !Draw(error))
         return;
     mbFrameDirty = false;
-    std::string path = PicturePath(mFile, mControl.Quarters() ? "views" : VIEW_TAGS[mControl.Current()]);
+    std::string path = PicturePath(mFile, mControl.Quarters() ? "views" : ViewDef(mControl.Current()).tag);
     if (WritePng(path, mViews.Width(), mViews.Height(), mViews.Pixels(), error))
     {
         fprintf(stderr, "vekhost: wrote the view to '%s'\n", path.c_str());
@@ -399,7 +531,7 @@ void CViewWindow::HandleMenuKey(SDL_Keycode key)
         if (const std::string* command = mMenu.PickNumber(key - SDLK_0))
         {
             mSwallowText = std::string(1, (char)key);
-            RunCommand(*command, nullptr);
+            RunCommand(*command);
             mSwallowText.clear();
         }
     }
@@ -408,70 +540,127 @@ void CViewWindow::HandleMenuKey(SDL_Keycode key)
     mbOverlayDirty = true;
 }
 
+void CViewWindow::SetMark(long mark)
+{
+    size_t length = TimelineLength();
+    if (length == 0)
+        return;
+    mViews.SetMark(std::max(0L, std::min(mark, (long)length - 1)));
+    mbFrameDirty = true;
+}
+
 void CViewWindow::HandleKey(const SDL_Keysym& key)
 {
-    static const EViewKind BY_NUMBER[] = {VIEW_3D, VIEW_XY, VIEW_XZ, VIEW_YZ};
     if (mMenu.IsOpen())
         return HandleMenuKey(key.sym);
-    bool across = (key.mod & KMOD_SHIFT) != 0;
-    switch (key.sym)
+    bool shift = (key.mod & KMOD_SHIFT) != 0;
+    const CKeyBinding* binding = FindKeyBinding(key.sym, shift, (key.mod & KMOD_CTRL) != 0);
+    if (mbHelp && binding)
     {
-    case SDLK_1:
-    case SDLK_2:
-    case SDLK_3:
-    case SDLK_4:
-        mControl.Show(BY_NUMBER[key.sym - SDLK_1]);
+        // Any key closes the help; H and the other help keys do no more.
+        mbHelp = false;
+        mbOverlayDirty = true;
+        if (binding->command == WINDOW_HELP || binding->command == WINDOW_QUIT)
+            return;
+    }
+    if (binding)
+        RunKey(*binding, shift);
+}
+
+void CViewWindow::RunKey(const CKeyBinding& binding, bool shift)
+{
+    int arg = binding.argument;
+    switch (binding.command)
+    {
+    case WINDOW_SHOW_VIEW:
+        mControl.Show((EViewKind)arg);
         break;
-    case SDLK_TAB:
+    case WINDOW_PRESET:
+        mControl.Show(VIEW_3D);
+        mViews.SetPreset((EViewKind)arg);
+        break;
+    case WINDOW_TOGGLE_TOP:
+        mControl.Show(VIEW_3D);
+        mViews.SetPreset(mViews.View(VIEW_3D).preset == VIEW_XY ? VIEW_3D : VIEW_XY);
+        break;
+    case WINDOW_QUARTERS:
         mControl.ToggleQuarters();
         break;
-    case SDLK_f:
+    case WINDOW_FRAME:
         mViews.Frame(mControl.Current());
         break;
-    case SDLK_r:
-        if (key.mod & KMOD_CTRL)
-            return ReloadModules();
+    case WINDOW_RELOAD:
+        return ReloadModules();
+    case WINDOW_RESET:
         mViews.Reset(mControl.Current());
         break;
-    case SDLK_LEFT:
-        mControl.Arrow(-1, 0, across);
+    case WINDOW_ARROW:
+    {
+        int right = arg > 1 ? 1 : arg < -1 ? -1 : 0;
+        mControl.Arrow(right, arg - right * 3, shift);
         break;
-    case SDLK_RIGHT:
-        mControl.Arrow(1, 0, across);
+    }
+    case WINDOW_ZOOM:
+        mControl.ZoomStep(arg);
         break;
-    case SDLK_UP:
-        mControl.Arrow(0, 1, across);
+    case WINDOW_MARK_STEP:
+        SetMark(std::max(0L, mViews.Mark()) + arg);
         break;
-    case SDLK_DOWN:
-        mControl.Arrow(0, -1, across);
+    case WINDOW_MARK_START:
+        SetMark(0);
         break;
-    case SDLK_PLUS:
-    case SDLK_EQUALS:
-    case SDLK_KP_PLUS:
-        mControl.ZoomStep(1);
+    case WINDOW_MARK_END:
+        SetMark((long)TimelineLength() - 1);
         break;
-    case SDLK_MINUS:
-    case SDLK_KP_MINUS:
-        mControl.ZoomStep(-1);
+    case WINDOW_LAYERS:
+        mViews.ToggleLayers();
         break;
-    case SDLK_m:
+    case WINDOW_MARKS:
+        mViews.ToggleMarks();
+        break;
+    case WINDOW_MENU:
         mMenu.Open(8, 8);
         mbOverlayDirty = true;
         return;
-    case SDLK_s:
+    case WINDOW_SAVE:
         return SavePicture();
-    case SDLK_q:
-    case SDLK_ESCAPE:
-        mbQuit = true;
+    case WINDOW_HELP:
+        mbHelp = true;
+        mbOverlayDirty = true;
         return;
-    default:
+    case WINDOW_QUIT:
+        mbQuit = true;
         return;
     }
     mbFrameDirty = true;
 }
 
+bool CViewWindow::OnTimeline(int y) const
+{
+    int bottom = mViews.Height() - CFramePresenter::LINE_HEIGHT - 2;
+    return TimelineLength() > 0 && y >= bottom - CFramePresenter::TIMELINE_HEIGHT && y < bottom;
+}
+
+void CViewWindow::DragTimeline(int x)
+{
+    size_t length = TimelineLength();
+    float at = (float)(x - 4) / std::max(1, mViews.Width() - 9);
+    SetMark(lroundf(std::max(0.0f, std::min(1.0f, at)) * (float)(length - 1)));
+}
+
 void CViewWindow::HandleButton(const SDL_MouseButtonEvent& button)
 {
+    if (button.type == SDL_MOUSEBUTTONUP && mbTimelineDrag)
+    {
+        mbTimelineDrag = false;
+        return;
+    }
+    if (button.type == SDL_MOUSEBUTTONDOWN && button.button == SDL_BUTTON_LEFT && !mMenu.IsOpen() &&
+        OnTimeline(button.y))
+    {
+        mbTimelineDrag = true;
+        return DragTimeline(button.x);
+    }
     if (button.type == SDL_MOUSEBUTTONUP)
     {
         if (mControl.Release(button.button))
@@ -485,7 +674,7 @@ void CViewWindow::HandleButton(const SDL_MouseButtonEvent& button)
         const std::string* command = mMenu.PickAt(button.x, button.y);
         mMenu.Close();
         if (command)
-            RunCommand(*command, nullptr);
+            RunCommand(*command);
         mbOverlayDirty = true;
         return;
     }
@@ -500,7 +689,7 @@ void CViewWindow::Handle(const SDL_Event& event)
         mbQuit = true;
         break;
     case SDL_WINDOWEVENT:
-        mbOverlayDirty = true;
+        HandleWindowEvent(event.window);
         break;
     case SDL_KEYDOWN:
         HandleKey(event.key.keysym);
@@ -510,6 +699,11 @@ void CViewWindow::Handle(const SDL_Event& event)
         HandleButton(event.button);
         break;
     case SDL_MOUSEMOTION:
+        if (mbTimelineDrag)
+        {
+            DragTimeline(event.motion.x);
+            break;
+        }
         mControl.Motion(event.motion.x, event.motion.y);
         if (event.motion.state)
             mbFrameDirty = true;
@@ -524,18 +718,118 @@ void CViewWindow::Handle(const SDL_Event& event)
         mbFrameDirty = true;
         break;
     }
-    case SDL_DROPFILE:
-    {
-        std::string path = event.drop.file;
-        SDL_free(event.drop.file);
-        RunCommand("LOAD...", path.c_str());
+    case SDL_SYSWMEVENT:
+        CheckDropList(*event.syswm.msg);
         break;
-    }
+    case SDL_DROPBEGIN:
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+    case SDL_DROPCOMPLETE:
+        HandleDrop(event);
+        break;
     default:
         if (event.type == g_fileChangedEvent)
             mbReload = true;
         mModules.Note(event);
         break;
+    }
+}
+
+void CViewWindow::HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    mbOverlayDirty = true;
+    if (event.event != SDL_WINDOWEVENT_SIZE_CHANGED)
+        return;
+    mPendingWidth = event.data1;
+    mPendingHeight = event.data2;
+    mResizeDue = SDL_GetTicks() + RESIZE_SETTLE_MS;
+}
+
+void CViewWindow::ApplyResize()
+{
+    std::string error;
+    int width = std::max(1, std::min(mPendingWidth, 16384)), height = std::max(1, std::min(mPendingHeight, 16384));
+    mPendingWidth = mPendingHeight = 0;
+    if (!mViews.Resize(width, height, error))
+    {
+        PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
+        return;
+    }
+    mControl.Resize(width, height);
+    mbFrameDirty = true;
+}
+
+void CViewWindow::HandleDrop(const SDL_Event& event)
+{
+    // A drop of many files comes as one batch: the last one is loaded.
+    if (event.type == SDL_DROPBEGIN)
+        mDrops = 0;
+    auto refused = event.type == SDL_DROPFILE ? std::find(mRefusedDrops.begin(), mRefusedDrops.end(), event.drop.file)
+                                              : mRefusedDrops.end();
+    if (refused != mRefusedDrops.end())
+        mRefusedDrops.erase(refused);
+    else if (event.type == SDL_DROPFILE)
+    {
+        mLastDrop = event.drop.file;
+        mDrops++;
+    }
+    if (event.drop.file)
+        SDL_free(event.drop.file);
+    if (event.type != SDL_DROPCOMPLETE || mDrops == 0)
+        return;
+    if (mDrops > 1)
+        PrintfTerminalText(stderr, "vekhost: %d files were dropped; loading the last one, '%s', and skipping %d\n",
+                           mDrops, mLastDrop.c_str(), mDrops - 1);
+    mDrops = 0;
+    LoadFile(mLastDrop);
+}
+
+void CViewWindow::CheckDropList(const SDL_SysWMmsg& message)
+{
+    // SDL reads the list of a drop from the property the selection was
+    // converted into, when it takes this event after us, and leaves it
+    // there: reading it here sees what SDL is about to decode.
+    if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != SelectionNotify)
+        return;
+    const XSelectionEvent& selection = message.msg.x11.event.xselection;
+    if (selection.property == None ||
+        selection.target != XInternAtom(selection.display, "text/uri-list", True))
+        return;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(selection.display, selection.requestor, selection.property, 0, 1 << 24, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success || !data)
+        return;
+    std::string list(reinterpret_cast<const char*>(data), count * (format / 8));
+    XFree(data);
+    char hostname[256] = "";
+    gethostname(hostname, sizeof hostname - 1);
+    for (const CRefusedUri& uri : RefusedUris(list, hostname))
+    {
+        PrintfTerminalText(stderr, "vekhost: not loading the dropped '%s': %s\n", uri.uri.c_str(), uri.reason.c_str());
+        if (!uri.delivered.empty())
+            mRefusedDrops.push_back(uri.delivered);
+    }
+}
+
+bool CViewWindow::WaitEvent(SDL_Event& event)
+{
+    if (mPendingWidth == 0)
+        return SDL_WaitEvent(&event) != 0;
+    for (;;)
+    {
+        Uint32 now = SDL_GetTicks();
+        if (!SDL_TICKS_PASSED(now, mResizeDue) && SDL_WaitEventTimeout(&event, (int)(mResizeDue - now)))
+            return true;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), mResizeDue))
+        {
+            ApplyResize();
+            event.type = SDL_USEREVENT;
+            event.user.type = 0;
+            return true;
+        }
     }
 }
 
@@ -552,7 +846,7 @@ bool CViewWindow::Run(std::string& error)
         if (mbOverlayDirty)
             Present();
         SDL_Event event;
-        if (!SDL_WaitEvent(&event))
+        if (!WaitEvent(event))
         {
             error = std::string("the window's events stopped: ") + SDL_GetError();
             return false;
@@ -566,7 +860,7 @@ bool CViewWindow::Run(std::string& error)
         {
             mbReload = false;
             std::string file = mFile;
-            RunCommand("LOAD...", file.c_str());
+            LoadFile(file);
         }
     }
     return true;

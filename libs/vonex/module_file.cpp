@@ -1,22 +1,30 @@
-#include <dlfcn.h>
 #include <elf.h>
-#include <fcntl.h>
+#include <endian.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "internal.h"
 #include "module_load.h"
+#include "module_trust.h"
+#include "regular_file.h"
 
 namespace
 {
 
 const char* const NOT_REGULAR = "not a regular file";
+const char* const HEADERS_OUTSIDE = "truncated: program headers past the end of the file";
+const char* const SEGMENT_OUTSIDE = "truncated: segment past the end of the file";
 
-bool ReadAt(int fd, void* buffer, size_t length, off_t offset)
+// The start of a module file, read at once: the ELF header and, in every
+// usual layout, the program headers right after it.
+struct CFileStart
 {
-    return pread(fd, buffer, length, offset) == (ssize_t)length;
-}
+    unsigned char bytes[2048];
+    size_t length;
+};
 
 // Whether [offset, offset + length) lies inside a file of size bytes,
 // without letting the sum overflow.
@@ -25,106 +33,101 @@ bool Inside(uint64_t offset, uint64_t length, uint64_t size)
     return length <= size && offset <= size - length;
 }
 
+// The program header table, from the bytes read already when it lies in
+// them, else read on its own; null when the file does not hold it all.
+const unsigned char* ProgramHeaders(int fd, const CFileStart& start, uint64_t offset, size_t length,
+                                    std::vector<unsigned char>& rest)
+{
+    if (Inside(offset, length, start.length))
+        return start.bytes + offset;
+    rest.resize(length);
+    if (pread(fd, rest.data(), length, (off_t)offset) != (ssize_t)length)
+        return nullptr;
+    return rest.data();
+}
+
 // The loader maps every loadable segment from the file and touches it while
 // relocating: a segment that the file does not hold ends the process with
 // SIGBUS instead of an error. Anything the loader only reads (a file too
 // short for its header, a foreign class or byte order) it reports itself.
-template <typename Ehdr, typename Phdr>
-const char* SegmentsOutside(int fd, uint64_t size)
+template <typename Ehdr, typename Phdr> const char* SegmentsOutside(int fd, const CFileStart& start, uint64_t size)
 {
     Ehdr header;
-    if (!ReadAt(fd, &header, sizeof header, 0))
+    if (start.length < sizeof header)
         return nullptr;
+    memcpy(&header, start.bytes, sizeof header);
     if (header.e_phentsize != sizeof(Phdr))
         return nullptr;
-    if (!Inside(header.e_phoff, (uint64_t)header.e_phnum * sizeof(Phdr), size))
-        return "truncated: program headers past the end of the file";
+    uint64_t length = (uint64_t)header.e_phnum * sizeof(Phdr);
+    if (!Inside(header.e_phoff, length, size))
+        return HEADERS_OUTSIDE;
+    std::vector<unsigned char> rest;
+    const unsigned char* table = ProgramHeaders(fd, start, header.e_phoff, (size_t)length, rest);
+    if (!table)
+        return HEADERS_OUTSIDE;
     for (unsigned i = 0; i < header.e_phnum; i++)
     {
         Phdr segment;
-        if (!ReadAt(fd, &segment, sizeof segment, header.e_phoff + (uint64_t)i * sizeof segment))
-            return "truncated: program headers past the end of the file";
+        memcpy(&segment, table + (size_t)i * sizeof segment, sizeof segment);
         if (segment.p_type == PT_LOAD && !Inside(segment.p_offset, segment.p_filesz, size))
-            return "truncated: segment past the end of the file";
+            return SEGMENT_OUTSIDE;
     }
     return nullptr;
 }
 
 const char* ElfOutsideFile(int fd, uint64_t size)
 {
-    unsigned char ident[EI_NIDENT];
-    if (!ReadAt(fd, ident, sizeof ident, 0) || memcmp(ident, ELFMAG, SELFMAG) != 0)
+    CFileStart start;
+    ssize_t got = pread(fd, start.bytes, sizeof start.bytes, 0);
+    start.length = got > 0 ? (size_t)got : 0;
+    const unsigned char* ident = start.bytes;
+    if (start.length < EI_NIDENT || memcmp(ident, ELFMAG, SELFMAG) != 0)
         return nullptr;
     if (ident[EI_DATA] != (__BYTE_ORDER == __LITTLE_ENDIAN ? ELFDATA2LSB : ELFDATA2MSB))
         return nullptr;
     if (ident[EI_CLASS] == ELFCLASS32)
-        return SegmentsOutside<Elf32_Ehdr, Elf32_Phdr>(fd, size);
+        return SegmentsOutside<Elf32_Ehdr, Elf32_Phdr>(fd, start, size);
     if (ident[EI_CLASS] == ELFCLASS64)
-        return SegmentsOutside<Elf64_Ehdr, Elf64_Phdr>(fd, size);
+        return SegmentsOutside<Elf64_Ehdr, Elf64_Phdr>(fd, start, size);
     return nullptr;
 }
 
-// The file is looked at (after links) before it is opened, so that a FIFO or
-// a device is never opened at all; the open itself does not block either,
-// and the file opened must be the one looked at.
-const char* FileRefusal(const char* soname)
+// The file's refusal and its kind; false when it may be loaded.
+bool FileRefusal(const char* soname, CVnxTrust* trust, EVonexRefusal& why, Str& reason, CVnxFileId& id)
 {
-    struct stat seen;
-    if (stat(soname, &seen) != 0)
-        return nullptr;
-    if (!S_ISREG(seen.st_mode))
-        return NOT_REGULAR;
-    int fd = open(soname, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
     struct stat opened;
-    const char* refusal = nullptr;
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev ||
-        opened.st_ino != seen.st_ino)
-        refusal = NOT_REGULAR;
-    else
-        refusal = ElfOutsideFile(fd, (uint64_t)opened.st_size);
-    close(fd);
-    return refusal;
-}
-
-// Asked not to load, the loader hands back an object it already holds under
-// this name or as this file (same device and inode, so links and hard links
-// are found too); it is this server's when one of its slots has the handle.
-const CVonexClientSlot* LoadedSlotOf(const char* soname, const std::list<CVonexClientSlot>& slots)
-{
-    void* handle = dlopen(soname, RTLD_LAZY | RTLD_NOLOAD);
-    if (!handle)
+    bool notRegular;
+    int fd = Vnx_OpenRegularFile(soname, opened, notRegular);
+    if (fd < 0 && notRegular)
     {
-        dlerror();
-        return nullptr;
+        why = VNX_REFUSED_NOT_REGULAR;
+        reason = NOT_REGULAR;
     }
-    const CVonexClientSlot* found = nullptr;
-    for (const CVonexClientSlot& slot : slots)
-        if (slot.mpDLL == handle)
-        {
-            found = &slot;
-            break;
-        }
-    Vnx_CloseSO(handle);
-    return found;
+    if (fd < 0)
+        return notRegular;
+    id = CVnxFileId{opened.st_dev, opened.st_ino};
+    bool refused = trust && Vnx_UntrustedModule(soname, opened, *trust, reason);
+    why = VNX_REFUSED_UNTRUSTED;
+    if (!refused)
+    {
+        const char* outside = ElfOutsideFile(fd, (uint64_t)opened.st_size);
+        refused = outside != nullptr;
+        why = VNX_REFUSED_TRUNCATED;
+        reason = outside;
+    }
+    close(fd);
+    return refused;
 }
 
 } // namespace
 
-bool Vnx_RefuseModuleFile(const char* soname, const std::list<CVonexClientSlot>& slots, EVonexRefusal& why,
-                          Str& reason)
+bool Vnx_ModuleFileRefusal(const char* soname, CVnxTrust* trust, EVonexRefusal& why, Str& reason, CVnxFileId& id)
 {
-    if (const char* refusal = FileRefusal(soname))
-    {
-        why = refusal == NOT_REGULAR ? VNX_REFUSED_NOT_REGULAR : VNX_REFUSED_TRUNCATED;
-        reason = refusal;
-        return true;
-    }
-    const CVonexClientSlot* loaded = LoadedSlotOf(soname, slots);
-    if (!loaded)
-        return false;
-    why = VNX_REFUSED_ALREADY_LOADED;
-    reason.Format("already loaded as '%s'", loaded->mFileName.GetBuffer());
-    return true;
+    id = CVnxFileId{0, 0};
+    return FileRefusal(soname, trust, why, reason, id);
+}
+
+void Vnx_AlreadyLoaded(const CVonexClientSlot& loaded, Str& reason)
+{
+    reason.Format("already loaded as '%s'", loaded.mFileName.GetBuffer());
 }

@@ -10,6 +10,16 @@ static bool IsApiEntry(xmlNodePtr node)
     return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, BAD_CAST "api") == 0;
 }
 
+// The element's own text is that of its text and CDATA children, in order,
+// and an entity reference's declared value (not expanded further, so that
+// nested entities cannot multiply it); comments, processing instructions and
+// child elements add none.
+static bool AddsText(xmlNodePtr child)
+{
+    return child->content && (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE ||
+                              child->type == XML_ENTITY_REF_NODE);
+}
+
 void CVonexServer::FetchApiName(_xmlNode* node)
 {
     if (m_api_name)
@@ -21,9 +31,13 @@ void CVonexServer::FetchMinorName(_xmlNode* node)
 {
     if (m_content)
         g_free(m_content);
-    xmlNodePtr child = node->children;
-    const char* text = child && child->content ? reinterpret_cast<const char*>(child->content) : "";
-    m_content = g_strchomp(g_strchug(g_strdup(text)));
+    GString* text = g_string_new(nullptr);
+    for (xmlNodePtr child = node->children; child; child = child->next)
+    {
+        if (AddsText(child))
+            g_string_append(text, reinterpret_cast<const char*>(child->content));
+    }
+    m_content = g_strchomp(g_strchug(g_string_free(text, FALSE)));
 }
 
 bool CVonexServer::SelectClientConfig(const char* client_name)

@@ -4,14 +4,36 @@
 #include <glib.h>
 #include <libxml/parser.h>
 
+#include "config_read.h"
 #include "internal.h"
+#include "module_files.h"
 #include "module_load.h"
 #include "observer_step.h"
 
+namespace
+{
+
+// The trust memo of one folder's scan, in the server's hands while the scan
+// runs and on every way out of it.
+class CScanTrust
+{
+public:
+    explicit CScanTrust(CVnxTrust*& held) : mHeld(held) { mHeld = &mTrust; }
+    ~CScanTrust() { mHeld = nullptr; }
+    CScanTrust(const CScanTrust&) = delete;
+    CScanTrust& operator=(const CScanTrust&) = delete;
+
+private:
+    CVnxTrust*& mHeld;
+    CVnxTrust mTrust;
+};
+
+} // namespace
+
 CVonexServer::CVonexServer()
-    : mpObserver(nullptr), mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr),
+    : mpObserver(nullptr), mbAllowUntrusted(false), mpScanTrust(nullptr), mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr),
       mpCurrentClientConfig(nullptr), m_api_name(nullptr), m_content(nullptr), mpProviders(new CProviderIndex(mClients)),
-      mpStackIndex(new CStackIndex(mStack))
+      mpStackIndex(new CStackIndex(mStack)), mpModuleFiles(new CModuleFiles)
 {
 }
 
@@ -50,9 +72,7 @@ bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
             mpCurrentClientConfig = nullptr;
             mpFocusedNode = nullptr;
         }
-        // The file is data: no network access, no entities or external DTDs
-        // fetched on its behalf.
-        mpDoc = xmlReadFile(conf_file, nullptr, XML_PARSE_NONET);
+        mpDoc = Vnx_ReadConfigFile(conf_file);
         if (!mpDoc)
         {
             Vnx_Printf("'%s' invalid/not found\n", conf_file);
@@ -65,6 +85,7 @@ bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
         GDir* dir = g_dir_open(path, 0, nullptr);
         if (!dir)
             continue;
+        CScanTrust scan(mpScanTrust);
         while (const gchar* name = g_dir_read_name(dir))
         {
             const char* extension = strrchr(name, '.');
@@ -85,7 +106,8 @@ void CVonexServer::EnumerateInterfaces(Str& soname)
     CVonexClientSlot slot;
     EVonexRefusal why;
     Str refusal;
-    if (Vnx_RefuseModuleFile(soname, mClients, why, refusal))
+    CVnxFileId id;
+    if (CheckModuleFile(soname, why, refusal, id))
     {
         Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname.GetBuffer(), refusal.GetBuffer());
         Observer().OnModuleRefused(soname, why, refusal);
@@ -106,9 +128,26 @@ void CVonexServer::EnumerateInterfaces(Str& soname)
         return;
     }
     slot.mFileName = soname;
+    slot.mDevice = id.device;
+    slot.mInode = id.inode;
     mClients.push_front(slot);
     mpProviders->AddSlot(&mClients.front());
+    mpModuleFiles->Add(mClients.front());
     Observer().OnModuleLoaded(soname, slot.mpClient);
+}
+
+bool CVonexServer::CheckModuleFile(const char* soname, EVonexRefusal& why, Str& reason, CVnxFileId& id) const
+{
+    CVnxTrust alone;
+    CVnxTrust* trust = mbAllowUntrusted ? nullptr : mpScanTrust ? mpScanTrust : &alone;
+    if (Vnx_ModuleFileRefusal(soname, trust, why, reason, id))
+        return true;
+    const CVonexClientSlot* loaded = mpModuleFiles->OfFile(id, mClients);
+    if (!loaded)
+        return false;
+    why = VNX_REFUSED_ALREADY_LOADED;
+    Vnx_AlreadyLoaded(*loaded, reason);
+    return true;
 }
 
 bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot)
@@ -122,6 +161,15 @@ bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot)
         const char* error = Vnx_DlError();
         Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname, error);
         Observer().OnModuleRefused(soname, VNX_REFUSED_DLOPEN, error);
+        return false;
+    }
+    if (const CVonexClientSlot* loaded = mpModuleFiles->OfHandle(slot.mpDLL, mClients))
+    {
+        Str refusal;
+        Vnx_AlreadyLoaded(*loaded, refusal);
+        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname, refusal.GetBuffer());
+        Observer().OnModuleRefused(soname, VNX_REFUSED_ALREADY_LOADED, refusal);
+        Vnx_CloseSO(slot.mpDLL);
         return false;
     }
     dlerror();

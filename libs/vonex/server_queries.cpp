@@ -30,5 +30,6 @@ std::vector<APIDescriptor_t*> CVonexServer::GetPendingAPIs() const
 bool CVonexServer::RefusesModuleFile(const char* soname, Str& reason) const
 {
     EVonexRefusal why;
-    return Vnx_RefuseModuleFile(soname, mClients, why, reason);
+    CVnxFileId id;
+    return CheckModuleFile(soname, why, reason, id);
 }

@@ -14,13 +14,14 @@ void Vnx_CloseSO(void* handle)
         Vnx_Printf("  dlclose failed: dlerror: '%s'\n", Vnx_DlError());
 }
 
-CVonexClientSlot::CVonexClientSlot() : mpDLL(nullptr), mpEnumerate(nullptr), mpClient(nullptr), mType(VNX_SO)
+CVonexClientSlot::CVonexClientSlot()
+    : mpDLL(nullptr), mpEnumerate(nullptr), mpClient(nullptr), mType(VNX_SO), mDevice(0), mInode(0)
 {
 }
 
 CVonexClientSlot::CVonexClientSlot(const CVonexClientSlot& other)
     : mpDLL(other.mpDLL), mpEnumerate(other.mpEnumerate), mpClient(other.mpClient), mFileName(other.mFileName),
-      mType(other.mType)
+      mType(other.mType), mDevice(other.mDevice), mInode(other.mInode)
 {
 }
 
@@ -31,6 +32,8 @@ CVonexClientSlot& CVonexClientSlot::operator=(const CVonexClientSlot& other)
     mpClient = other.mpClient;
     mFileName = other.mFileName;
     mType = other.mType;
+    mDevice = other.mDevice;
+    mInode = other.mInode;
     return *this;
 }
 

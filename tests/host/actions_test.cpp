@@ -26,6 +26,8 @@ struct CActionCase
     // {dir} stands for the run's folder, {v2}, {v3u} and {v3f} for
     // recordings of POINTS in the three layouts.
     std::string expected;
+    std::string err = "";
+    int status = 0;
 };
 
 // Names a case in test listings instead of dumping its bytes.
@@ -81,7 +83,31 @@ const CActionCase ACTION_CASES[] = {
                         "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 "
                         "gravity2=(undef) nodecount=3 \n")},
     {"LoadCancelled", {"load"}, LoadLines("(null)", "vyrview: fopen failed\n")},
-    {"LoadMissingFile", {"load", "{dir}/none.dat"}, LoadLines("{dir}/none.dat", "vyrview: fopen failed\n")},
+    {"LoadMissingFile",
+     {"load", "{dir}/none.dat"},
+     LoadLines("{dir}/none.dat", "vyrview: fopen failed\n"),
+     "vekhost: '{dir}/none.dat': No such file or directory\n",
+     1},
+    {"AnswerMissingFile",
+     {"answer", "{dir}/gone.dat", "command", "LOAD..."},
+     LoadLines("{dir}/gone.dat", "vyrview: fopen failed\n"),
+     "vekhost: '{dir}/gone.dat': No such file or directory\n",
+     1},
+    {"StatsOfTheDrawnStrip",
+     {"load", "{v2}", "stats"},
+     LOAD_V2 + "vekhost: 3D view: strip 1: 3 vertices, length 200.3, x 0..200, y -2..0.2, z -8..3\n"},
+    {"StatsWithNothingLoaded", {"stats"}, "vekhost: 3D view: no line strips drawn\n"},
+    {"StatsListsEachLayer",
+     {"--compare", "load", "{v2}", "load", "{v3f}", "stats"},
+     LOAD_V2 + LoadLines("{v3f}", "vyrview: length 144\n"
+                                  "vyrview: loaded vyr_version 3\n"
+                                  "vyrview: looks like a fixed vyr v3\n"
+                                  "vyrview: vyr info\n"
+                                  "vyrview: size=144 headersize=84 nodesize=20 v3hack=yes\n"
+                                  "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 "
+                                  "gravity2=(undef) nodecount=3 \n") +
+         "vekhost: 3D view: layer '{v2}': strip 1: 3 vertices, length 200.3, x 0..200, y -2..0.2, z -8..3\n"
+         "vekhost: 3D view: strip 1: 3 vertices, length 200.3, x 0..200, y -2..0.2, z -8..3\n"},
     {"UnloadThenInfo",
      {"load", "{v2}", "unload", "info"},
      LOAD_V2 + "vyrview: Command \"UNLOAD...\"\nvyrview: Command \"Configure...\"\n" + EMPTY_DUMP},
@@ -124,8 +150,8 @@ TEST_P(ActionTest, PrintsExactly)
         args.push_back(Substitute(arg, values));
     CProcessResult result = RunVekhost(args, "", dir.Path());
     EXPECT_EQ(Substitute(GetParam().expected, values), result.out);
-    EXPECT_EQ("", result.err);
-    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(Substitute(GetParam().err, values), result.err);
+    EXPECT_EQ(GetParam().status, result.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ActionTest, testing::ValuesIn(ACTION_CASES),
@@ -173,7 +199,7 @@ TEST(Help, DocumentsEveryOptionAndAction)
     CProcessResult result = RunVekhost({"--help"});
     EXPECT_EQ(0, result.status);
     for (const char* word : {"--modules", "--config", "--plugin", "--render", "--size", "--camera", "--gl-trace",
-                             "--key", "--file-types", "--quiet", "--verbose", "--keep-loaded", "--version",
+                             "--key", "--file-types", "--quiet", "--verbose", "--keep-loaded", "--allow-untrusted-modules", "--version",
                              "answer FILE", "load FILE", "unload", "info", "about",
                              "command TEXT", "draw", "commands", "modules", "interactive", "exit status",
                              "examples:"})

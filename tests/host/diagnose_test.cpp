@@ -274,7 +274,7 @@ void PrintTo(const CAnswerCase& c, std::ostream* os)
 }
 
 const CAnswerCase ANSWER_CASES[] = {
-    {"AnswersTheNextDialog", {"answer", "/maps/run.dat", "command", "Open..."}, "diagnose: dialog gave /maps/run.dat\n"},
+    {"AnswersTheNextDialog", {"answer", "{dir}/run.dat", "command", "Open..."}, "diagnose: dialog gave {dir}/run.dat\n"},
     {"OnlyTheNextOne",
      {"answer", "run.dat", "command", "Open...", "command", "Open..."},
      "diagnose: dialog gave run.dat\ndiagnose: dialog gave nothing\n"},
@@ -291,11 +291,20 @@ class AnswerTest : public testing::TestWithParam<CAnswerCase>
 
 TEST_P(AnswerTest, GivesTheFileDialogItsFile)
 {
+    // The answered file exists: one that cannot be opened is a failure.
+    CTempDir dir;
+    dir.Write("run.dat", "");
+    auto withDir = [&](std::string text) {
+        for (size_t at; (at = text.find("{dir}")) != std::string::npos;)
+            text.replace(at, 5, dir.Path());
+        return text;
+    };
     std::vector<std::string> args = {"-m", FixtureFolder("good")};
-    args.insert(args.end(), GetParam().actions.begin(), GetParam().actions.end());
-    CProcessResult result = RunVekhost(args);
+    for (const std::string& action : GetParam().actions)
+        args.push_back(withDir(action));
+    CProcessResult result = RunVekhost(args, "", dir.Path());
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ(GetParam().out, result.out);
+    EXPECT_EQ(withDir(GetParam().out), result.out);
     EXPECT_EQ("", result.err);
 }
 

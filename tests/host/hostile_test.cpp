@@ -208,9 +208,9 @@ const CHostileFileCase HOSTILE_FILE_CASES[] = {
     {"ConfigFifo", ConfigArgs, "fifo", 1, ConfigRefused, false},
     {"ConfigFolder", ConfigArgs, "folder", 1, ConfigRefused, false},
     {"ConfigDevice", ConfigArgs, "/dev/zero", 1, ConfigRefused, false},
-    {"LoadFifo", LoadArgs, "fifo", 0, LoadRefused, true},
-    {"LoadFolder", LoadArgs, "folder", 0, LoadRefused, true},
-    {"LoadDevice", LoadArgs, "/dev/zero", 0, LoadRefused, true},
+    {"LoadFifo", LoadArgs, "fifo", 1, LoadRefused, true},
+    {"LoadFolder", LoadArgs, "folder", 1, LoadRefused, true},
+    {"LoadDevice", LoadArgs, "/dev/zero", 1, LoadRefused, true},
     {"RenderFifo", RenderArgs, "fifo", 2, RenderRefused, false},
     {"RenderFolder", RenderArgs, "folder", 2,
      [](const std::string& path) { return "vekhost: cannot write '" + path + "': it is a folder\n"; }, false},
@@ -384,10 +384,10 @@ TEST(PictureWrite, ThatFailsHalfWayKeepsThePreviousPicture)
 {
     CTempDir dir;
     std::string picture = dir.File("view.png");
-    ASSERT_EQ(0, RunVyrview({"--size", "1024x768", "-o", picture}).status);
+    ASSERT_EQ(0, RunVyrview({"--allow-empty", "--size", "1024x768", "-o", picture}).status);
     std::string previous = ReadFile(picture);
     ASSERT_GT(previous.size(), 4096u) << "the picture must be larger than the limit";
-    CProcessResult result = RunWithFileSizeLimit({"--size", "1024x768", "--camera", "0,0,0,0,0", "-o", picture});
+    CProcessResult result = RunWithFileSizeLimit({"--allow-empty", "--size", "1024x768", "--camera", "0,0,0,0,0", "-o", picture});
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("vekhost: cannot write '" + picture + "': File too large\n", result.err);
     EXPECT_EQ(previous, ReadFile(picture));

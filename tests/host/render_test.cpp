@@ -73,7 +73,7 @@ TEST(Render, NothingLoadedLeavesNoRedOnANeutralBackground)
 {
     CTempDir dir;
     std::string picture = dir.File("empty.png");
-    CProcessResult result = RunVyrview({"--size", "200x100", "-o", picture});
+    CProcessResult result = RunVyrview({"--allow-empty", "--size", "200x100", "-o", picture});
     ASSERT_EQ(0, result.status) << result.err;
     CImage image;
     ASSERT_TRUE(ReadPng(picture, image));
@@ -90,7 +90,7 @@ TEST(Render, UnloadedRecordingIsNotDrawn)
     CTempDir dir;
     std::string recording = WriteRecording(dir, "path.dat", VYR_V2, {{0, 0, 0}, {100, 100, 0}});
     std::string picture = dir.File("view.png");
-    ASSERT_EQ(0, RunVyrview({"--size", "160x120", "load", recording, "unload", "-o", picture}).status);
+    ASSERT_EQ(0, RunVyrview({"--allow-empty", "--size", "160x120", "load", recording, "unload", "-o", picture}).status);
     CImage image;
     ASSERT_TRUE(ReadPng(picture, image));
     EXPECT_EQ(0u, FindRed(image).count);

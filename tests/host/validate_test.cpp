@@ -36,15 +36,24 @@ std::string CheckTimeout(int plainSeconds)
     return std::to_string(plainSeconds * TimeScale());
 }
 
+bool Has(const std::vector<std::string>& args, const std::string& arg)
+{
+    return std::find(args.begin(), args.end(), arg) != args.end();
+}
+
 // Runs vekhost validate; a limit the arguments do not set is the scaled
-// default.
+// default, and the limit of a slow call a generous one (1 s, scaled), so
+// that a busy machine warns of no good plugin.
 CProcessResult RunValidate(const std::vector<std::string>& args)
 {
     std::vector<std::string> all = {"validate"};
-    bool timed = std::find(args.begin(), args.end(), "--timeout") != args.end();
-    bool listing = std::find(args.begin(), args.end(), "--list") != args.end();
-    if (!timed && !listing)
-        all.insert(all.end(), {"--timeout", CheckTimeout(10)});
+    if (!Has(args, "--list"))
+    {
+        if (!Has(args, "--timeout"))
+            all.insert(all.end(), {"--timeout", CheckTimeout(10)});
+        if (!Has(args, "--slow"))
+            all.insert(all.end(), {"--slow", std::to_string(1000 * TimeScale())});
+    }
     all.insert(all.end(), args.begin(), args.end());
     return RunVekhost(all);
 }
@@ -90,6 +99,10 @@ struct CDefect
     const char* message;
     // A warning fails nothing: the run ends with status 0.
     const char* status = "FAIL";
+    // Options of its own, before the module.
+    std::vector<std::string> options = {};
+    // The message is a regular expression, for what differs from run to run.
+    bool pattern = false;
 };
 
 void PrintTo(const CDefect& d, std::ostream* os)
@@ -106,7 +119,7 @@ const CDefect DEFECTS[] = {
     {"null_entry", "plugin.table",
      "plugin 'defect' left m_pfnVEKPlug_Dispatch null: its RequestAPI for 'plugin' must set all four entries"},
     {"crash_command", "commands.dispatch", "crashed with SIGSEGV in command 'Crash...'"},
-    {"hang", "commands.dispatch", "timed out after 1 s in command 'Hang...'"},
+    {"hang", "commands.dispatch", "timed out after {timeout} s in command 'Hang...'"},
     {"exit_init", "plugin.init", "called exit(3) in VEKPlug_Init"},
     {"unbalanced_begin", "gl.balance",
      "Draw3D of 3D window 1 after VEKPlug_Init: called glPopAttrib between glBegin and glEnd; left glBegin open "
@@ -143,6 +156,75 @@ const CDefect DEFECTS[] = {
      "(the call returned 0): a plugin that vekhost runs uses only the console, message box, file dialog, file-type "
      "registry and project keys",
      "WARN"},
+    {"fork_orphan", "commands.dispatch",
+     "left 1 process running after the check ('vekhost'): wait for every process it starts (waitpid), or end it, "
+     "before the call returns"},
+    {"kill_parent", "commands.dispatch",
+     "killed its parent, the validator's process that runs the check (it was killed (SIGKILL)), in command "
+     "'Greet...': a plugin never signals or ends the host's process"},
+    {"flood_stdout", "output.stdout",
+     "wrote on standard output outside the host's console (\"flooded\"): print through the console, "
+     "g_FuncTable.m_pfnSysPrintf, and leave the module system's lines to the adopted log sink (its output was cut "
+     "at 4 MiB)"},
+    {"setlocale", "process.state",
+     "after command 'Greet...': changed the locale's LC_NUMERIC from 'C' to 'C.UTF-8' (setlocale), which changes how "
+     "the host reads and prints numbers: use a locale_t of its own (newlocale, uselocale) or none"},
+    {"chdir", "process.state",
+     "after command 'Greet...': changed the working folder (chdir): use absolute paths, or the project's base path, "
+     "and leave the folder as it is"},
+    {"setenv", "process.state",
+     "after command 'Greet...': changed the environment variable DEFECT_SETTING (setenv, putenv, unsetenv), which "
+     "every module and the host share: pass settings to what needs them instead",
+     "WARN"},
+    {"signal", "process.state",
+     "after command 'Greet...': changed what SIGPIPE does from the default to ignored (signal, sigaction): the "
+     "signals are the host's, leave them be"},
+    {"write_file", "process.state",
+     "after command 'Greet...': made 'defect.txt' in the working folder: write the plugin's files under the "
+     "project's base path or the user's folders, never where the host happens to run"},
+    {"thread_call", "module.threads",
+     "called m_pfnSysPrintf in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_left", "module.threads",
+     "left 1 thread running after its unload ('vekhost'): its code is gone once unloaded; stop and join every "
+     "thread it starts in its client's Shutdown"},
+    {"gl_outside", "gl.outside",
+     "called glClear in command 'Greet...', outside any window's drawing, where no GL context is current: draw only "
+     "in Draw2D or Draw3D; in a command, change the plugin's state and let the next redraw show it"},
+    {"stderr", "output.stderr",
+     "wrote on standard error (\"defect: a note on stderr\"): report through the console "
+     "(g_FuncTable.m_pfnSysPrintf), and leave the module system's lines to the adopted log sink",
+     "WARN"},
+    // Its VEKPlug_Init sleeps 300 ms.
+    {"slow_init", "plugin.timing",
+     "VEKPlug_Init took longer than 200 ms (--slow), and the host's window waits meanwhile: do slow work lazily, or "
+     "on a thread of its own that does not call the host",
+     "WARN", {"--slow", "200", "-j", "4", "--timeout", CheckTimeout(3)}},
+    {"double_free", "commands.sequences",
+     "aborted (SIGABRT) in command 'Reset...' (with a recording chosen), run again at once, step 1 of the sequence of "
+     "seed 1 (replay: vekhost validate --seed 1 --repeat 1 --include '^commands\\.sequences$' {module})",
+     "FAIL", {"--seed", "1"}},
+    {"jitter", "output.determinism",
+     "the sequence of seed 1 gave different results in two fresh processes, first at console line [0-9]+ \\('defect: "
+     "process [0-9]+' against 'defect: process [0-9]+'\\): let what it prints and draws depend only on its input, "
+     "not on the time, addresses, the process or unseeded random numbers",
+     "WARN", {"--seed", "1"}, true},
+    {"small_leak", "module.leaks",
+     "command 'Greet...' leaks about [0-9]+ bytes each time it runs \\(over 16 more runs in one load\\): free what it "
+     "allocates, or keep one buffer and reuse it",
+     "FAIL", {}, true},
+    {"own_crc32", "load.exports",
+     "exports [0-9]+ names besides the module system's \\(.*\\), which can bind across modules: build it with "
+     "vonex_add_module, whose export list keeps only Vonex_EnumerateInterfaces, the VEKPlug_ entries and the log "
+     "functions; 'crc32' is also defined by libz\\.so\\.1, and its calls reach libz\\.so\\.1's definition instead "
+     "of its own",
+     "WARN", {}, true},
+    {"blank_name", "plugin.commands", "item 4 '  ' is blank: give each command a visible name in \"Greet...;-;Open...;  \""},
+    {"multiline_name", "plugin.commands",
+     "item 4 'Two\\nLines' holds a line end: a menu item is one line in \"Greet...;-;Open...;Two Lines\""},
+    {"long_name", "plugin.commands",
+     "item 4 'xxxxxxxxxxxxxxxxxxxxxxxx...' is 300 bytes long: a menu shows at most 255 in "
+     "\"Greet...;-;Open...;xxxxx...\""},
 };
 
 std::string Expected(const CDefect& defect)
@@ -154,33 +236,39 @@ std::string Expected(const CDefect& defect)
     else
         text = defect.message;
     for (const auto& field : {std::make_pair(std::string("{module}"), Fixture(defect.fixture)),
-                              std::make_pair(std::string("{plugin size}"), std::to_string(sizeof(_VEKPluginTable)))})
+                              std::make_pair(std::string("{plugin size}"), std::to_string(sizeof(_VEKPluginTable))),
+                              std::make_pair(std::string("{timeout}"), CheckTimeout(1))})
         for (size_t at; (at = text.find(field.first)) != std::string::npos;)
             text.replace(at, field.first.size(), field.second);
     return text;
 }
 
+// Under AddressSanitizer a crash is its report and an abort; the deliberate
+// crashes should end the check's process as they would anywhere else, in
+// every test here.
+const bool g_PlainCrashes = [] {
+    const char* options = getenv("ASAN_OPTIONS");
+    std::string all = std::string(options ? options : "") + ":handle_segv=0";
+    return setenv("ASAN_OPTIONS", all.c_str(), 1) == 0;
+}();
+
 class ValidateDefectTest : public testing::TestWithParam<CDefect>
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        // Under AddressSanitizer a crash is its report and an abort; the
-        // deliberate crashes should end the check's process as they would
-        // anywhere else.
-        const char* options = getenv("ASAN_OPTIONS");
-        std::string all = std::string(options ? options : "") + ":handle_segv=0";
-        setenv("ASAN_OPTIONS", all.c_str(), 1);
-    }
 };
 
 TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
 {
     const CDefect& defect = GetParam();
-    CProcessResult result = RunValidate({"--timeout", CheckTimeout(1), Fixture(defect.fixture)});
+    std::vector<std::string> args = defect.options;
+    if (!Has(args, "--timeout"))
+        args.insert(args.end(), {"--timeout", CheckTimeout(1)});
+    args.push_back(Fixture(defect.fixture));
+    CProcessResult result = RunValidate(args);
     EXPECT_EQ(std::string(defect.status) == "FAIL" ? 1 : 0, result.status) << result.err;
     std::vector<CLine> lines = CheckLines(result.out);
     EXPECT_EQ(CheckCount(), lines.size()) << result.out;
+    // The private folder is the validator's own business.
+    EXPECT_EQ(std::string::npos, result.out.find("vekhost-validate-")) << result.out;
     bool found = false;
     for (const CLine& line : lines)
     {
@@ -195,6 +283,8 @@ TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
             EXPECT_THAT(line.message, testing::MatchesRegex("the heap grew by [0-9]+ bytes per round over 16 rounds "
                                                             "of load, init, every command and unload: free what "
                                                             "each command allocates, or release it at unload"));
+        else if (defect.pattern)
+            EXPECT_THAT(line.message, testing::MatchesRegex(defect.message));
         else
             EXPECT_EQ(Expected(defect), WithoutAddresses(line.message));
     }
@@ -351,13 +441,16 @@ TEST(ValidateReport, TheJsonFileParsesAndHoldsWhatTheTextSays)
 {
     CTempDir dir;
     std::string json = dir.File("report.json");
-    CProcessResult result = RunValidate({"--json", json, Fixture("crash_command"), Fixture("sound")});
+    CProcessResult result = RunValidate({"--json", json, "--seed", "5", Fixture("crash_command"), Fixture("sound")});
     EXPECT_EQ(1, result.status);
+    EXPECT_EQ("seed 5 (--seed 5 runs the same sequences again)", Lines(result.out).front());
     std::ifstream in(json);
     std::stringstream text;
     text << in.rdbuf();
     CJson report;
     ASSERT_TRUE(CJsonReader(text.str()).Read(report)) << text.str();
+    EXPECT_THAT(report["version"].text, testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+    EXPECT_EQ(5, report["seed"].number);
     const std::vector<CJson>& modules = report["modules"].items;
     ASSERT_EQ(2u, modules.size());
     EXPECT_EQ(Fixture("crash_command"), modules[0]["module"].text);
@@ -372,6 +465,9 @@ TEST(ValidateReport, TheJsonFileParsesAndHoldsWhatTheTextSays)
             EXPECT_EQ(lines[next].status, Upper(check["status"].text));
             EXPECT_EQ(lines[next].message, check["message"].text);
             EXPECT_GE(check["seconds"].number, 0);
+            bool crashed = lines[next].message.compare(0, 7, "crashed") == 0;
+            EXPECT_EQ(lines[next].status != "FAIL" ? "" : crashed ? "crash" : "check", check["reason"].text)
+                << lines[next].name;
             next++;
         }
     EXPECT_EQ(lines.size(), next);
@@ -397,12 +493,12 @@ TEST(ValidateReport, OnlyFailedHidesPassesAndSkipsButCountsThem)
     std::vector<CLine> lines = CheckLines(result.out);
     ASSERT_EQ(1u, lines.size()) << result.out;
     EXPECT_EQ("plugin.init", lines[0].name);
-    EXPECT_EQ("9 passed, 1 failed, 0 warned, 12 skipped", Lines(result.out).back());
+    EXPECT_EQ("9 passed, 1 failed, 0 warned, 20 skipped", Lines(result.out).back());
 }
 
 TEST(ValidateReport, IncludeAndExcludeChooseChecksByName)
 {
-    CProcessResult result = RunValidate({"--include", "^(load|gl)\\.", "--exclude", "exports|errors", Vyrview()});
+    CProcessResult result = RunValidate({"--include", "^(load|gl)\\.", "--exclude", "exports|errors|outside", Vyrview()});
     EXPECT_EQ(0, result.status);
     std::vector<std::string> names;
     for (const CLine& line : CheckLines(result.out))
@@ -410,9 +506,119 @@ TEST(ValidateReport, IncludeAndExcludeChooseChecksByName)
     EXPECT_THAT(names, testing::ElementsAre("load.symbols", "load.entry", "gl.balance"));
 }
 
+TEST(ValidateReport, JunitHasACasePerCheckAndTheFailureWithItsReason)
+{
+    CTempDir dir;
+    std::string xml = dir.File("report.xml");
+    CProcessResult result = RunValidate({"--junit", xml, Fixture("crash_command")});
+    EXPECT_EQ(1, result.status);
+    std::ifstream in(xml);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string report = text.str();
+    size_t cases = 0;
+    for (size_t at = 0; (at = report.find("<testcase ", at)) != std::string::npos; at++)
+        cases++;
+    EXPECT_EQ(CheckCount(), cases);
+    EXPECT_THAT(report, testing::HasSubstr("<testsuite name=\"" + Fixture("crash_command") + "\" tests=\"" +
+                                           std::to_string(CheckCount()) + "\" failures=\"1\""));
+    EXPECT_THAT(report, testing::HasSubstr("name=\"commands.dispatch\""));
+    EXPECT_THAT(report, testing::HasSubstr(
+                            "<failure type=\"crash\" message=\"crashed with SIGSEGV in command 'Crash...'\"/>"));
+    EXPECT_THAT(report, testing::HasSubstr("<skipped message=\"skipped: commands.dispatch failed\"/>"));
+}
+
+TEST(ValidateRunner, ACrashAfterTheVerdictFailsTheCheck)
+{
+    // The plugin's Init passes; the module then crashes as it is unloaded.
+    CProcessResult result = RunValidate({"--include", "^plugin\\.init$", Fixture("crash_at_unload")});
+    EXPECT_EQ(1, result.status);
+    std::vector<CLine> lines = CheckLines(result.out);
+    ASSERT_EQ(1u, lines.size()) << result.out;
+    EXPECT_EQ("FAIL", lines[0].status);
+    EXPECT_EQ("crashed with SIGSEGV in the module server's Shutdown (the clients shut down, the module is unloaded)",
+              lines[0].message);
+}
+
+TEST(ValidateRunner, TheReplayCommandLineRepeatsTheFailingSequence)
+{
+    CProcessResult first = RunValidate({"--include", "^commands\\.sequences$", Fixture("double_free")});
+    std::vector<CLine> lines = CheckLines(first.out);
+    ASSERT_EQ(1u, lines.size()) << first.out;
+    std::smatch replay;
+    ASSERT_TRUE(std::regex_search(lines[0].message, replay, std::regex("\\(replay: vekhost (.*)\\)$")))
+        << lines[0].message;
+    // The line as a shell would split it: single quotes hold a word.
+    std::vector<std::string> args;
+    std::string word;
+    bool quoted = false;
+    for (char c : std::string(replay[1]) + " ")
+        if (c == '\'')
+            quoted = !quoted;
+        else if (c == ' ' && !quoted)
+        {
+            if (!word.empty())
+                args.push_back(word);
+            word.clear();
+        }
+        else
+            word += c;
+    ASSERT_EQ("validate", args.at(0));
+    args.erase(args.begin());
+    CProcessResult again = RunValidate(args);
+    EXPECT_EQ(1, again.status);
+    std::vector<CLine> replayed = CheckLines(again.out);
+    ASSERT_EQ(1u, replayed.size()) << again.out;
+    EXPECT_EQ("FAIL", replayed[0].status);
+    EXPECT_THAT(replayed[0].message, testing::StartsWith("aborted (SIGABRT) in command 'Reset...'"));
+    EXPECT_THAT(replayed[0].message, testing::HasSubstr(replay[0].str()));
+}
+
+TEST(ValidateReport, StrictFailsAWarningAndSkipLeavesACheckOut)
+{
+    CProcessResult plain = RunValidate({"--include", "^process\\.", Fixture("setenv")});
+    CProcessResult strict = RunValidate({"--strict", "--include", "^process\\.", Fixture("setenv")});
+    CProcessResult skipped = RunValidate({"--strict", "--skip", "process.state", "--include", "^(process|load)\\.",
+                                          Fixture("setenv")});
+    EXPECT_EQ(0, plain.status);
+    EXPECT_EQ(1, strict.status);
+    EXPECT_EQ(0, skipped.status);
+    std::vector<CLine> warned = CheckLines(plain.out);
+    std::vector<CLine> failed = CheckLines(strict.out);
+    ASSERT_EQ(1u, warned.size());
+    ASSERT_EQ(1u, failed.size());
+    EXPECT_EQ("WARN", warned[0].status);
+    EXPECT_EQ("FAIL", failed[0].status);
+    EXPECT_EQ(warned[0].message, failed[0].message);
+    std::vector<std::string> names;
+    for (const CLine& line : CheckLines(skipped.out))
+        names.push_back(line.name);
+    EXPECT_THAT(names, testing::ElementsAre("load.symbols", "load.entry", "load.exports"));
+}
+
+TEST(ValidateReport, ParallelChecksGiveTheSameResultsInTheSameOrder)
+{
+    std::vector<std::string> modules = {"--seed", "7", Fixture("sound"), Fixture("over_release"), Fixture("fork_orphan")};
+    std::vector<std::string> parallel = {"-j", "4"};
+    parallel.insert(parallel.end(), modules.begin(), modules.end());
+    CProcessResult one = RunValidate(modules);
+    CProcessResult four = RunValidate(parallel);
+    EXPECT_EQ(1, four.status);
+    std::vector<CLine> expected = CheckLines(one.out);
+    std::vector<CLine> lines = CheckLines(four.out);
+    ASSERT_EQ(3 * CheckCount(), lines.size());
+    ASSERT_EQ(expected.size(), lines.size());
+    for (size_t i = 0; i < lines.size(); i++)
+    {
+        EXPECT_EQ(expected[i].name, lines[i].name);
+        EXPECT_EQ(expected[i].status, lines[i].status) << lines[i].name;
+        EXPECT_EQ(WithoutAddresses(expected[i].message), WithoutAddresses(lines[i].message)) << lines[i].name;
+    }
+}
+
 TEST(ValidateReport, InProcessGivesTheSameResults)
 {
-    std::vector<std::string> modules = {Fixture("sound"), Fixture("over_release")};
+    std::vector<std::string> modules = {"--seed", "7", Fixture("sound"), Fixture("over_release")};
     std::vector<std::string> inProcess = {"--in-process"};
     inProcess.insert(inProcess.end(), modules.begin(), modules.end());
     CProcessResult children = RunValidate(modules);
@@ -448,7 +654,14 @@ const CUsage USAGES[] = {
     {"BadTimeout", {"--timeout", "0", "x.so"},
      "vekhost: validate: bad timeout '0' (expected whole seconds, 1 to 3600)\n" + VALIDATE_USAGE},
     {"BadPattern", {"--include", "(", "x.so"}, "vekhost: validate: bad regular expression '('\n" + VALIDATE_USAGE},
-    {"UnknownOption", {"--strict", "x.so"}, "vekhost: validate: unknown option '--strict'\n" + VALIDATE_USAGE},
+    {"UnknownOption", {"--stricter", "x.so"}, "vekhost: validate: unknown option '--stricter'\n" + VALIDATE_USAGE},
+    {"BadJobs", {"-j", "0", "x.so"}, "vekhost: validate: bad job count '0' (expected a whole number, 1 to 64)\n" + VALIDATE_USAGE},
+    {"BadSeed", {"--seed", "-1", "x.so"},
+     "vekhost: validate: bad seed '-1' (expected a whole number, 0 or more)\n" + VALIDATE_USAGE},
+    {"BadSlow", {"--slow", "fast", "x.so"},
+     "vekhost: validate: bad slow limit 'fast' (expected whole milliseconds, 1 to 3600000)\n" + VALIDATE_USAGE},
+    {"UnknownSkip", {"--skip", "no.such", "x.so"},
+     "vekhost: validate: no check is named 'no.such' (see --list)\n" + VALIDATE_USAGE},
     {"MissingFile", {"/no/such/module.so"},
      "vekhost: validate: cannot read '/no/such/module.so': No such file or directory\n"},
     {"UnwritableJson", {"--json", "/no/such/folder/report.json", "x.so"},

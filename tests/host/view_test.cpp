@@ -12,6 +12,7 @@
 
 #include "bgprocess.h"
 #include "pngwrite.h"
+#include "redpixels.h"
 #include "vekhost_run.h"
 #include "xserver.h"
 
@@ -38,58 +39,15 @@ std::vector<vyrposition_t> HelixPoints(int count, float radius, float height, fl
     return points;
 }
 
-// The red pixels of a part of a picture, without the status line's and the
-// label's rows.
-struct CRedPixels
+// The red pixels of a part of the window, without its label and status line.
+CRedPixels WindowRed(const CImage& image, int x0, int y0, int w, int h)
 {
-    std::vector<std::pair<int, int>> at;
-    double cx = 0, cy = 0;
-    int minX = 0, maxX = 0, minY = 0, maxY = 0;
-};
-
-CRedPixels RedIn(const CImage& image, int x0, int y0, int w, int h)
-{
-    CRedPixels red;
-    for (int y = y0 + LABEL_ROWS; y < y0 + h - STATUS_ROWS; y++)
-        for (int x = x0; x < x0 + w; x++)
-            if (image.IsRed(x, y))
-                red.at.push_back({x - x0, y - y0});
-    red.minX = red.minY = 1 << 30;
-    red.maxX = red.maxY = -1;
-    for (auto& p : red.at)
-    {
-        red.cx += p.first;
-        red.cy += p.second;
-        red.minX = std::min(red.minX, p.first);
-        red.maxX = std::max(red.maxX, p.first);
-        red.minY = std::min(red.minY, p.second);
-        red.maxY = std::max(red.maxY, p.second);
-    }
-    if (!red.at.empty())
-    {
-        red.cx /= red.at.size();
-        red.cy /= red.at.size();
-    }
-    return red;
+    return RedIn(image, x0, y0, w, h, LABEL_ROWS, STATUS_ROWS);
 }
 
-// Red pixels on a ring around the centre of the view, none inside it.
-void ExpectRing(const CImage& image, int x0, int y0, int w, int h)
+void ExpectWindowRing(const CImage& image, int x0, int y0, int w, int h)
 {
-    CRedPixels red = RedIn(image, x0, y0, w, h);
-    ASSERT_GT(red.at.size(), 100u);
-    double radius = (red.maxX - red.minX) / 2.0;
-    EXPECT_GT(radius, h / 8.0);
-    EXPECT_NEAR(red.cx, w / 2.0, w / 20.0);
-    EXPECT_NEAR(red.cy, h / 2.0, h / 20.0);
-    size_t offRing = 0;
-    for (auto& p : red.at)
-    {
-        double d = hypot(p.first - red.cx, p.second - red.cy);
-        if (d < radius * 0.85 || d > radius * 1.15)
-            offRing++;
-    }
-    EXPECT_LT(offRing, red.at.size() / 50) << "red pixels away from the ring";
+    ExpectRing(image, x0, y0, w, h, LABEL_ROWS, STATUS_ROWS);
 }
 
 bool Xdotool(const std::vector<std::string>& args)
@@ -177,7 +135,7 @@ protected:
     }
     CImage WaitForRed()
     {
-        return WaitForPicture([](const CImage& now) { return !RedIn(now, 0, 0, WIDTH, HEIGHT).at.empty(); });
+        return WaitForPicture([](const CImage& now) { return !WindowRed(now, 0, 0, WIDTH, HEIGHT).at.empty(); });
     }
 
     void Keys(const std::vector<std::string>& keys)
@@ -228,7 +186,7 @@ TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
 
     // The window's 3D view is the picture -o renders: the same camera.
     CImage framed = WaitForStable(WaitForRed());
-    CRedPixels red = RedIn(framed, 0, 0, WIDTH, HEIGHT);
+    CRedPixels red = WindowRed(framed, 0, 0, WIDTH, HEIGHT);
     ASSERT_GT(red.at.size(), 500u);
     size_t matching = 0;
     for (auto& p : red.at)
@@ -254,7 +212,7 @@ TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
                              Id(), "320", "260", "mousemove", "--window", Id(), "320", "300", "mouseup", "1"}));
         orbited = WaitForChange(framed);
     }
-    CRedPixels turned = RedIn(orbited, 0, 0, WIDTH, HEIGHT);
+    CRedPixels turned = WindowRed(orbited, 0, 0, WIDTH, HEIGHT);
     ASSERT_GT(turned.at.size(), 500u);
     EXPECT_NEAR((turned.minX + turned.maxX) / 2.0, (red.minX + red.maxX) / 2.0, WIDTH / 20.0);
     EXPECT_NEAR((turned.minY + turned.maxY) / 2.0, (red.minY + red.maxY) / 2.0, HEIGHT / 10.0);
@@ -285,15 +243,15 @@ TEST_F(ViewTest, TopViewIsARingAndTabShowsFourPanes)
 
     Keys({"2"});
     CImage top = WaitForChange(perspective);
-    ExpectRing(top, 0, 0, WIDTH, HEIGHT);
+    ExpectWindowRing(top, 0, 0, WIDTH, HEIGHT);
 
     Keys({"Tab"});
     CImage quarters = WaitForChange(top);
     int w = WIDTH / 2, h = HEIGHT / 2;
     for (int pane = 0; pane < 4; pane++)
-        EXPECT_GT(RedIn(quarters, (pane % 2) * w, (pane / 2) * h, w, h).at.size(), 50u) << "pane " << pane;
+        EXPECT_GT(WindowRed(quarters, (pane % 2) * w, (pane / 2) * h, w, h).at.size(), 50u) << "pane " << pane;
     // The top view is the top-right quarter.
-    ExpectRing(quarters, w, 0, w, h);
+    ExpectWindowRing(quarters, w, 0, w, h);
     // make view-picture keeps this screenshot for the README.
     if (const char* keep = getenv("VEKHOST_VIEW_PICTURE"))
     {
@@ -358,6 +316,200 @@ TEST_F(ViewTest, LoadsADroppedFileAndFollowsItWhenRewritten)
 
     Keys({"q"});
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
+// One session through the keys the help lists: the presets from above and
+// back, the help overlay, the timeline's cross, and a resized window whose
+// frame follows its size.
+TEST_F(ViewTest, PresetsHelpTimelineAndResize)
+{
+    std::string recording = WriteRecording(mDir, "helix.vyr_3.dat", VYR_V3_FIXED, HelixPoints(400, 200, 384, 4));
+    CBackgroundProcess& vekhost = Start({"-q", "-m", VYRVIEW_MODULE_DIR, "load", recording});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    CImage perspective = WaitForStable(WaitForRed());
+
+    // vyrview draws in the 3D view alone: its view from above is a ring.
+    Keys({"shift+2"});
+    CImage above = WaitForChange(perspective);
+    ExpectWindowRing(above, 0, 0, WIDTH, HEIGHT);
+    Keys({"t"});
+    CImage back = WaitForChange(above);
+    EXPECT_GT(WindowRed(back, 0, 0, WIDTH, HEIGHT).at.size(), 500u);
+    Keys({"t"});
+    ExpectWindowRing(WaitForChange(back), 0, 0, WIDTH, HEIGHT);
+
+    // The help: a box of light text over the view; any key closes it.
+    CImage before = WaitForStable(above);
+    size_t light = FindColor(before, 235, 235, 235, 16, 16, 400, 300).count;
+    Keys({"h"});
+    CImage help = WaitForChange(before);
+    EXPECT_GT(FindColor(help, 235, 235, 235, 16, 16, 400, 300).count, light + 2000);
+    Keys({"Escape"});
+    EXPECT_EQ(before.rgb, WaitForChange(help).rgb);
+
+    // End puts the cross on the last vertex, in the ring's view area (the
+    // bar at the bottom shows it too).
+    EXPECT_EQ(0u, FindColor(before, 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40).count);
+    Keys({"End"});
+    CImage marked = WaitForChange(before);
+    CColorArea atEnd = FindColor(marked, 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40);
+    EXPECT_GT(atEnd.count, 10u);
+    // A click an eighth along the bar above the status line takes the
+    // cross half a turn of the helix from its end, which is where it began:
+    // to the ring's far side.
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), std::to_string(4 + (WIDTH - 9) / 8),
+                         std::to_string(HEIGHT - 19), "click", "1"}));
+    CColorArea halfway = FindColor(WaitForChange(marked), 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40);
+    EXPECT_GT(halfway.count, 10u);
+    EXPECT_GT(hypot(halfway.cx - atEnd.cx, halfway.cy - atEnd.cy), 100);
+
+    // The frame follows a new size once the window has settled: a picture
+    // saved then has the window's size.
+    ASSERT_TRUE(Xdotool({"windowsize", "--sync", Id(), "800", "600"}));
+    CImage saved;
+    for (int n = 1; n <= 40 && saved.width != 800; n++)
+    {
+        usleep(100000);
+        Keys({"s"});
+        std::string picture = mDir.File("helix-3d-" + std::to_string(n) + ".png");
+        ASSERT_TRUE(vekhost.WaitForError("vekhost: wrote the view to '" + picture + "'\n")) << vekhost.Err();
+        ASSERT_TRUE(ReadPng(picture, saved));
+    }
+    EXPECT_EQ(800, saved.width);
+    EXPECT_EQ(600, saved.height);
+    EXPECT_GT(FindRed(saved).count, 500u);
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+// --watch: a write still under way is not read, a drop that cannot be
+// loaded keeps the watch on the shown file, and a folder renamed away and
+// back is followed again.
+TEST_F(ViewTest, WatchWaitsForFinishedWritesAndOutlivesFailures)
+{
+    std::string shown = WriteRecording(mDir, "shown.vyr_3.dat", VYR_V3_FIXED, HelixPoints(100, 320, 384, 2));
+    CBackgroundProcess& vekhost = Start({"-q", "--watch", "-m", VYRVIEW_MODULE_DIR, "load", shown});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    WaitForRed();
+    std::string loaded = "vyrview: filename " + shown + "\n";
+
+    // The new recording is written in two halves, the file held open
+    // between them: only the finished one is loaded.
+    std::string other = WriteRecording(mDir, "other.dat", VYR_V3_FIXED, HelixPoints(80, 320, 50, 3));
+    std::string bytes;
+    {
+        FILE* in = fopen(other.c_str(), "rb");
+        ASSERT_TRUE(in);
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;)
+            bytes.append(buffer, n);
+        fclose(in);
+    }
+    FILE* out = fopen(shown.c_str(), "wb");
+    ASSERT_TRUE(out);
+    fwrite(bytes.data(), 1, bytes.size() / 2, out);
+    fflush(out);
+    // A drop the window takes meanwhile shows that its events were handled.
+    ASSERT_TRUE(s_pServer->DropFile(mWindow, mDir.Path()));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: not opening '" + mDir.Path() + "': not a regular file\n"))
+        << vekhost.Err();
+    fwrite(bytes.data() + bytes.size() / 2, 1, bytes.size() - bytes.size() / 2, out);
+    fclose(out);
+    EXPECT_TRUE(vekhost.WaitForOutput("nodecount=80 \n")) << vekhost.Out();
+    EXPECT_EQ(2u, Count(vekhost.Out(), loaded)) << vekhost.Out();
+    EXPECT_EQ(0u, Count(vekhost.Out(), "length " + std::to_string(bytes.size() / 2) + "\n")) << vekhost.Out();
+    EXPECT_EQ("vekhost view - vyrview - shown.vyr_3.dat", s_pServer->Title(mWindow));
+
+    // The folder renamed away and back: the watch says so and reloads.
+    std::string away = mDir.Path() + ".away";
+    ASSERT_EQ(0, rename(mDir.Path().c_str(), away.c_str()));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: the folder '" + mDir.Path() +
+                                     "/' was removed or renamed; watching for it to come back\n"))
+        << vekhost.Err();
+    ASSERT_EQ(0, rename(away.c_str(), mDir.Path().c_str()));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: the folder '" + mDir.Path() + "/' is back; watching 'shown.vyr_3.dat' again\n"))
+        << vekhost.Err();
+    WriteRecording(mDir, "shown.vyr_3.dat", VYR_V3_FIXED, HelixPoints(30, 100, 50, 1));
+    EXPECT_TRUE(vekhost.WaitForOutput("nodecount=30 \n")) << vekhost.Out();
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
+// The X server going away under the window: one line of vekhost's, the
+// modules shut down in order, status 1.
+TEST_F(ViewTest, LostDisplayEndsInOrder)
+{
+    std::unique_ptr<CXServer> server(new CXServer);
+    std::string error;
+    ASSERT_TRUE(server->Start(error)) << error;
+    std::string display = getenv("DISPLAY");
+    setenv("DISPLAY", server->Name().c_str(), 1);
+    CBackgroundProcess vekhost({VEKHOST_PATH, "view", "-v", "-m", VYRVIEW_MODULE_DIR});
+    setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_NE(0u, server->WaitForWindow("vekhost view")) << vekhost.Err();
+    server.reset();
+    EXPECT_EQ(1, vekhost.Wait()) << vekhost.Err();
+    EXPECT_NE(std::string::npos,
+              vekhost.Err().find("vekhost: the connection to the X server was lost; closing the window\n"))
+        << vekhost.Err();
+    EXPECT_NE(std::string::npos, vekhost.Err().find("dlclose 'velotrace viewer plugin")) << vekhost.Err();
+    EXPECT_EQ(std::string::npos, vekhost.Err().find("XIO")) << vekhost.Err();
+}
+
+// Drops: a URI whose name holds a NUL or that is no local file is refused
+// with a line each; of many files the last is loaded; a file that cannot
+// be opened leaves the shown one.
+TEST_F(ViewTest, DropsAreCheckedAndBatched)
+{
+    std::string shown = WriteRecording(mDir, "shown.vyr_3.dat", VYR_V3_FIXED, HelixPoints(100, 320, 384, 2));
+    std::vector<std::string> others;
+    for (const char* name : {"a.dat", "b.dat", "c.dat"})
+        others.push_back(WriteRecording(mDir, name, VYR_V3_FIXED, HelixPoints(40, 100, 50, 1)));
+    CBackgroundProcess& vekhost = Start({"-q", "-m", VYRVIEW_MODULE_DIR, "load", shown});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    WaitForRed();
+
+    std::string nul = "file://" + shown + "%00.evil", remote = "http://example.org/run.dat";
+    ASSERT_TRUE(s_pServer->DropUris(mWindow, nul + "\r\n" + remote + "\r\n"));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: not loading the dropped '" + nul +
+                                     "': its name holds a NUL byte (%00)\n"
+                                     "vekhost: not loading the dropped '" +
+                                     remote + "': not a local file\n"))
+        << vekhost.Err();
+
+    std::string list;
+    for (const std::string& other : others)
+        list += "file://" + other + "\r\n";
+    ASSERT_TRUE(s_pServer->DropUris(mWindow, list));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: 3 files were dropped; loading the last one, '" + others[2] +
+                                     "', and skipping 2\n"))
+        << vekhost.Err();
+    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + others[2] + "\n")) << vekhost.Out();
+    for (int i = 0; i < 100 && s_pServer->Title(mWindow) != "vekhost view - vyrview - c.dat"; i++)
+        usleep(50000);
+    EXPECT_EQ("vekhost view - vyrview - c.dat", s_pServer->Title(mWindow));
+
+    std::string missing = mDir.File("gone.dat");
+    ASSERT_TRUE(s_pServer->DropUris(mWindow, "file://" + missing + "\r\n"));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: '" + missing + "': No such file or directory\n")) << vekhost.Err();
+    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + missing + "\n")) << vekhost.Out();
+    EXPECT_EQ("vekhost view - vyrview - c.dat", s_pServer->Title(mWindow));
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+    // Only the last of the three and the missing one reached the plugin.
+    EXPECT_EQ(std::string::npos, vekhost.Out().find("vyrview: filename " + others[0] + "\n"));
+    EXPECT_EQ(1u, Count(vekhost.Out(), "vyrview: filename " + shown + "\n")) << vekhost.Out();
 }
 
 } // namespace

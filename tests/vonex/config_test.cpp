@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -181,6 +184,142 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigBadFile,
                          testing::Values(BadFileCase{"Missing", nullptr}, BadFileCase{"Malformed", "<m><s name="},
                                          BadFileCase{"Empty", ""}),
                          [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.title); });
+
+struct CTextCase
+{
+    const char* content;
+    const char* minor;
+};
+
+class ConfigText : public Config, public testing::WithParamInterface<CTextCase>
+{
+};
+
+TEST_P(ConfigText, IsTheElementsWholeText)
+{
+    Use(std::string("<m><s name=\"c\"><api name=\"a\">") + GetParam().content + "</api></s></m>");
+    ASSERT_TRUE(mServer->SelectClientConfig("c"));
+    EXPECT_EQ(ConfigFor("a"), GetParam().minor);
+    EXPECT_EQ(Walk(), std::string("a=") + GetParam().minor + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ConfigText,
+                         testing::Values(CTextCase{"<!-- c -->vyrview", "vyrview"},
+                                         CTextCase{"vyr<!-- c -->view", "vyrview"},
+                                         CTextCase{"<![CDATA[ raw <text> ]]>", "raw <text>"},
+                                         CTextCase{" a<![CDATA[b]]><?pi x?>c<!---->d ", "abcd"},
+                                         CTextCase{"<b>bold</b>after", "after"},
+                                         CTextCase{"&amp;&#x41;&lt;", "&A<"},
+                                         CTextCase{"<!-- only a comment -->", ""}));
+
+TEST_F(Config, AnEntityReferenceGivesItsDeclaredValue)
+{
+    Use("<!DOCTYPE m [<!ENTITY e \"minor\"><!ENTITY n \"&e;&e;\">]>"
+        "<m><s name=\"c\"><api name=\"a\">x&e;y</api><api name=\"b\">&n;</api></s></m>");
+    ASSERT_TRUE(mServer->SelectClientConfig("c"));
+    EXPECT_EQ(ConfigFor("a"), "xminory");
+    EXPECT_EQ(ConfigFor("b"), "&e;&e;");
+}
+
+// Files the server does not parse: each is named in one line before the
+// usual one.
+struct CRefusedFileCase
+{
+    const char* title;
+    std::string (*make)(const CTempDir& dir);
+    const char* reason; // after "'PATH' not read: "; null: the parser refuses it
+};
+
+void PrintTo(const CRefusedFileCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+std::string Repeated(const std::string& part, size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; i++)
+        text += part;
+    return text;
+}
+
+std::string Attributes(size_t count)
+{
+    std::string text = "<m><s name=\"c\"";
+    for (size_t i = 1; i < count; i++)
+        text += " a" + std::to_string(i) + "='='";
+    return text + "/></m>";
+}
+
+const char GZIPPED[] = "\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff\xb3\xc9\xb5\xb3\x29\x56\xc8\x4b\xcc\x4d\xb5\x55\x4a"
+                       "\x56\xb2\xb3\x49\x2c\xc8\x84\xf2\x12\x95\xec\x2a\x6c\xf4\x81\x7c\x3b\x1b\xfd\x62\x20\xce\xb5"
+                       "\x03\x00\x7e\x8e\xf2\xa2\x2c\x00\x00\x00";
+
+const CRefusedFileCase REFUSED_FILES[] = {
+    {"Fifo",
+     [](const CTempDir& dir) {
+         std::string path = dir.File("fifo.xml");
+         mkfifo(path.c_str(), 0600);
+         return path;
+     },
+     "not a regular file"},
+    {"Folder", [](const CTempDir& dir) { return dir.Path(); }, "not a regular file"},
+    {"LargerThan8MiB",
+     [](const CTempDir& dir) {
+         std::string path = dir.Write("big.xml", "<m/>");
+         EXPECT_EQ(truncate(path.c_str(), (8 << 20) + 1), 0);
+         return path;
+     },
+     "more than 8388608 bytes"},
+    {"TooManyElements",
+     [](const CTempDir& dir) { return dir.Write("many.xml", "<m>" + Repeated("<a/>", 100000) + "</m>"); },
+     "more than 100000 elements"},
+    {"TooManyAttributes", [](const CTempDir& dir) { return dir.Write("attrs.xml", Attributes(258)); },
+     "an element with more than 256 attributes"},
+    {"Gzipped",
+     [](const CTempDir& dir) { return dir.Write("vonex.xml.gz", std::string(GZIPPED, sizeof GZIPPED - 1)); },
+     nullptr},
+    {"FileUri",
+     [](const CTempDir& dir) { return "file://" + dir.Write("vonex.xml", "<m><s name=\"c\"/></m>"); }, nullptr},
+};
+
+class ConfigRefusedFile : public Config, public testing::WithParamInterface<CRefusedFileCase>
+{
+};
+
+TEST_P(ConfigRefusedFile, FailsInitializeWithItsReason)
+{
+    std::string path = GetParam().make(mDir);
+    AddPath(FixturePath("provider"));
+    EXPECT_FALSE(mServer->Initialize(path.c_str(), CaptureLog));
+    std::string reason = GetParam().reason ? "'" + path + "' not read: " + GetParam().reason + "\n" : "";
+    EXPECT_EQ(TakeLog(),
+              "loading vonex XML config file '" + path + "'\n" + reason + "'" + path + "' invalid/not found\n");
+    EXPECT_FALSE(mServer->SelectClientConfig("c"));
+    EXPECT_FALSE(IsLoaded(FixturePath("provider", "provider.so")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConfigRefusedFile, testing::ValuesIn(REFUSED_FILES),
+                         [](const testing::TestParamInfo<CRefusedFileCase>& info) {
+                             return std::string(info.param.title);
+                         });
+
+TEST_F(Config, TheBoundsThemselvesAreRead)
+{
+    Use("<m>" + Repeated("<a/>", 100000 - 3) + "<s name=\"c\"><api name=\"a\">x</api></s></m>");
+    ASSERT_TRUE(mServer->SelectClientConfig("c"));
+    EXPECT_EQ(ConfigFor("a"), "x");
+    Use(Attributes(256));
+    EXPECT_TRUE(mServer->SelectClientConfig("c"));
+}
+
+TEST_F(Config, MarkupInCommentsCdataAndDeclarationsIsNotCounted)
+{
+    std::string many = Repeated("<a x='1' y='2'>", 100001);
+    Use("<!DOCTYPE m [<!-- " + many + " --><!ENTITY e \"" + many + "\">]><m><!--" + many + "--><s name=\"c\">" +
+        "<api name=\"a\"><![CDATA[" + many + "]]></api></s><?pi " + many + "?></m>");
+    EXPECT_TRUE(mServer->SelectClientConfig("c"));
+}
 
 class ConfigXML : public Config
 {

@@ -3,12 +3,15 @@
 // (opening a FIFO blocks), and a file this server has already loaded under
 // another name (its entry function would run again on the same client).
 
+#include <elf.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -102,5 +105,83 @@ TEST_F(ModuleFile, ReachedAgainByALinkOrTheSamePathIsNotLoadedTwice)
     mServer->DumpActiveClients();
     EXPECT_EQ(TakeLog(), "fixture provider (not active)\n");
 }
+
+TEST_F(ModuleFile, ReplacedUnderTheSamePathIsNotLoadedAgain)
+{
+    CTempDir dir;
+    std::string path = dir.Write("m.so", ReadFile(PROVIDER));
+    Load(path);
+    TakeLog();
+    // A new file (another inode) under the name the loader holds.
+    std::string fresh = dir.Write("fresh.so", ReadFile(PROVIDER));
+    ASSERT_EQ(0, rename(fresh.c_str(), path.c_str()));
+    Load(path);
+    EXPECT_EQ(TakeLog(), Refused(path, "already loaded as '" + path + "'"));
+    mServer->DumpActiveClients();
+    EXPECT_EQ(TakeLog(), "fixture provider (not active)\n");
+}
+
+// The program header table moved to the end of the file, past the bytes
+// read with the ELF header; with hugeSegments, each loadable segment then
+// claims a gigabyte of the file.
+template <typename Ehdr, typename Phdr> std::string WithTableAtTheEnd(const std::string& bytes, bool hugeSegments)
+{
+    Ehdr header;
+    memcpy(&header, bytes.data(), sizeof header);
+    std::vector<Phdr> table(header.e_phnum);
+    memcpy(table.data(), bytes.data() + header.e_phoff, table.size() * sizeof(Phdr));
+    for (Phdr& segment : table)
+        if (hugeSegments && segment.p_type == PT_LOAD)
+            segment.p_filesz = 1 << 30;
+    std::string moved = bytes;
+    header.e_phoff = moved.size();
+    memcpy(&moved[0], &header, sizeof header);
+    moved.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(Phdr));
+    return moved;
+}
+
+// The same for a module of this build's class.
+std::string WithTableAtTheEnd(const std::string& bytes, bool hugeSegments)
+{
+    if (bytes[EI_CLASS] == ELFCLASS32)
+        return WithTableAtTheEnd<Elf32_Ehdr, Elf32_Phdr>(bytes, hugeSegments);
+    return WithTableAtTheEnd<Elf64_Ehdr, Elf64_Phdr>(bytes, hugeSegments);
+}
+
+struct CMovedTableCase
+{
+    const char* name;
+    bool hugeSegments;
+    size_t cut; // bytes taken off the end afterwards
+    const char* reason;
+};
+
+void PrintTo(const CMovedTableCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CMovedTableCase MOVED_TABLE_CASES[] = {
+    {"SegmentPastTheEnd", true, 0, "truncated: segment past the end of the file"},
+    {"TableCut", false, 8, "truncated: program headers past the end of the file"},
+};
+
+class MovedTable : public ServerTest, public testing::WithParamInterface<CMovedTableCase>
+{
+};
+
+TEST_P(MovedTable, IsReadWhereTheHeaderSays)
+{
+    CTempDir dir;
+    std::string bytes = WithTableAtTheEnd(ReadFile(PROVIDER), GetParam().hugeSegments);
+    ASSERT_GT(bytes.size(), 2048u);
+    std::string path = dir.Write("moved.so", bytes.substr(0, bytes.size() - GetParam().cut));
+    Load(path);
+    EXPECT_EQ(TakeLog(), Refused(path, GetParam().reason));
+    EXPECT_FALSE(IsLoaded(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleFile, MovedTable, testing::ValuesIn(MOVED_TABLE_CASES),
+                         [](const testing::TestParamInfo<CMovedTableCase>& info) { return info.param.name; });
 
 } // namespace

@@ -203,6 +203,11 @@ bool CXServer::Capture(XWindowId window, CImage& image)
 
 bool CXServer::DropFile(XWindowId window, const std::string& path, int timeoutMs)
 {
+    return DropUris(window, FileUri(path), timeoutMs);
+}
+
+bool CXServer::DropUris(XWindowId window, const std::string& uri, int timeoutMs)
+{
     Display* d = mpDisplay;
     Atom enter = XInternAtom(d, "XdndEnter", False), position = XInternAtom(d, "XdndPosition", False);
     Atom status = XInternAtom(d, "XdndStatus", False), drop = XInternAtom(d, "XdndDrop", False);
@@ -222,7 +227,6 @@ bool CXServer::DropFile(XWindowId window, const std::string& path, int timeoutMs
     if (accepted)
     {
         SendClientMessage(d, window, drop, (long)source, 0, CurrentTime, 0, 0);
-        std::string uri = FileUri(path);
         accepted = WaitForEvent(d, timeoutMs, [&](const XEvent& e) {
             if (e.type == SelectionRequest)
             {

@@ -35,6 +35,8 @@ public:
     // Drags path from a window of the test's and drops it on window (the
     // XDND protocol, as SDL takes it): false when the window did not take it.
     bool DropFile(XWindowId window, const std::string& path, int timeoutMs = 10000);
+    // The same with a uri-list as it is, one URI a line ending in CR LF.
+    bool DropUris(XWindowId window, const std::string& uris, int timeoutMs = 10000);
 
 private:
     pid_t mPid = -1;

@@ -1,8 +1,14 @@
 // A small, well-behaved plugin with one deliberate defect chosen by its
 // compile definition, for the validator's tests; with none it passes every
 // check. Each DEFECT_ name says what the module gets wrong.
+#include <locale.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
+#include <unistd.h>
 
 #include "igl.h"
 #include "iplugin.h"
@@ -54,6 +60,14 @@ private:
 
 CDefectWindow g_Window;
 
+#ifdef DEFECT_OWN_CRC32
+// The module's own checksum, under the name zlib's has.
+extern "C" __attribute__((visibility("default"))) unsigned long crc32(unsigned long crc, const unsigned char*, unsigned)
+{
+    return crc;
+}
+#endif
+
 #ifdef DEFECT_OVER_RELEASE
 // Not inlined, so that the compiler does not see the deliberate use of the
 // window after its deletion.
@@ -63,8 +77,71 @@ __attribute__((noinline)) void Release(IGL3DWindow* pWindow)
 }
 #endif
 
+#ifdef DEFECT_THREAD_CALL
+void* DefectThread(void*)
+{
+    g_FuncTable.m_pfnSysPrintf("defect: from a thread\n");
+    return nullptr;
+}
+
+void StartThread()
+{
+    pthread_t thread;
+    pthread_create(&thread, nullptr, DefectThread, nullptr);
+    pthread_join(thread, nullptr);
+}
+#endif
+
+#ifdef DEFECT_THREAD_LEFT
+// A thread that waits forever in the C library, so that it runs none of
+// the module's code once the module is unloaded (and so does not crash).
+void StartThread()
+{
+    void* (*waitForever)(void*);
+    void (*const pPause)() = reinterpret_cast<void (*)()>(&pause);
+    memcpy(&waitForever, &pPause, sizeof waitForever);
+    pthread_t thread;
+    pthread_create(&thread, nullptr, waitForever, nullptr);
+    pthread_detach(thread);
+}
+#endif
+
+#ifdef DEFECT_SLOW_INIT
+void Sleep(int ms)
+{
+    struct timespec pause = {ms / 1000, (ms % 1000) * 1000000L};
+    nanosleep(&pause, nullptr);
+}
+#endif
+
+#ifdef DEFECT_LONG_NAME
+// "Greet...;-;Open...;" and a name of 300 'x'.
+const char* LongList()
+{
+    static char list[400];
+    if (!list[0])
+    {
+        strcpy(list, "Greet...;-;Open...;");
+        memset(list + strlen(list), 'x', 300);
+    }
+    return list;
+}
+#endif
+
+#ifdef DEFECT_DOUBLE_FREE
+// Made at Init, freed by "Reset..." without being forgotten: a second Reset
+// frees it again.
+char* g_pState;
+#endif
+
 const char* DefectInit(void*, void*)
 {
+#ifdef DEFECT_DOUBLE_FREE
+    g_pState = static_cast<char*>(malloc(64));
+#endif
+#ifdef DEFECT_SLOW_INIT
+    Sleep(DEFECT_SLOW_INIT);
+#endif
 #ifdef DEFECT_EXIT_INIT
     exit(3);
 #endif
@@ -95,6 +172,14 @@ const char* DefectCommands()
     return "Greet...;-;Open...;Crash...";
 #elif defined(DEFECT_HANG)
     return "Greet...;-;Open...;Hang...";
+#elif defined(DEFECT_DOUBLE_FREE)
+    return "Greet...;-;Open...;Reset...";
+#elif defined(DEFECT_BLANK_NAME)
+    return "Greet...;-;Open...;  ";
+#elif defined(DEFECT_MULTILINE_NAME)
+    return "Greet...;-;Open...;Two\nLines";
+#elif defined(DEFECT_LONG_NAME)
+    return LongList();
 #else
     return "Greet...;-;Open...";
 #endif
@@ -111,6 +196,61 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
     if (strcmp(command, "Greet...") == 0)
     {
         g_FuncTable.m_pfnSysPrintf("defect: hello\n");
+#ifdef DEFECT_FORK_ORPHAN
+        // A helper process never waited for.
+        if (fork() == 0)
+            for (;;)
+                pause();
+#endif
+#ifdef DEFECT_KILL_PARENT
+        // And waits for what comes of it.
+        kill(getppid(), SIGKILL);
+        for (;;)
+            pause();
+#endif
+#ifdef DEFECT_FLOOD_STDOUT
+        // Past the validator's cap, once per load.
+        static bool s_flooded;
+        for (int i = 0; !s_flooded && i < (5 << 20) / 8; i++)
+            fputs("flooded\n", stdout);
+        s_flooded = true;
+#endif
+#ifdef DEFECT_SETLOCALE
+        setlocale(LC_NUMERIC, "C.UTF-8");
+#endif
+#ifdef DEFECT_CHDIR
+        if (chdir("/") != 0)
+            return;
+#endif
+#ifdef DEFECT_SETENV
+        setenv("DEFECT_SETTING", "1", 1);
+#endif
+#ifdef DEFECT_SIGNAL
+        signal(SIGPIPE, SIG_IGN);
+#endif
+#ifdef DEFECT_WRITE_FILE
+        if (FILE* file = fopen("defect.txt", "w"))
+            fclose(file);
+#endif
+#if defined(DEFECT_THREAD_CALL) || defined(DEFECT_THREAD_LEFT)
+        StartThread();
+#endif
+#ifdef DEFECT_GL_OUTSIDE
+        g_QglTable.m_pfn_qglClear(0);
+#endif
+#ifdef DEFECT_SMALL_LEAK
+        // Under the per-round noise floor, but every time.
+        static void* volatile s_pLost;
+        s_pLost = malloc(100);
+        (void)s_pLost;
+#endif
+#ifdef DEFECT_JITTER
+        // Differs from process to process.
+        g_FuncTable.m_pfnSysPrintf("defect: process %d\n", (int)getpid());
+#endif
+#ifdef DEFECT_STDERR
+        fputs("defect: a note on stderr\n", stderr);
+#endif
 #ifdef DEFECT_UNPROVIDED_ENTRY
         // One of the host's services that vekhost leaves out.
         g_FuncTable.m_pfnHostEntry12();
@@ -125,6 +265,10 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
         const char* file = g_FuncTable.m_pfnFileDialog(nullptr, 1, "Open", nullptr, "defect");
         g_FuncTable.m_pfnSysPrintf("defect: chose %s\n", file ? file : "nothing");
     }
+#ifdef DEFECT_DOUBLE_FREE
+    else if (strcmp(command, "Reset...") == 0)
+        free(g_pState);
+#endif
 #ifdef DEFECT_CRASH_COMMAND
     else if (strcmp(command, "Crash...") == 0)
     {
@@ -176,6 +320,7 @@ public:
 
 CDefectClient g_Client;
 
+
 #ifdef DEFECT_WRONG_SIZE
 // The GL table as older headers had it, four entries shorter.
 const int QGL_SIZE = (int)sizeof(_VEKQglTable) - 4 * (int)sizeof(void*);
@@ -184,6 +329,14 @@ const int QGL_SIZE = (int)sizeof(_VEKQglTable);
 #endif
 
 } // namespace
+
+#ifdef DEFECT_CRASH_AT_UNLOAD
+// Runs as the module is unloaded.
+__attribute__((destructor, used)) static void CrashAtUnload()
+{
+    raise(SIGSEGV);
+}
+#endif
 
 // Without VONEX_EXPORT the entry function has a C++ name, and is hidden.
 #ifndef DEFECT_NO_ENTRY

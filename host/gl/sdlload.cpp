@@ -1,31 +1,37 @@
 // SDL2 and Xlib, opened when the window first calls them rather than at
-// start-up; the calls stay as they are (see gl/lazylibrary.h). A library
+// start-up; the calls stay as they are (see lazylibrary.h). A library
 // that cannot be opened ends the run with one line.
 
-#include "gl/lazylibrary.h"
+#include "lazylibrary.h"
 
-// Every SDL function the window calls, its own code's and those of SDL's
-// test font, which is linked in statically. A call of one not listed here
-// fails to link: add it.
+// Every SDL function the window and the legend call, their own code's and
+// those of SDL's test font, which is linked in statically. A call of one not
+// listed here fails to link: add it.
 #define VYR_SDL_FUNCTIONS(X, lib) \
     X(lib, SDL_CreateRGBSurface) \
+    X(lib, SDL_CreateRGBSurfaceWithFormat) \
     X(lib, SDL_CreateRenderer) \
+    X(lib, SDL_CreateSoftwareRenderer) \
     X(lib, SDL_CreateTexture) \
     X(lib, SDL_CreateTextureFromSurface) \
     X(lib, SDL_CreateWindow) \
     X(lib, SDL_DestroyRenderer) \
     X(lib, SDL_DestroyTexture) \
     X(lib, SDL_DestroyWindow) \
+    X(lib, SDL_EventState) \
     X(lib, SDL_FreeSurface) \
     X(lib, SDL_GetError) \
     X(lib, SDL_GetMouseState) \
     X(lib, SDL_GetRenderDrawColor) \
+    X(lib, SDL_GetTicks) \
+    X(lib, SDL_GetWindowSize) \
     X(lib, SDL_Init) \
     X(lib, SDL_LockTexture) \
     X(lib, SDL_PollEvent) \
     X(lib, SDL_PushEvent) \
     X(lib, SDL_Quit) \
     X(lib, SDL_RegisterEvents) \
+    X(lib, SDL_RenderClear) \
     X(lib, SDL_RenderCopy) \
     X(lib, SDL_RenderDrawLine) \
     X(lib, SDL_RenderDrawRect) \
@@ -40,6 +46,7 @@
     X(lib, SDL_SetWindowTitle) \
     X(lib, SDL_UnlockTexture) \
     X(lib, SDL_WaitEvent) \
+    X(lib, SDL_WaitEventTimeout) \
     X(lib, SDL_calloc) \
     X(lib, SDL_free) \
     X(lib, SDL_malloc) \
@@ -48,9 +55,14 @@
     X(lib, SDL_strlen) \
     X(lib, SDL_vsnprintf)
 
-// Xlib, which SDL opens for itself, for the handler that reports a lost
-// display.
-#define VYR_X11_FUNCTIONS(X, lib) X(lib, XSetErrorHandler)
+// Xlib, which SDL opens for itself: the handlers that report a lost display,
+// and the window's reading of a dropped selection.
+#define VYR_X11_FUNCTIONS(X, lib) \
+    X(lib, XFree) \
+    X(lib, XGetWindowProperty) \
+    X(lib, XInternAtom) \
+    X(lib, XSetErrorHandler) \
+    X(lib, XSetIOErrorHandler)
 
 VYR_SDL_FUNCTIONS(VYR_LAZY_DECLARE_SLOT, sdl)
 VYR_X11_FUNCTIONS(VYR_LAZY_DECLARE_SLOT, x11)

@@ -1,0 +1,75 @@
+#include "drawnpaths.h"
+
+#include <GL/gl.h>
+#include <math.h>
+#include <stdio.h>
+
+std::vector<CDrawnStrip> CDrawnPaths::LineStrips() const
+{
+    std::vector<CDrawnStrip> strips;
+    for (const CDrawnStrip& strip : mStrips)
+        if (strip.mode == GL_LINE_STRIP && strip.count > 0)
+            strips.push_back(strip);
+    return strips;
+}
+
+namespace
+{
+
+double Step(const CDrawnPaths::CPoint& a, const CDrawnPaths::CPoint& b)
+{
+    double dx = (double)b.v[0] - a.v[0], dy = (double)b.v[1] - a.v[1], dz = (double)b.v[2] - a.v[2];
+    return sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+} // namespace
+
+CStripStats MeasureStrip(const CDrawnPaths& paths, const CDrawnStrip& strip)
+{
+    CStripStats stats;
+    stats.vertices = strip.count;
+    const CPointStore& v = paths.Vertices();
+    for (size_t i = strip.first; i < strip.first + strip.count; i++)
+    {
+        for (int axis = 0; axis < 3; axis++)
+        {
+            if (i == strip.first || v[i].v[axis] < stats.mins[axis])
+                stats.mins[axis] = v[i].v[axis];
+            if (i == strip.first || v[i].v[axis] > stats.maxs[axis])
+                stats.maxs[axis] = v[i].v[axis];
+        }
+        if (i > strip.first)
+            stats.length += Step(v[i - 1], v[i]);
+    }
+    return stats;
+}
+
+double DistanceAlong(const CDrawnPaths& paths, const CDrawnStrip& strip, size_t index)
+{
+    const CPointStore& v = paths.Vertices();
+    double distance = 0;
+    for (size_t i = strip.first + 1; i <= strip.first + index && i < strip.first + strip.count; i++)
+        distance += Step(v[i - 1], v[i]);
+    return distance;
+}
+
+std::string ShortNumber(double value)
+{
+    char text[64];
+    snprintf(text, sizeof text, "%.1f", value);
+    std::string s = text;
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0)
+        s.resize(s.size() - 2);
+    return s == "-0" ? "0" : s;
+}
+
+std::string DescribeStrip(int number, const CStripStats& stats)
+{
+    std::string text = "strip " + std::to_string(number) + ": " + std::to_string(stats.vertices) + " vertices, length " +
+                       ShortNumber(stats.length);
+    static const char* const AXES[3] = {"x", "y", "z"};
+    for (int axis = 0; axis < 3; axis++)
+        text += std::string(", ") + AXES[axis] + " " + ShortNumber(stats.mins[axis]) + ".." +
+                ShortNumber(stats.maxs[axis]);
+    return text;
+}

@@ -1,0 +1,29 @@
+#include "viewstatus.h"
+
+namespace
+{
+
+const char* const SEPARATOR = " | ";
+const char* const CUT = "..";
+
+std::string Join(const std::string& a, const std::string& b)
+{
+    return a.empty() ? b : b.empty() ? a : a + SEPARATOR + b;
+}
+
+} // namespace
+
+std::string FitStatus(const std::string& head, const std::string& middle, const std::string& tail, size_t width)
+{
+    std::string whole = Join(Join(head, middle), tail);
+    if (whole.size() <= width)
+        return whole;
+    std::string ends = Join(head, tail);
+    size_t around = ends.size() + (head.empty() && tail.empty() ? 0 : 3);
+    size_t room = width > around ? width - around : 0;
+    if (room <= 4)
+        return ends.substr(0, width);
+    size_t keep = room - 2;
+    std::string cut = middle.substr(0, (keep + 1) / 2) + CUT + middle.substr(middle.size() - keep / 2);
+    return Join(Join(head, cut), tail);
+}

@@ -1,0 +1,14 @@
+#ifndef VONEX_REGULAR_FILE_H
+#define VONEX_REGULAR_FILE_H
+
+#include <sys/stat.h>
+
+// Opens path for reading when it is a regular file after links. The file is
+// looked at before it is opened, so that a FIFO or a device is never opened
+// at all; the open does not block either, and the file opened must be the
+// one looked at. The descriptor (close-on-exec), with opened filled; -1
+// with notRegular set when the path names something else, -1 with
+// notRegular clear when it cannot be looked at or opened.
+int Vnx_OpenRegularFile(const char* path, struct stat& opened, bool& notRegular);
+
+#endif

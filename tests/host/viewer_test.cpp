@@ -1,0 +1,286 @@
+// vekhost as a path viewer, through the real binary: failures that end the
+// run with status 1 and keep an old picture, the usage errors of the
+// command line, the 3D view from above, the marks the host draws over the
+// plugin's path and the layers of --compare.
+
+#include <math.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "pngread.h"
+#include "redpixels.h"
+#include "vekhost_run.h"
+
+namespace
+{
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string Substitute(std::string text, const std::map<std::string, std::string>& values)
+{
+    for (const auto& value : values)
+        for (size_t at; (at = text.find(value.first)) != std::string::npos;)
+            text.replace(at, value.first.size(), value.second);
+    return text;
+}
+
+const std::vector<vyrposition_t> LINE = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}};
+
+// A run that names a file the plugin cannot draw: status 1, vekhost's own
+// lines on standard error exactly, and the picture of an earlier run kept.
+// {in} stands for the file named, {out} for the picture.
+struct CFailureCase
+{
+    const char* name;
+    // What {in} is: "missing", "folder", "empty", "garbage" or "header".
+    const char* input;
+    std::vector<std::string> args;
+    std::string err;
+    int status;
+    // Whether the picture is written (over the old one).
+    bool written;
+};
+
+void PrintTo(const CFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string NOTHING_DRAWN = "vekhost: nothing was drawn in the 3D view; not writing '{out}'\n";
+
+const CFailureCase FAILURE_CASES[] = {
+    {"MissingFile", "missing", {"load", "{in}", "-o", "{out}"},
+     "vekhost: '{in}': No such file or directory\n" + NOTHING_DRAWN, 1, false},
+    {"MissingFileWithoutPicture", "missing", {"load", "{in}", "info"}, "vekhost: '{in}': No such file or directory\n", 1,
+     false},
+    {"MissingAnswer", "missing", {"answer", "{in}", "command", "LOAD..."}, "vekhost: '{in}': No such file or directory\n",
+     1, false},
+    {"Folder", "folder", {"load", "{in}", "-o", "{out}"},
+     "vekhost: not opening '{in}': not a regular file\n" + NOTHING_DRAWN, 1, false},
+    {"EmptyFile", "empty", {"load", "{in}", "-o", "{out}"}, NOTHING_DRAWN, 1, false},
+    {"Garbage", "garbage", {"load", "{in}", "-o", "{out}"}, NOTHING_DRAWN, 1, false},
+    {"CutInTheHeader", "header", {"load", "{in}", "-o", "{out}"}, NOTHING_DRAWN, 1, false},
+    {"NothingLoaded", "empty", {"-o", "{out}"}, NOTHING_DRAWN, 1, false},
+    {"EmptyAllowed", "empty", {"--allow-empty", "load", "{in}", "-o", "{out}"}, "", 0, true},
+    {"MissingStillFailsWhenAllowed", "missing", {"--allow-empty", "load", "{in}", "-o", "{out}"},
+     "vekhost: '{in}': No such file or directory\n", 1, true},
+    {"GoodAfterMissingStillFails", "missing", {"load", "{in}", "load", "{good}", "-o", "{out}"},
+     "vekhost: '{in}': No such file or directory\n", 1, true},
+};
+
+class FailureTest : public testing::TestWithParam<CFailureCase>
+{
+};
+
+std::string MakeInput(const CTempDir& dir, const std::string& kind)
+{
+    std::string path = dir.File("input.dat");
+    if (kind == "folder")
+        mkdir(path.c_str(), 0755);
+    else if (kind == "empty")
+        dir.Write("input.dat", "");
+    else if (kind == "garbage")
+        dir.Write("input.dat", std::string(500, '\x7f'));
+    else if (kind == "header")
+        dir.Write("input.dat", ReadFile(WriteRecording(dir, "whole.dat", VYR_V3_FIXED, LINE)).substr(0, 40));
+    return path;
+}
+
+TEST_P(FailureTest, EndsWithStatusOneAndKeepsTheOldPicture)
+{
+    const CFailureCase& c = GetParam();
+    CTempDir dir;
+    std::map<std::string, std::string> values = {{"{in}", MakeInput(dir, c.input)},
+                                                 {"{out}", dir.Write("old.png", "an earlier picture")},
+                                                 {"{good}", WriteRecording(dir, "good.dat", VYR_V2, LINE)}};
+    std::vector<std::string> args;
+    for (const std::string& arg : c.args)
+        args.push_back(Substitute(arg, values));
+    CProcessResult result = RunVyrview(args);
+    EXPECT_EQ(Substitute(c.err, values), result.err);
+    EXPECT_EQ(c.status, result.status);
+    bool old = ReadFile(values["{out}"]) == "an earlier picture";
+    EXPECT_EQ(!c.written, old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, FailureTest, testing::ValuesIn(FAILURE_CASES),
+                         [](const testing::TestParamInfo<CFailureCase>& info) { return info.param.name; });
+
+// Usage errors of the command line: status 2, the reason and the usage.
+struct CUsageCase
+{
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+void PrintTo(const CUsageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string USAGE = "usage: vekhost [options] [action]...   (vekhost --help for more)\n";
+
+const CUsageCase USAGE_CASES[] = {
+    {"ExistingFileAsAction", {"run.dat"}, "vekhost: unknown action 'run.dat'; to load the file, write 'load run.dat'\n"},
+    {"MissingFileAsAction", {"gone.dat"}, "vekhost: unknown action 'gone.dat'\n"},
+    {"SubcommandAfterOptions",
+     {"-q", "view"},
+     "vekhost: 'view' is a subcommand and comes first, before the options: vekhost view ...\n"},
+    {"ValidateAfterAnAction",
+     {"info", "validate"},
+     "vekhost: 'validate' is a subcommand and comes first, before the options: vekhost validate ...\n"},
+    {"PictureNotPng", {"-o", "x.jpg"}, "vekhost: 'x.jpg' does not end in .png: -o writes PNG pictures only\n"},
+    {"RenderTwice", {"-o", "a.png", "--render", "b.png"}, "vekhost: option '--render' is given more than once\n"},
+    {"PluginTwice", {"-p", "a", "-p", "a"}, "vekhost: option '--plugin' is given more than once\n"},
+    {"ConfigTwice", {"-c", "a.xml", "--config=b.xml"}, "vekhost: option '--config' is given more than once\n"},
+    {"SizeTwice", {"--size", "10x10", "--size", "10x10"}, "vekhost: option '--size' is given more than once\n"},
+    {"BadCameraWord",
+     {"--camera", "below"},
+     "vekhost: bad camera 'below' (expected top, front, side or perspective, or X,Y,Z,YAW,PITCH)\n"},
+    {"BadMark", {"--mark", "-1"}, "vekhost: bad mark '-1' (expected a vertex number from 0, e.g. 250)\n"},
+    {"OptionAfterTheEnd", {"--", "-q"}, "vekhost: unknown action '-q'\n"},
+};
+
+class UsageTest : public testing::TestWithParam<CUsageCase>
+{
+};
+
+TEST_P(UsageTest, IsStatusTwoWithTheReason)
+{
+    CTempDir dir;
+    dir.Write("run.dat", "");
+    std::vector<std::string> args = {"-m", VYRVIEW_MODULE_DIR};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    CProcessResult result = RunVekhost(args, "", dir.Path());
+    EXPECT_EQ(GetParam().err + USAGE, result.err);
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("", result.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, UsageTest, testing::ValuesIn(USAGE_CASES),
+                         [](const testing::TestParamInfo<CUsageCase>& info) { return info.param.name; });
+
+TEST(Viewer, DashDashEndsTheOptionsSoAFileMayStartWithADash)
+{
+    CTempDir dir;
+    std::string recording = WriteRecording(dir, "-run.dat", VYR_V2, LINE);
+    CProcessResult result = RunVekhost({"-q", "-m", VYRVIEW_MODULE_DIR, "--", "load", "-run.dat", "stats"}, "", dir.Path());
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(0, result.status);
+    EXPECT_NE(std::string::npos, result.out.find("vyrview: filename -run.dat\n")) << result.out;
+    EXPECT_NE(std::string::npos, result.out.find("vekhost: 3D view: strip 1: 3 vertices, length 200,")) << result.out;
+}
+
+CImage Render(const std::vector<std::string>& args)
+{
+    CTempDir dir;
+    std::string picture = dir.File("view.png");
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"-o", picture});
+    CProcessResult result = RunVyrview(all);
+    EXPECT_EQ(0, result.status) << result.err;
+    CImage image;
+    EXPECT_TRUE(ReadPng(picture, image));
+    return image;
+}
+
+TEST(Viewer, TopPresetOfAHelixIsARing)
+{
+    CTempDir dir;
+    std::string recording = dir.File("helix.vyr_3.dat");
+    ASSERT_EQ(0, RunProcess({VYRGEN_PATH, "--shape", "helix", "--nodes", "400", "--radius", "300", "--height", "600",
+                             "--center", "1000,-2000,50", recording})
+                     .status);
+    CImage top = Render({"--no-marks", "--camera", "top", "--size", "400x300", "load", recording});
+    ExpectRing(top, 0, 0, 400, 300);
+    // From the side the helix is no ring: it rises over the whole height.
+    CImage side = Render({"--no-marks", "--camera", "side", "--size", "400x300", "load", recording});
+    CRedPixels red = RedIn(side, 0, 0, 400, 300);
+    EXPECT_GT(red.maxY - red.minY, 300 / 2);
+}
+
+// With the camera of a known projection (see the render tests), the first
+// vertex (200, -50, 0) lands on (212, 120) (the camera looks along +X, so
+// -Y is on its right), the last (200, 50, 0) on (108, 120).
+const std::vector<std::string> KNOWN_CAMERA = {"--camera", "0,0,0,0,0", "--size", "320x240"};
+
+TEST(Viewer, MarksLieWhereTheFirstAndLastVerticesProject)
+{
+    CTempDir dir;
+    std::string recording = WriteRecording(dir, "path.dat", VYR_V2, {{200, -50, 0}, {200, 0, 0}, {200, 50, 0}});
+    std::vector<std::string> args = KNOWN_CAMERA;
+    args.insert(args.end(), {"load", recording});
+    CImage marked = Render(args);
+    CColorArea start = FindColor(marked, 26, 230, 51);
+    ASSERT_GT(start.count, 20u);
+    EXPECT_NEAR(212, start.cx, 1.5);
+    EXPECT_NEAR(120, start.cy, 1.5);
+    CColorArea end = FindColor(marked, 255, 255, 255, 80, 100, 60, 40);
+    ASSERT_GT(end.count, 20u);
+    EXPECT_NEAR(108, end.cx, 1.5);
+    EXPECT_NEAR(120, end.cy, 1.5);
+    // The path's own ends stay red inside the hollow marks.
+    CRedArea red = FindRed(marked);
+    EXPECT_NEAR(108, red.minX, 3);
+    EXPECT_NEAR(212, red.maxX, 3);
+
+    args.insert(args.begin(), "--no-marks");
+    EXPECT_EQ(0u, FindColor(Render(args), 26, 230, 51).count);
+
+    args.insert(args.begin(), {"--mark", "1"});
+    CColorArea cross = FindColor(Render(args), 51, 230, 255);
+    ASSERT_GT(cross.count, 10u);
+    EXPECT_NEAR(160, cross.cx, 1.5);
+    EXPECT_NEAR(120, cross.cy, 1.5);
+}
+
+TEST(Viewer, CompareShowsBothRunsAndALegend)
+{
+    CTempDir dir;
+    std::string first = WriteRecording(dir, "first.vyr_2.dat", VYR_V2, {{200, -50, -40}, {200, 50, -40}});
+    std::string second = WriteRecording(dir, "second.vyr_2.dat", VYR_V2, {{200, -50, 40}, {200, 50, 40}});
+    std::vector<std::string> args = KNOWN_CAMERA;
+    args.insert(args.end(), {"--no-marks", "--compare", "load", first, "load", second});
+    CImage image = Render(args);
+    // The newest run in the plugin's red above the middle, the first in the
+    // first layer colour below it.
+    CRedPixels red = RedIn(image, 0, 40, 320, 200);
+    ASSERT_GT(red.at.size(), 50u);
+    EXPECT_LT(red.cy + 40, 120);
+    CColorArea layer = FindColor(image, 64, 153, 255, 0, 100, 320, 140);
+    ASSERT_GT(layer.count, 50u);
+    EXPECT_GT(layer.cy, 120);
+    // The legend at the top-left: a swatch per run and their names in white.
+    EXPECT_GT(FindColor(image, 64, 153, 255, 0, 0, 200, 40).count, 10u);
+    EXPECT_GT(RedIn(image, 0, 0, 200, 40).at.size(), 10u);
+    EXPECT_GT(FindColor(image, 235, 235, 235, 24, 0, 200, 40).count, 100u);
+
+    // Without --compare there is no layer and no legend.
+    args.erase(std::find(args.begin(), args.end(), "--compare"));
+    CImage alone = Render(args);
+    EXPECT_EQ(0u, FindColor(alone, 64, 153, 255).count);
+    EXPECT_EQ(0u, FindColor(alone, 235, 235, 235, 0, 0, 200, 40).count);
+}
+
+TEST(Viewer, HelpListsTheStatusesAndTheActionsFromTheirTable)
+{
+    CProcessResult result = RunVekhost({"--help"});
+    ASSERT_EQ(0, result.status);
+    EXPECT_NE(std::string::npos, result.out.find("  stats                 one line per line strip drawn in the 3D view"));
+    EXPECT_NE(std::string::npos, result.out.find("  command TEXT          dispatch TEXT verbatim\n"));
+    EXPECT_NE(std::string::npos, result.out.find("     a file named by load or answer could not be opened"));
+}
+
+} // namespace
