@@ -64,9 +64,17 @@ void ReadDynamic(CDynamicInfo& info, ElfW(Addr) base, const ElfW(Dyn) * dynamic)
         else if (d->d_tag == DT_GNU_HASH && !count)
             count = GnuHashSymbolCount(At<uint32_t>(base, d->d_un.d_ptr));
     }
-    for (size_t i = 0; symbols && names && i < count && info.uniqueSymbol.empty(); i++)
+    // The module's own symbol tells its writer more than one that the
+    // standard library's headers put there.
+    bool own = false;
+    for (size_t i = 0; symbols && names && i < count && !own; i++)
         if (ELF64_ST_BIND(symbols[i].st_info) == STB_GNU_UNIQUE && symbols[i].st_shndx != SHN_UNDEF)
-            info.uniqueSymbol = names + symbols[i].st_name;
+        {
+            std::string name = Demangle(names + symbols[i].st_name);
+            own = name.compare(0, 5, "std::") != 0 && name.compare(0, 11, "__gnu_cxx::") != 0;
+            if (own || info.uniqueSymbol.empty())
+                info.uniqueSymbol = name;
+        }
 }
 
 int InspectObject(struct dl_phdr_info* object, size_t, void* data)
@@ -100,7 +108,7 @@ bool IsStillMapped(const std::string& file, bool keptByHost, std::string& why)
     else if (info.nodelete)
         why = "it is linked with -z nodelete";
     else if (!info.uniqueSymbol.empty())
-        why = "it exports the unique symbol '" + Demangle(info.uniqueSymbol) +
+        why = "it exports the unique symbol '" + info.uniqueSymbol +
               "', which pins it in memory; build it with -fno-gnu-unique";
     else
         why = "something else still holds it: another library that links it, or a thread of its own";
