@@ -15,9 +15,15 @@ const int CHARACTER_WIDTH = 8;
 CCommandMenu::CCommandMenu(const std::vector<std::string>& items, int rowHeight)
     : mItems(items), mRowHeight(rowHeight)
 {
+    Refresh();
+}
+
+void CCommandMenu::Refresh()
+{
     int number = 0;
     size_t longest = 0;
-    for (const std::string& item : items)
+    mRows.clear();
+    for (const std::string& item : mItems)
     {
         mRows.push_back(IsSeparator(item) ? "" : std::to_string(++number) + " " + item);
         longest = std::max(longest, mRows.back().size());

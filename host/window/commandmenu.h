@@ -11,6 +11,8 @@ class CCommandMenu
 {
 public:
     CCommandMenu(const std::vector<std::string>& items, int rowHeight);
+    // The items changed (the plugin was loaded again): lays the rows anew.
+    void Refresh();
 
     void Open(int x, int y);
     void Close() { mbOpen = false; }

@@ -520,6 +520,8 @@ void CViewWindow::ReloadModules()
     mMenu.Close();
     mConsoleLine = mModules.Reload(mFile);
     mConsolePartial.clear();
+    mItems = mSession.CommandList();
+    mMenu.Refresh();
     mViews.SceneChanged();
     mbFrameDirty = true;
 }

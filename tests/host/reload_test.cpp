@@ -189,7 +189,7 @@ TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndFailedBuildsSayWhy)
     ASSERT_NE(0u, mWindow) << vekhost.Err();
     CColourBox framed = BoxOf(WaitForColour(RED), RED);
     ASSERT_GT(framed.count, 1000u);
-    EXPECT_TRUE(vekhost.WaitForOutput("colour: shout\n")) << vekhost.Out();
+    EXPECT_TRUE(vekhost.WaitForOutput("colour: Shout\n")) << vekhost.Out();
 
     // Steered away from the framing, the camera must stay where it was put.
     Keys({"Left", "minus", "minus"});
@@ -201,12 +201,15 @@ TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndFailedBuildsSayWhy)
     InstallBuild("green");
     ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
     // The actions ran again.
-    EXPECT_TRUE(vekhost.WaitForOutput("colour: shout\n")) << vekhost.Out();
+    EXPECT_TRUE(vekhost.WaitForOutput("colour: Shout\n")) << vekhost.Out();
     CImage rebuilt = WaitForColour(GREEN);
     CColourBox green = BoxOf(rebuilt, GREEN);
     EXPECT_EQ(0u, BoxOf(rebuilt, RED).count);
     ExpectSameBox(red, green);
     EXPECT_NEAR((double)red.count, (double)green.count, red.count / 50.0);
+    // The menu is the new build's.
+    Keys({"m", "1"});
+    EXPECT_TRUE(vekhost.WaitForOutput("colour: Whisper\n")) << vekhost.Out();
 
     // Broken builds, one after the other: each is tried, and says why; the
     // window stays, without the plugin.
@@ -271,7 +274,7 @@ TEST_P(PinnedModuleTest, CtrlRReloadsAndSaysOnceWhyTheModuleStaysMapped)
     }
     Keys({"q"});
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
-    EXPECT_EQ("colour: shout\ncolour: shout\ncolour: shout\n", vekhost.Out());
+    EXPECT_EQ("colour: Shout\ncolour: Shout\ncolour: Shout\n", vekhost.Out());
     EXPECT_EQ("vekhost: warning: module '" + mModule +
                   "' stays mapped after it is unloaded (" + GetParam().why +
                   "); a rebuild of it is not loaded until vekhost starts again\n"
