@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "glload.h"
+#include "services/plugincall.h"
 
 namespace
 {
@@ -158,6 +159,9 @@ bool COffscreenContext::Create(int width, int height, std::string& error)
     if (!DriverUsable(error) || !AddressSpaceUsable(error) || !LoadRenderer(error) || !NewBuffer(width, height, error))
         return false;
     KeepRendererBuffersInHeap();
+    // Mesa builds its renderer here (threads, LLVM, buffers): a crash in it
+    // is the renderer's, not that of the plugin whose drawing asked for it.
+    CPluginCall call("Mesa's offscreen renderer", "the making of its OpenGL context");
     OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (!context)
     {

@@ -640,6 +640,25 @@ TEST(MisbehavingModuleDeathTest, FoundInAFolderIsNamedForHandlersItSwitchedOff)
               result.err);
 }
 
+// A crash inside the renderer while it makes its context is the renderer's,
+// though a plugin's drawing asked for it: a stand-in renderer found first on
+// the library path crashes there.
+TEST(MisbehavingModuleDeathTest, ARendererThatCrashesMakingItsContextIsNamed)
+{
+    CTempDir dir;
+    dir.Write(RENDERER_SONAME, ReadFile(CRASHING_RENDERER));
+    std::string recording = WriteRecording(dir, "path.dat", VYR_V2, {{0, 0, 0}, {100, 100, 0}});
+    std::string picture = dir.File("path.png");
+    CProcessResult result = RunProcess({"/usr/bin/env", "LD_LIBRARY_PATH=" + dir.Path(), VEKHOST_PATH, "-q", "-m",
+                                        VYRVIEW_MODULE_DIR, "load", recording, "-o", picture});
+    EXPECT_EQ(128 + SIGSEGV, result.status);
+    EXPECT_EQ("vekhost: Mesa's offscreen renderer crashed with SIGSEGV in the making of its OpenGL context\n"
+              "vekhost: to see where, run it under a debugger: gdb --args " +
+                  std::string(VEKHOST_PATH) + " --keep-loaded -q -m " + VYRVIEW_MODULE_DIR + " load " + recording +
+                  " -o " + picture + "\n",
+              result.err);
+}
+
 // Standard output that cannot take the console: the run fails with one line.
 struct COutputErrorCase
 {
