@@ -49,6 +49,7 @@ bool CHostSession::Reload(std::string& error)
     mTranscript = CResolutionTranscript();
     mThreads = CModuleThreads();
     g_FileTypes.Clear();
+    mViews.ClearLayers();
     PrepareServer();
     if (Start(error))
         return true;

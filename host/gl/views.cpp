@@ -327,6 +327,15 @@ bool CEditorViews::KeepLayer(const std::string& name, std::string& error)
     return true;
 }
 
+void CEditorViews::ClearLayers()
+{
+    mLayers.clear();
+    mLegend.Compose(mLayers, mCurrentName);
+    // What was captured is the old modules' drawing: the next layer is kept
+    // from a fresh measure.
+    SceneChanged();
+}
+
 void CEditorViews::NameCurrent(const std::string& name)
 {
     mCurrentName = name;

@@ -90,6 +90,9 @@ public:
     bool PrintStats(std::string& error);
     // Keeps what the plugins draw now as a layer named name (--compare).
     bool KeepLayer(const std::string& name, std::string& error);
+    // Drops every layer and what was captured: the loads run again after a
+    // reload make them anew.
+    void ClearLayers();
     // The name the current drawing will have as a layer.
     void NameCurrent(const std::string& name);
     const std::vector<CDrawnLayer>& Layers() const { return mLayers; }

@@ -15,6 +15,7 @@
 
 #include "bgprocess.h"
 #include "monotonic.h"
+#include "redpixels.h"
 #include "vekhost_run.h"
 #include "xserver.h"
 
@@ -308,6 +309,35 @@ TEST_F(ReloadTest, CtrlRLoadsTheShownFileAfterTheActions)
     EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + first + "\n")) << vekhost.Out();
     EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + dropped + "\n")) << vekhost.Out();
     EXPECT_EQ("vekhost view - vyrview - dropped.vyr_3.dat", s_pServer->Title(mWindow));
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
+// The loads that run again after a reload make the comparison's layers anew:
+// the same ones, not one more per reload.
+TEST_F(ReloadTest, CompareKeepsItsLayersAcrossAReload)
+{
+    std::string first = WriteRecording(mDir, "first.vyr_3.dat", VYR_V3_FIXED, {{-200, -100, 0}, {200, -100, 0}});
+    std::string second = WriteRecording(mDir, "second.vyr_3.dat", VYR_V3_FIXED, {{-200, 100, 0}, {200, 100, 0}});
+    CBackgroundProcess& vekhost =
+        Start({"--compare", "--no-marks", "-m", VYRVIEW_MODULE_DIR, "load", first, "load", second});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    ASSERT_TRUE(vekhost.WaitForOutput("vyrview: filename " + second + "\n")) << vekhost.Out();
+    // The first layer's blue; a second layer would be orange.
+    auto layers = [](const CImage& image) {
+        return std::make_pair(FindColor(image, 64, 153, 255).count, FindColor(image, 255, 166, 38).count);
+    };
+    CImage before = WaitForPicture([&](const CImage& now) { return layers(now).first > 50; });
+    ASSERT_GT(layers(before).first, 50u);
+    EXPECT_EQ(0u, layers(before).second);
+
+    Keys({"ctrl+r"});
+    ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
+    ASSERT_TRUE(vekhost.WaitForOutput("vyrview: filename " + second + "\n")) << vekhost.Out();
+    CImage after = WaitForPicture([&](const CImage& now) { return layers(now).first > 50; });
+    EXPECT_GT(layers(after).first, 50u);
+    EXPECT_EQ(0u, layers(after).second);
 
     Keys({"q"});
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
