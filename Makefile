@@ -145,5 +145,12 @@ docs:
 	cmake --build $(BUILD) --target docs
 	@echo "docs: the API reference is $(abspath $(BUILD))/docs/html/index.html"
 
+# The C and C++ lines changed since the tree took up .clang-format, checked
+# against it (scripts/check-format).
+.PHONY: format-check
+format-check:
+	scripts/install-deps format
+	scripts/check-format
+
 clean:
 	rm -rf $(BUILD) build-asan $(BUILD32) $(BUILD_FUZZ) build-deb
