@@ -382,10 +382,14 @@ const MemoryCase MEMORY_CASES[] = {
     {"NullBuffer", nullptr, 96, {"vyrview: length 0\n", "vyrview: file too short\n"}},
     {"NullBufferNoBytes", nullptr, 0, {"vyrview: length 0\n", "vyrview: file too short\n"}},
     // The length line prints as a long: where a long has 32 bits, as LONG_MAX.
-    {"SizeMaxUint", SOME_BYTES, 4294967295ull,
+    {"SizeMaxUint",
+     SOME_BYTES,
+     4294967295ull,
      {"vyrview: length " + std::to_string(4294967295ull > (unsigned long)LONG_MAX ? LONG_MAX : 4294967295ll) + "\n",
       "vyrview: length >= MAX_UINT\n"}},
-    {"SizePastLongMax", SOME_BYTES, SIZE_MAX,
+    {"SizePastLongMax",
+     SOME_BYTES,
+     SIZE_MAX,
      {"vyrview: length " + std::to_string(LONG_MAX) + "\n", "vyrview: length >= MAX_UINT\n"}},
 };
 
