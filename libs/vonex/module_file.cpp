@@ -61,6 +61,9 @@ template <typename Ehdr, typename Phdr> const char* SegmentsOutside(int fd, cons
     uint64_t length = (uint64_t)header.e_phnum * sizeof(Phdr);
     if (!Inside(header.e_phoff, length, size))
         return HEADERS_OUTSIDE;
+    // An empty table has nothing to read, wherever it is said to lie.
+    if (length == 0)
+        return nullptr;
     std::vector<unsigned char> rest;
     const unsigned char* table = ProgramHeaders(fd, start, header.e_phoff, (size_t)length, rest);
     if (!table)

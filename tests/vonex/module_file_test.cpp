@@ -184,4 +184,20 @@ TEST_P(MovedTable, IsReadWhereTheHeaderSays)
 INSTANTIATE_TEST_SUITE_P(ModuleFile, MovedTable, testing::ValuesIn(MOVED_TABLE_CASES),
                          [](const testing::TestParamInfo<CMovedTableCase>& info) { return info.param.name; });
 
+// An empty program header table said to lie past the bytes read with the ELF
+// header holds nothing outside the file: the loader, not the check, answers.
+TEST_F(ServerTest, AnEmptyProgramHeaderTableFarInIsNotRefusedAsTruncated)
+{
+    CTempDir dir;
+    std::string bytes = ReadFile(PROVIDER);
+    ASSERT_GT(bytes.size(), 2048u);
+    bool wide = bytes[EI_CLASS] == ELFCLASS64;
+    uint64_t end = bytes.size();
+    uint16_t none = 0;
+    memcpy(&bytes[wide ? offsetof(Elf64_Ehdr, e_phoff) : offsetof(Elf32_Ehdr, e_phoff)], &end, wide ? 8 : 4);
+    memcpy(&bytes[wide ? offsetof(Elf64_Ehdr, e_phnum) : offsetof(Elf32_Ehdr, e_phnum)], &none, sizeof none);
+    Str reason;
+    EXPECT_FALSE(mServer->RefusesModuleFile(dir.Write("empty-table.so", bytes).c_str(), reason)) << reason.GetBuffer();
+}
+
 } // namespace
