@@ -60,11 +60,10 @@ fuzz:
 # same sources that the end-to-end tests already run under valgrind, and the
 # validator's defective modules and its report tests, whose modules crash,
 # hang, leak and touch freed memory on purpose, in checks whose time limits
-# valgrind's pace would overrun (its usage errors do run). The good plugins'
-# validation and the runner's tests are left out for now: valgrind reports
-# possible leaks in the validator's supervised check processes, not yet
-# explained.
-MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateGoodPluginTest|ValidateRunner
+# valgrind's pace would overrun (its usage errors do run); so is the replay
+# of a module's double free, which valgrind's allocator reports and survives
+# where the C library's aborts.
+MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine
 MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
 	--trace-children=yes --trace-children-skip=/usr/*,/bin/*,/sbin/*,/lib/*
