@@ -36,8 +36,9 @@ test32:
 	cmake --build $(BUILD32) -j $(JOBS)
 	ctest --test-dir $(BUILD32) --output-on-failure -j $(JOBS)
 
-# The libFuzzer targets, each run for FUZZ_SECONDS from the seed corpora the
-# project's own builders write; any finding fails (fuzz/run).
+# The libFuzzer targets, each run for FUZZ_SECONDS (JOBS of them at a time)
+# from the seed corpora the project's own builders write; any finding fails
+# (fuzz/run).
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz
@@ -46,7 +47,7 @@ fuzz:
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_FUZZ=ON -DVYR_HOST=OFF -DVYR_BENCH=OFF -DBUILD_TESTING=OFF
 	cmake --build $(BUILD_FUZZ) --target vyr_fuzzers -j $(JOBS)
-	fuzz/run $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(JOBS) fuzz/run $(BUILD_FUZZ)/fuzz $(FUZZ_SECONDS)
 
 # The suite under valgrind memcheck, the end-to-end tests included (the
 # plugin loaded through the module server, and vekhost, followed into the
