@@ -45,10 +45,14 @@ const CTrustCase TRUST_CASES[] = {
 class ModuleTrust : public ServerTest, public testing::WithParamInterface<CTrustCase>
 {
 protected:
-    // The provider fixture in a folder of the case's modes and owners.
-    void Place(const CTempDir& dir, std::string& path)
+    // Puts the provider fixture in a folder of the case's modes and owners.
+    void SetUp() override
     {
-        PlaceModule(dir, FixturePath("provider", "provider.so"), "m.so", GetParam().placement, path);
+        ASSERT_NO_FATAL_FAILURE(ServerTest::SetUp());
+        if (GetParam().placement.NeedsRoot() && geteuid() != 0)
+            GTEST_SKIP() << "giving a file to another user needs root";
+        ASSERT_NO_FATAL_FAILURE(
+            PlaceModule(mDir, FixturePath("provider", "provider.so"), "m.so", GetParam().placement, mPath));
     }
     std::string Expected(const std::string& path)
     {
@@ -58,34 +62,27 @@ protected:
                    " 'fixture' 'provider' from 'fixture provider', size " + std::to_string(kTableSize) + "\n";
         return UntrustedRefusal(path, reason);
     }
+
+    CTempDir mDir;
+    std::string mPath;
 };
 
 TEST_P(ModuleTrust, IsRefusedWithItsReasonUnlessAllowed)
 {
-    if (GetParam().placement.NeedsRoot() && geteuid() != 0)
-        GTEST_SKIP() << "giving a file to another user needs root";
-    CTempDir dir;
-    std::string path;
-    ASSERT_NO_FATAL_FAILURE(Place(dir, path));
     Str refusal;
-    EXPECT_EQ(mServer->RefusesModuleFile(path.c_str(), refusal), *GetParam().reason != '\0');
-    Load(path);
-    EXPECT_EQ(MaskPointers(TakeLog()), Expected(path));
-    EXPECT_EQ(IsLoaded(path), *GetParam().reason == '\0');
+    EXPECT_EQ(mServer->RefusesModuleFile(mPath.c_str(), refusal), *GetParam().reason != '\0');
+    Load(mPath);
+    EXPECT_EQ(MaskPointers(TakeLog()), Expected(mPath));
+    EXPECT_EQ(IsLoaded(mPath), *GetParam().reason == '\0');
 }
 
 TEST_P(ModuleTrust, IsLoadedWhenAllowed)
 {
-    if (GetParam().placement.NeedsRoot() && geteuid() != 0)
-        GTEST_SKIP() << "giving a file to another user needs root";
-    CTempDir dir;
-    std::string path;
-    ASSERT_NO_FATAL_FAILURE(Place(dir, path));
     mServer->AllowUntrustedModules(true);
     Str refusal;
-    EXPECT_FALSE(mServer->RefusesModuleFile(path.c_str(), refusal)) << refusal.GetBuffer();
-    Load(path);
-    EXPECT_TRUE(IsLoaded(path));
+    EXPECT_FALSE(mServer->RefusesModuleFile(mPath.c_str(), refusal)) << refusal.GetBuffer();
+    Load(mPath);
+    EXPECT_TRUE(IsLoaded(mPath));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModuleTrust, testing::ValuesIn(TRUST_CASES),
