@@ -159,17 +159,29 @@ size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+// Times frame, once an iteration, and counts the C++ allocations it makes.
+template <typename F>
+void TimeFrames(benchmark::State& state, F frame)
+{
+    size_t allocations = CxxAllocations();
+    for (auto _ : state)
+        frame();
+    state.counters["allocs_per_frame"] = (double)(CxxAllocations() - allocations) / state.iterations();
+}
+
+// Times the window's frames of rig. The first frames measure the scene and
+// have the driver compile its shaders for the views' state.
+void TimeWindowFrames(benchmark::State& state, CFrameRig& rig)
+{
+    for (int i = 0; i < 3; i++)
+        rig.Frame();
+    TimeFrames(state, [&rig] { rig.Frame(); });
+}
+
 void BM_ViewFrame(benchmark::State& state)
 {
     CFrameRig rig((int)state.range(0));
-    // The first frames measure the scene and have the driver compile its
-    // shaders for the views' state.
-    for (int i = 0; i < 3; i++)
-        rig.Frame();
-    size_t allocations = CxxAllocations();
-    for (auto _ : state)
-        rig.Frame();
-    state.counters["allocs_per_frame"] = (double)(CxxAllocations() - allocations) / state.iterations();
+    TimeWindowFrames(state, rig);
 }
 BENCHMARK(BM_ViewFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -179,10 +191,7 @@ void BM_BareFrame(benchmark::State& state)
     rig.Frame();
     CViewCamera camera = FrameScene(rig.views.Scene(), (float)WIDTH / HEIGHT);
     rig.BareFrame(camera);
-    size_t allocations = CxxAllocations();
-    for (auto _ : state)
-        rig.BareFrame(camera);
-    state.counters["allocs_per_frame"] = (double)(CxxAllocations() - allocations) / state.iterations();
+    TimeFrames(state, [&rig, &camera] { rig.BareFrame(camera); });
 }
 BENCHMARK(BM_BareFrame)->Arg(1000000)->Arg(2000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -193,12 +202,7 @@ void BM_ViewFrameNoMarks(benchmark::State& state)
     CViewSettings settings = Settings();
     settings.marks = false;
     CFrameRig rig((int)state.range(0), settings);
-    for (int i = 0; i < 3; i++)
-        rig.Frame();
-    size_t allocations = CxxAllocations();
-    for (auto _ : state)
-        rig.Frame();
-    state.counters["allocs_per_frame"] = (double)(CxxAllocations() - allocations) / state.iterations();
+    TimeWindowFrames(state, rig);
 }
 BENCHMARK(BM_ViewFrameNoMarks)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -211,12 +215,7 @@ void BM_TwoLayersFrame(benchmark::State& state)
     std::string error;
     rig.views.KeepLayer("first", error);
     rig.views.NameCurrent("second");
-    for (int i = 0; i < 3; i++)
-        rig.Frame();
-    size_t allocations = CxxAllocations();
-    for (auto _ : state)
-        rig.Frame();
-    state.counters["allocs_per_frame"] = (double)(CxxAllocations() - allocations) / state.iterations();
+    TimeWindowFrames(state, rig);
 }
 BENCHMARK(BM_TwoLayersFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -249,24 +249,20 @@ struct _VEKFuncTable_1
 };
 
 // The entries stand one pointer apart, so that an entry can be reached by
-// its position.
-static_assert(offsetof(_VEKFuncTable_1, m_pfnMessageBox) ==
-                  offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 65 * sizeof(PFN_VEKHOSTENTRY),
-              "entry 66");
-static_assert(offsetof(_VEKFuncTable_1, m_pfnFileDialog) ==
-                  offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 66 * sizeof(PFN_VEKHOSTENTRY),
-              "entry 67");
-static_assert(offsetof(_VEKFuncTable_1, m_pfnSysPrintf) ==
-                  offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 77 * sizeof(PFN_VEKHOSTENTRY),
-              "entry 78");
-static_assert(offsetof(_VEKFuncTable_1, m_pfnGetFileTypeRegistry) ==
-                  offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 95 * sizeof(PFN_VEKHOSTENTRY),
-              "entry 96");
-static_assert(offsetof(_VEKFuncTable_1, m_pfnReadProjectKey) ==
-                  offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 96 * sizeof(PFN_VEKHOSTENTRY),
-              "entry 97");
-static_assert(sizeof(_VEKFuncTable_1) == offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + 98 * sizeof(PFN_VEKHOSTENTRY),
-              "98 entries");
+// its position: entry n is n - 1 pointers past the first.
+/// @cond
+#define VEK_ENTRY_AT(n) (offsetof(_VEKFuncTable_1, m_pfnHostEntry01) + (n - 1) * sizeof(PFN_VEKHOSTENTRY))
+#define VEK_ASSERT_ENTRY(field, n) static_assert(offsetof(_VEKFuncTable_1, field) == VEK_ENTRY_AT(n), "entry " #n)
+VEK_ASSERT_ENTRY(m_pfnMessageBox, 66);
+VEK_ASSERT_ENTRY(m_pfnFileDialog, 67);
+VEK_ASSERT_ENTRY(m_pfnSysPrintf, 78);
+VEK_ASSERT_ENTRY(m_pfnGetFileTypeRegistry, 96);
+VEK_ASSERT_ENTRY(m_pfnReadProjectKey, 97);
+// The table ends where a 99th entry would stand.
+static_assert(sizeof(_VEKFuncTable_1) == VEK_ENTRY_AT(99), "98 entries");
+#undef VEK_ASSERT_ENTRY
+#undef VEK_ENTRY_AT
+/// @endcond
 
 #if defined(__i386__)
 static_assert(sizeof(_VEKFuncTable_1) == 396, "the host table is 396 bytes in the 32-bit reference build");

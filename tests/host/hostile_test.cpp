@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 
 #include <gmock/gmock.h>
@@ -20,6 +19,7 @@
 
 #include "pngread.h"
 #include "ptyprocess.h"
+#include "read_file.h"
 #include "vekhost_run.h"
 
 namespace
@@ -28,12 +28,6 @@ namespace
 const std::string USAGE = "usage: vekhost [options] [action]...   (vekhost --help for more)\n";
 const std::string VYRVIEW_SO = std::string(VYRVIEW_MODULE_DIR) + "/vyrview.so";
 const std::string PROBE_DIR = std::string(FIXTURE_MODULE_DIR) + "/probe";
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The entry functions a module-system log shows being called.
 size_t EntriesCalled(const std::string& log)

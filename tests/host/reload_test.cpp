@@ -7,16 +7,16 @@
 #include <stdio.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "bgprocess.h"
 #include "monotonic.h"
+#include "read_file.h"
 #include "redpixels.h"
 #include "vekhost_run.h"
+#include "windowtest.h"
 #include "xserver.h"
 
 namespace
@@ -59,48 +59,12 @@ CColourBox BoxOf(const CImage& image, EColour colour)
     return box;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-bool Xdotool(const std::vector<std::string>& args)
-{
-    static const std::string xdotool = FindProgram("xdotool");
-    std::vector<std::string> argv = {xdotool};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProcess(argv).status == 0;
-}
-
-class ReloadTest : public ::testing::Test
+class ReloadTest : public CWindowTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (FindProgram("xdotool").empty())
-        {
-            s_skip = "xdotool is not installed (scripts/install-deps installs it)";
-            return;
-        }
-        s_pServer = new CXServer;
-        if (!s_pServer->Start(s_skip))
-            return;
-        setenv("DISPLAY", s_pServer->Name().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pServer;
-        s_pServer = nullptr;
-        unsetenv("DISPLAY");
-    }
     void SetUp() override
     {
-        if (!s_skip.empty())
-            GTEST_SKIP() << "no X server for the window tests: " << s_skip;
+        CWindowTest::SetUp();
         mModule = mDir.File("colour.so");
     }
 
@@ -120,11 +84,7 @@ protected:
     {
         std::vector<std::string> argv = {VEKHOST_PATH, "view", "-q", "--size", "640x480"};
         argv.insert(argv.end(), args.begin(), args.end());
-        mpVekhost.reset(new CBackgroundProcess(argv));
-        mWindow = s_pServer->WaitForWindow("vekhost view");
-        if (mWindow)
-            Xdotool({"windowfocus", "--sync", std::to_string(mWindow)});
-        return *mpVekhost;
+        return StartWindow(argv);
     }
 
     // The picture once done holds and it has stopped changing; the last one
@@ -147,23 +107,8 @@ protected:
         return WaitForPicture([colour](const CImage& now) { return BoxOf(now, colour).count > 1000; });
     }
 
-    void Keys(const std::vector<std::string>& keys)
-    {
-        std::vector<std::string> args = {"key", "--delay", "50"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        ASSERT_TRUE(Xdotool(args));
-    }
-
-    static CXServer* s_pServer;
-    static std::string s_skip;
-    std::unique_ptr<CBackgroundProcess> mpVekhost;
-    XWindowId mWindow = 0;
-    CTempDir mDir;
     std::string mModule;
 };
-
-CXServer* ReloadTest::s_pServer = nullptr;
-std::string ReloadTest::s_skip;
 
 TEST(ReloadOptionTest, IsForTheViewOnly)
 {

@@ -14,6 +14,7 @@
 #include "pngwrite.h"
 #include "redpixels.h"
 #include "vekhost_run.h"
+#include "windowtest.h"
 #include "xserver.h"
 
 namespace
@@ -50,55 +51,17 @@ void ExpectWindowRing(const CImage& image, int x0, int y0, int w, int h)
     ExpectRing(image, x0, y0, w, h, LABEL_ROWS, STATUS_ROWS);
 }
 
-bool Xdotool(const std::vector<std::string>& args)
-{
-    static const std::string xdotool = FindProgram("xdotool");
-    std::vector<std::string> argv = {xdotool};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return RunProcess(argv).status == 0;
-}
-
-class ViewTest : public ::testing::Test
+class ViewTest : public CWindowTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (FindProgram("xdotool").empty())
-        {
-            s_skip = "xdotool is not installed (scripts/install-deps installs it)";
-            return;
-        }
-        s_pServer = new CXServer;
-        if (!s_pServer->Start(s_skip))
-            return;
-        setenv("DISPLAY", s_pServer->Name().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_pServer;
-        s_pServer = nullptr;
-        unsetenv("DISPLAY");
-    }
-    void SetUp() override
-    {
-        if (!s_skip.empty())
-            GTEST_SKIP() << "no X server for the window tests: " << s_skip;
-    }
-
     // Starts vekhost view and waits for its window.
     CBackgroundProcess& Start(const std::vector<std::string>& args)
     {
         std::vector<std::string> argv = {VEKHOST_PATH, "view", "-v", "--size", "640x480"};
         argv.insert(argv.end(), args.begin(), args.end());
-        mpVekhost.reset(new CBackgroundProcess(argv));
-        mWindow = s_pServer->WaitForWindow("vekhost view");
+        StartWindow(argv);
         if (mWindow)
-        {
-            std::string id = std::to_string(mWindow);
-            Xdotool({"windowfocus", "--sync", id});
-            Xdotool({"mousemove", "--window", id, "320", "240"});
-        }
+            Xdotool({"mousemove", "--window", Id(), "320", "240"});
         return *mpVekhost;
     }
 
@@ -138,23 +101,8 @@ protected:
         return WaitForPicture([](const CImage& now) { return !WindowRed(now, 0, 0, WIDTH, HEIGHT).at.empty(); });
     }
 
-    void Keys(const std::vector<std::string>& keys)
-    {
-        std::vector<std::string> args = {"key", "--delay", "50"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        ASSERT_TRUE(Xdotool(args));
-    }
     std::string Id() const { return std::to_string(mWindow); }
-
-    static CXServer* s_pServer;
-    static std::string s_skip;
-    std::unique_ptr<CBackgroundProcess> mpVekhost;
-    XWindowId mWindow = 0;
-    CTempDir mDir;
 };
-
-CXServer* ViewTest::s_pServer = nullptr;
-std::string ViewTest::s_skip;
 
 TEST(ViewNoDisplayTest, SaysToRenderToAFile)
 {

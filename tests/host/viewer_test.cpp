@@ -6,26 +6,17 @@
 #include <math.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "pngread.h"
+#include "read_file.h"
 #include "redpixels.h"
 #include "vekhost_run.h"
 
 namespace
 {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 std::string Substitute(std::string text, const std::map<std::string, std::string>& values)
 {

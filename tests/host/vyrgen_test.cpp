@@ -8,21 +8,12 @@
 #include <string.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "read_file.h"
 #include "vekhost_run.h"
 
 namespace
 {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 int32_t Int(const std::string& bytes, size_t at)
 {

@@ -8,13 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "read_file.h"
 #include "server_test.h"
 #include "temp_dir.h"
 
@@ -24,12 +23,6 @@ namespace
 std::string Refused(const std::string& path, const std::string& reason)
 {
     return "dlopen '" + path + "' failed\n  dlerror: '" + reason + "'\n";
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 const std::string PROVIDER = FixturePath("provider", "provider.so");

@@ -6,33 +6,23 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "read_file.h"
 #include "server_test.h"
 #include "temp_dir.h"
+#include "trust_fixture.h"
 
 namespace
 {
 
-const uid_t OTHER_USER = 4321;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 struct CTrustCase
 {
     const char* name;
-    mode_t folderMode;
-    mode_t fileMode;
-    bool rootOnly;   // chown to another user: needs root, and tests root's rule
-    bool otherFile;  // the file belongs to another user
-    bool otherFolder; // the folder belongs to another user
+    // Another user's file or folder needs root, and tests root's rule.
+    CModulePlacement placement;
     // After "untrusted: " ("%F" the folder); empty when the module loads.
     const char* reason;
 };
@@ -43,37 +33,26 @@ void PrintTo(const CTrustCase& c, std::ostream* os)
 }
 
 const CTrustCase TRUST_CASES[] = {
-    {"PrivateFolderAndFile", 0700, 0644, false, false, false, ""},
-    {"GroupMayWrite", 0770, 0664, false, false, false, ""},
-    {"OthersMayWriteTheFile", 0755, 0666, false, false, false, "others may write the file"},
-    {"OthersMayWriteTheFolder", 0777, 0644, false, false, false, "others may write its folder '%F'"},
-    {"StickyFolderOthersMayWrite", 01777, 0644, false, false, false, "others may write its folder '%F'"},
-    {"FileOfAnotherUser", 0755, 0644, true, true, false, "another user owns the file"},
-    {"FolderOfAnotherUser", 0755, 0644, true, false, true, "another user owns its folder '%F'"},
+    {"PrivateFolderAndFile", {0700, 0644, false, false}, ""},
+    {"GroupMayWrite", {0770, 0664, false, false}, ""},
+    {"OthersMayWriteTheFile", {0755, 0666, false, false}, "others may write the file"},
+    {"OthersMayWriteTheFolder", {0777, 0644, false, false}, "others may write its folder '%F'"},
+    {"StickyFolderOthersMayWrite", {01777, 0644, false, false}, "others may write its folder '%F'"},
+    {"FileOfAnotherUser", {0755, 0644, true, false}, "another user owns the file"},
+    {"FolderOfAnotherUser", {0755, 0644, false, true}, "another user owns its folder '%F'"},
 };
 
 class ModuleTrust : public ServerTest, public testing::WithParamInterface<CTrustCase>
 {
 protected:
-    // The provider fixture in a folder of the case's modes and owners.
-    std::string Place(const CTempDir& dir)
+    // Puts the provider fixture in a folder of the case's modes and owners.
+    void SetUp() override
     {
-        const CTrustCase& c = GetParam();
-        std::string folder = dir.File("modules");
-        EXPECT_EQ(0, mkdir(folder.c_str(), 0700));
-        std::string path = folder + "/m.so";
-        std::ofstream(path, std::ios::binary) << ReadFile(FixturePath("provider", "provider.so"));
-        EXPECT_EQ(0, chmod(path.c_str(), c.fileMode));
-        EXPECT_EQ(0, chmod(folder.c_str(), c.folderMode));
-        if (c.otherFile)
-        {
-            EXPECT_EQ(0, chown(path.c_str(), OTHER_USER, (gid_t)-1));
-        }
-        if (c.otherFolder)
-        {
-            EXPECT_EQ(0, chown(folder.c_str(), OTHER_USER, (gid_t)-1));
-        }
-        return path;
+        ASSERT_NO_FATAL_FAILURE(ServerTest::SetUp());
+        if (GetParam().placement.NeedsRoot() && geteuid() != 0)
+            GTEST_SKIP() << "giving a file to another user needs root";
+        ASSERT_NO_FATAL_FAILURE(
+            PlaceModule(mDir, FixturePath("provider", "provider.so"), "m.so", GetParam().placement, mPath));
     }
     std::string Expected(const std::string& path)
     {
@@ -81,38 +60,29 @@ protected:
         if (reason.empty())
             return "Enumerate interfaces on '" + path + "'\n" + "AddAPI: VNX_PROVIDE " + "<ptr>" +
                    " 'fixture' 'provider' from 'fixture provider', size " + std::to_string(kTableSize) + "\n";
-        std::string folder = path.substr(0, path.rfind('/'));
-        size_t at = reason.find("%F");
-        if (at != std::string::npos)
-            reason.replace(at, 2, folder);
-        return "dlopen '" + path + "' failed\n  dlerror: 'untrusted: " + reason + "'\n";
+        return UntrustedRefusal(path, reason);
     }
+
+    CTempDir mDir;
+    std::string mPath;
 };
 
 TEST_P(ModuleTrust, IsRefusedWithItsReasonUnlessAllowed)
 {
-    if (GetParam().rootOnly && geteuid() != 0)
-        GTEST_SKIP() << "giving a file to another user needs root";
-    CTempDir dir;
-    std::string path = Place(dir);
     Str refusal;
-    EXPECT_EQ(mServer->RefusesModuleFile(path.c_str(), refusal), *GetParam().reason != '\0');
-    Load(path);
-    EXPECT_EQ(MaskPointers(TakeLog()), Expected(path));
-    EXPECT_EQ(IsLoaded(path), *GetParam().reason == '\0');
+    EXPECT_EQ(mServer->RefusesModuleFile(mPath.c_str(), refusal), *GetParam().reason != '\0');
+    Load(mPath);
+    EXPECT_EQ(MaskPointers(TakeLog()), Expected(mPath));
+    EXPECT_EQ(IsLoaded(mPath), *GetParam().reason == '\0');
 }
 
 TEST_P(ModuleTrust, IsLoadedWhenAllowed)
 {
-    if (GetParam().rootOnly && geteuid() != 0)
-        GTEST_SKIP() << "giving a file to another user needs root";
-    CTempDir dir;
-    std::string path = Place(dir);
     mServer->AllowUntrustedModules(true);
     Str refusal;
-    EXPECT_FALSE(mServer->RefusesModuleFile(path.c_str(), refusal)) << refusal.GetBuffer();
-    Load(path);
-    EXPECT_TRUE(IsLoaded(path));
+    EXPECT_FALSE(mServer->RefusesModuleFile(mPath.c_str(), refusal)) << refusal.GetBuffer();
+    Load(mPath);
+    EXPECT_TRUE(IsLoaded(mPath));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModuleTrust, testing::ValuesIn(TRUST_CASES),

@@ -1,0 +1,40 @@
+#ifndef VEKHOST_TEST_WINDOWTEST_H
+#define VEKHOST_TEST_WINDOWTEST_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bgprocess.h"
+#include "temp_dir.h"
+#include "xserver.h"
+
+// Runs xdotool with the arguments: true when it succeeded.
+bool Xdotool(const std::vector<std::string>& args);
+
+// A window test's fixture: one X server of its own for the suite, each test
+// skipped with the reason when Xvfb or xdotool is missing, and the vekhost
+// whose window the test drives.
+class CWindowTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    // Starts vekhost with argv, waits for its view window and gives it the
+    // keyboard.
+    CBackgroundProcess& StartWindow(const std::vector<std::string>& argv);
+    // Types the keys into the window, 50 ms apart.
+    void Keys(const std::vector<std::string>& keys);
+
+    static CXServer* s_pServer;
+    static std::string s_skip;
+    std::unique_ptr<CBackgroundProcess> mpVekhost;
+    XWindowId mWindow = 0;
+    CTempDir mDir;
+};
+
+#endif

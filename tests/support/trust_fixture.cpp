@@ -1,0 +1,45 @@
+#include "trust_fixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "read_file.h"
+
+namespace
+{
+
+// Not the user running the tests, nor root.
+const uid_t OTHER_USER = 4321;
+
+} // namespace
+
+void PlaceModule(const CTempDir& dir, const std::string& source, const std::string& name,
+                 const CModulePlacement& placement, std::string& path)
+{
+    std::string folder = dir.File("modules");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    path = folder + "/" + name;
+    std::ofstream(path, std::ios::binary) << ReadFile(source);
+    ASSERT_EQ(0, chmod(path.c_str(), placement.fileMode));
+    ASSERT_EQ(0, chmod(folder.c_str(), placement.folderMode));
+    if (placement.otherFile)
+    {
+        ASSERT_EQ(0, chown(path.c_str(), OTHER_USER, (gid_t)-1));
+    }
+    if (placement.otherFolder)
+    {
+        ASSERT_EQ(0, chown(folder.c_str(), OTHER_USER, (gid_t)-1));
+    }
+}
+
+std::string UntrustedRefusal(const std::string& path, std::string reason)
+{
+    size_t at = reason.find("%F");
+    if (at != std::string::npos)
+        reason.replace(at, 2, path.substr(0, path.rfind('/')));
+    return "dlopen '" + path + "' failed\n  dlerror: 'untrusted: " + reason + "'\n";
+}
