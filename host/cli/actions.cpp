@@ -2,7 +2,6 @@
 
 #include <stdio.h>
 
-#include "services/filedialog.h"
 #include "services/pluginmanager.h"
 #include "services/terminaltext.h"
 #include "session.h"
@@ -99,7 +98,7 @@ bool RunAction(CHostSession& session, const CHostAction& action, std::string& er
         session.Dispatch(action.argument.c_str());
         return true;
     case ACTION_DRAW:
-        return session.Views().Redraw(error);
+        return session.Core().Draw(error);
     case ACTION_STATS:
         return session.Views().PrintStats(error);
     case ACTION_COMMANDS:
@@ -112,7 +111,7 @@ bool RunAction(CHostSession& session, const CHostAction& action, std::string& er
     case ACTION_ANSWER:
         if (action.argument != "cancel")
             session.CheckNamedFile(action.argument);
-        g_FileDialog.Answer(action.argument == "cancel" ? nullptr : action.argument.c_str());
+        session.Core().AnswerNextDialog(action.argument == "cancel" ? nullptr : action.argument.c_str());
         return true;
     }
     return false;

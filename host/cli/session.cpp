@@ -13,23 +13,16 @@
 #include "gl/gltable.h"
 #include "gl/gltrace.h"
 #include "modulepath.h"
-#include "services/commandlist.h"
 #include "namedfile.h"
-#include "services/filedialog.h"
+#include "services/commandlist.h"
 #include "services/console.h"
 #include "services/filetypes.h"
 #include "services/plugincall.h"
 #include "services/projectkeys.h"
 #include "services/terminaltext.h"
-#include "services/viewhooks.h"
 
 namespace
 {
-
-// Stand-ins for the editor's application and main window: plugins only
-// hand them back to the host.
-int g_hostApp;
-int g_mainWidget;
 
 bool IsLoaded(const CModuleCensus& census, const std::string& file)
 {
@@ -60,17 +53,15 @@ CViewSettings ViewSettings(const CHostOptions& options)
 } // namespace
 
 CHostSession::CHostSession(const CHostOptions& options)
-    : mOptions(options), mViews(ViewSettings(options))
+    : mOptions(options), mViews(ViewSettings(options)), mCore(mViews)
 {
     PrepareServer();
 }
 
 void CHostSession::PrepareServer()
 {
-    mClient.emplace(HostQglTable());
-    mServer.emplace();
-    mServer->SetObserver(&mTranscript);
-    mTranscript.WatchThreads(&mThreads);
+    mCore.Prepare(std::make_unique<CVekHostClient>(HostQglTable()));
+    mCore.Transcript().WatchThreads(&mThreads);
 }
 
 CHostSession::~CHostSession()
@@ -101,8 +92,8 @@ void CHostSession::AddSearchPaths()
     // The server scans the path added first last, and files the modules it
     // loads last at the front, where resolution finds them first: so the
     // first folder's plugins come first.
-    for (std::string& path : mSearchPaths)
-        mServer->AddSearchPath(&path[0]);
+    for (const std::string& path : mSearchPaths)
+        mCore.AddSearchPath(path);
 }
 
 std::string CHostSession::SearchPathsTried() const
@@ -122,11 +113,11 @@ bool CHostSession::LoadModules(std::string& error)
 {
     AddSearchPaths();
     mbStarted = true;
-    mServer->AllowUntrustedModules(mOptions.allowUntrustedModules);
+    mCore.Server().AllowUntrustedModules(mOptions.allowUntrustedModules);
     g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
     CPluginCall call("the module server", "loading the modules");
     const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
-    if (!mServer->Initialize(config, ModuleLogSink))
+    if (!mCore.LoadModules(config, ModuleLogSink))
     {
         error = "cannot read the module configuration file '" + mOptions.configFile +
                 "' (missing, or not well-formed XML)";
@@ -138,9 +129,7 @@ bool CHostSession::LoadModules(std::string& error)
     for (auto file = mModuleFiles.rbegin(); file != mModuleFiles.rend(); ++file)
     {
         CPluginCall load(LabelOfModuleFile(*file), "its static constructors");
-        Str soname;
-        soname = file->c_str();
-        mServer->EnumerateInterfaces(soname);
+        mCore.LoadModuleFile(*file);
     }
     if (mOptions.keepLoaded)
         KeepModulesMapped();
@@ -152,7 +141,7 @@ void CHostSession::KeepModulesMapped()
     // A second reference that makes the loader keep the module mapped when
     // the server closes it, so that leak and error reports at exit can
     // still name the module's functions.
-    for (const CVonexClientSlot* slot : mServer->GetClientSlots())
+    for (const CVonexClientSlot* slot : mCore.Server().GetClientSlots())
         if (slot->mpDLL)
             dlopen(slot->mFileName.GetBuffer(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
@@ -171,23 +160,24 @@ bool CHostSession::Start(std::string& error)
     g_GLTrace.SetPrinting(mOptions.glTrace);
     if (!LoadModules(error))
         return false;
-    mServer->EnumerateBuiltinModule(&*mClient);
-    CModuleCensus census = TakeCensus(*mServer);
+    mCore.AddHostClient();
+    CModuleCensus census = TakeCensus(mCore.Server());
     std::vector<std::string> unloaded = census.unloadedFiles;
     for (const std::string& file : mModuleFiles)
         if (!IsLoaded(census, file) && access(file.c_str(), F_OK) == 0)
             unloaded.push_back(file);
     for (const std::string& file : unloaded)
-        if (const CModuleFailure* failure = mTranscript.FailureOf(file))
+        if (const CModuleFailure* failure = mCore.Transcript().FailureOf(file))
             Explain(ExplainLoadFailure(file, *failure));
     bool resolved;
     {
         CPluginCall call("the module server", "the resolution");
-        resolved = mServer->Resolve(&*mClient);
+        resolved = mCore.Resolve();
     }
-    Explain(ExplainResolution(*mServer, census, mTranscript,
-                                        {mOptions.pluginName, mModuleFiles, {PLUGIN_MAJOR}, mClient->Plugins().Duplicates()}));
-    for (const std::string& name : mClient->Plugins().Duplicates())
+    const std::vector<std::string> duplicates = mCore.Client().Plugins().Duplicates();
+    Explain(ExplainResolution(mCore.Server(), census, mCore.Transcript(),
+                              {mOptions.pluginName, mModuleFiles, {PLUGIN_MAJOR}, duplicates}));
+    for (const std::string& name : duplicates)
         PrintfTerminalText(stderr, "vekhost: warning: more than one module provides the plugin '%s'; only the first "
                                    "one found is used\n", name.c_str());
     KeepCompletePlugins();
@@ -208,10 +198,9 @@ bool CHostSession::Start(std::string& error)
     // A plugin whose VEKPlug_Init threw is not driven.
     for (size_t i = 0; i < mPlugins.size();)
     {
-        _VEKPluginTable* table = mPlugins[i].table;
+        const CLoadedPlugin& plugin = mPlugins[i];
         mThreads.Before();
-        bool initialized = CallPlugin(PluginLabel(mPlugins[i]), "VEKPlug_Init",
-                                      [table] { table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget); });
+        bool initialized = CallPlugin(PluginLabel(plugin), "VEKPlug_Init", [&] { mCore.Init(plugin); });
         mThreads.After(PluginLabel(mPlugins[i]));
         if (initialized)
             i++;
@@ -231,7 +220,7 @@ bool CHostSession::Start(std::string& error)
 
 void CHostSession::KeepCompletePlugins()
 {
-    for (const CLoadedPlugin& plugin : mClient->Plugins().FilledPlugins())
+    for (const CLoadedPlugin& plugin : mCore.FilledPlugins())
     {
         std::string nullEntries = ExplainNullPluginEntries(plugin.name, *plugin.table);
         if (nullEntries.empty())
@@ -247,13 +236,13 @@ void CHostSession::KeepCompletePlugins()
 
 void CHostSession::ReportConfiguredPlugins() const
 {
-    if (!mClient->ConfiguredPlugins())
+    if (!mCore.Client().ConfiguredPlugins())
         return;
     std::string loaded;
     for (const CLoadedPlugin& plugin : mPlugins)
         loaded += (loaded.empty() ? "" : " ") + plugin.name;
     PrintfTerminalText(stderr, "vekhost: the module configuration lists the plugins '%s'; loaded: %s\n",
-                       mClient->ConfiguredPlugins()->c_str(), loaded.empty() ? "none" : loaded.c_str());
+                       mCore.Client().ConfiguredPlugins()->c_str(), loaded.empty() ? "none" : loaded.c_str());
 }
 
 bool CHostSession::SelectPlugin(std::string& error)
@@ -279,7 +268,7 @@ void CHostSession::Stop()
     if (!mbStarted)
         return;
     mbStarted = false;
-    g_ViewHooks.DropAll();
+    mCore.DropHooks();
     // Unmapped, a module crashes the thread that still runs its code.
     std::string threadOwner = mThreads.StillRunning();
     if (!threadOwner.empty())
@@ -290,25 +279,25 @@ void CHostSession::Stop()
     }
     {
         CPluginCall call("the module server", "the shutdown");
-        mServer->Shutdown();
-        mServer.reset();
+        mCore.Shutdown();
     }
     g_ModuleLog.Flush();
 }
 
-void CHostSession::Dispatch(const char* command)
+void CHostSession::RunCommand(const char* command, const std::function<void()>& dispatch)
 {
-    vec_t vMin[3] = {0, 0, 0};
-    vec_t vMax[3] = {0, 0, 0};
     if (mPlugins.empty())
         return;
     WarnIfListedElsewhere(command);
-    _VEKPluginTable* table = Plugin().table;
     mThreads.Before();
-    CallPlugin(PluginLabel(Plugin()), std::string("command '") + command + "'",
-               [&] { table->m_pfnVEKPlug_Dispatch(command, vMin, vMax, false); });
+    CallPlugin(PluginLabel(Plugin()), std::string("command '") + command + "'", dispatch);
     mThreads.After(PluginLabel(Plugin()));
     mViews.SceneChanged();
+}
+
+void CHostSession::Dispatch(const char* command)
+{
+    RunCommand(command, [&] { mCore.Dispatch(Plugin(), command); });
 }
 
 void CHostSession::Load(const char* file)
@@ -316,9 +305,7 @@ void CHostSession::Load(const char* file)
     std::string error;
     if (mOptions.compare && !mViews.KeepLayer(mViews.CurrentName(), error))
         PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
-    g_FileDialog.Answer(file);
-    Dispatch("LOAD...");
-    g_FileDialog.Answer(nullptr);
+    RunCommand("LOAD...", [&] { mCore.DispatchWithAnswer(Plugin(), "LOAD...", file); });
     mViews.NameCurrent(file ? file : "");
 }
 
@@ -337,12 +324,11 @@ std::vector<std::string> CHostSession::CommandList()
 
 std::vector<std::string> CHostSession::CommandListOf(const CLoadedPlugin& plugin)
 {
-    _VEKPluginTable* table = plugin.table;
-    if (!table)
+    if (!plugin.table)
         return {};
-    const char* list = nullptr;
-    CallPlugin(PluginLabel(plugin), "VEKPlug_GetCommandList", [&] { list = table->m_pfnVEKPlug_GetCommandList(); });
-    return SplitCommandList(list);
+    std::vector<std::string> items;
+    CallPlugin(PluginLabel(plugin), "VEKPlug_GetCommandList", [&] { items = mCore.CommandList(plugin); });
+    return items;
 }
 
 // A command the selected plugin does not list, but another one does, was
@@ -368,10 +354,10 @@ void CHostSession::WarnIfListedElsewhere(const char* command)
 
 void CHostSession::ListModules()
 {
-    PFN_VNX_PRINTF_VA sink = mServer->Get_Vnx_Printf();
+    PFN_VNX_PRINTF_VA sink = mCore.Server().Get_Vnx_Printf();
     fflush(stdout);
     Set_Vnx_Printf(StdoutLogSink);
-    mServer->DumpActiveClients();
+    mCore.Server().DumpActiveClients();
     Set_Vnx_Printf(sink);
     for (const CLoadedPlugin& plugin : mPlugins)
     {

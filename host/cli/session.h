@@ -3,21 +3,21 @@
 #ifndef VEKHOST_SESSION_H
 #define VEKHOST_SESSION_H
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include "diagnose/modulethreads.h"
-#include "diagnose/transcript.h"
 #include "gl/views.h"
 #include "options.h"
-#include "services/hostclient.h"
 #include "services/pluginmanager.h"
-#include "vonex.h"
+#include "services/sessioncore.h"
 
-// One run of the host: the module server with the host's builtin client,
-// the plugins it resolved and initialised, the one they are driven through,
-// and the editor's views.
+// One run of the host on the session core: the module server with the host's
+// builtin client, the plugins it resolved and initialised, the one they are
+// driven through, and the editor's views. Each plugin call is guarded (see
+// CallPlugin) and the threads it starts are watched.
 class CHostSession
 {
 public:
@@ -36,8 +36,6 @@ public:
     // Shuts the modules down and starts them again from the same paths and
     // configuration (sessionreload.cpp); false with the reason.
     bool Reload(std::string& error);
-    // The module files the server has mapped.
-    std::vector<std::string> LoadedModuleFiles() const;
     // The causes the last Start explained on standard error, one a line.
     const std::vector<std::string>& Explanations() const { return mExplanations; }
     void Dispatch(const char* command);
@@ -54,6 +52,7 @@ public:
     // The module server's clients, then the plugins, on standard output.
     void ListModules();
     CEditorViews& Views() { return mViews; }
+    CSessionCore& Core() { return mCore; }
 
 private:
     void PrepareServer();
@@ -70,17 +69,15 @@ private:
     bool SelectPlugin(std::string& error);
     std::string SearchPathsTried() const;
     void WarnIfListedElsewhere(const char* command);
+    // Runs dispatch, which dispatches command to the selected plugin, as
+    // the plugin's call; nothing when no plugin is left.
+    void RunCommand(const char* command, const std::function<void()>& dispatch);
 
     const CHostOptions& mOptions;
     std::vector<std::string> mSearchPaths;
     // Module files given with -m, loaded after the folders are scanned.
     std::vector<std::string> mModuleFiles;
-    CResolutionTranscript mTranscript;
     CModuleThreads mThreads;
-    // Modules hold references to the server but the host owns it: it is
-    // destroyed once Shutdown has unloaded them.
-    std::optional<CVonexServer> mServer;
-    std::optional<CVekHostClient> mClient;
     std::vector<CLoadedPlugin> mPlugins;
     CLoadedPlugin mNoPlugin = {"", nullptr};
     std::vector<std::string> mToldStillMapped;
@@ -88,6 +85,7 @@ private:
     size_t mSelected = 0;
     bool mbStarted = false;
     CEditorViews mViews;
+    CSessionCore mCore;
     int mUnopened = 0;
 };
 

@@ -5,20 +5,9 @@
 
 #include <algorithm>
 
-#include "services/filetypes.h"
 #include "services/terminaltext.h"
 #include "session.h"
 #include "stillmapped.h"
-
-std::vector<std::string> CHostSession::LoadedModuleFiles() const
-{
-    std::vector<std::string> files;
-    if (mServer)
-        for (const CVonexClientSlot* slot : mServer->GetClientSlots())
-            if (slot->mpDLL)
-                files.push_back(slot->mFileName.GetBuffer());
-    return files;
-}
 
 // Each module once: one that stays mapped stays so for the rest of the run.
 void CHostSession::SayWhyStillMapped(const std::vector<std::string>& files)
@@ -38,7 +27,7 @@ void CHostSession::SayWhyStillMapped(const std::vector<std::string>& files)
 
 bool CHostSession::Reload(std::string& error)
 {
-    std::vector<std::string> files = LoadedModuleFiles();
+    std::vector<std::string> files = mCore.LoadedModuleFiles();
     mNoPlugin.name = Plugin().name;
     Stop();
     SayWhyStillMapped(files);
@@ -46,9 +35,7 @@ bool CHostSession::Reload(std::string& error)
     mModuleFiles.clear();
     mPlugins.clear();
     mSelected = 0;
-    mTranscript = CResolutionTranscript();
     mThreads = CModuleThreads();
-    g_FileTypes.Clear();
     mViews.ClearLayers();
     PrepareServer();
     if (Start(error))

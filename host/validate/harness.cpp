@@ -6,20 +6,11 @@
 #include "checkcontext.h"
 #include "gl/views.h"
 #include "glcheck.h"
-#include "services/filedialog.h"
-#include "services/filetypes.h"
 #include "services/projectkeys.h"
-#include "services/viewhooks.h"
 #include "viewproxies.h"
 
 namespace
 {
-
-std::string g_CapturedLog;
-
-// Stand-ins for the editor's application and main window, as vekhost has.
-int g_hostApp;
-int g_mainWidget;
 
 // Small views: the checks look at what is drawn, not at the picture.
 const int VIEW_SIZE = 64;
@@ -37,31 +28,13 @@ std::string Quoted(const std::string& command)
 
 } // namespace
 
-const std::string& CapturedLog()
-{
-    return g_CapturedLog;
-}
-
-void ClearCapturedLog()
-{
-    g_CapturedLog.clear();
-}
-
-void CaptureLogSink(const char* format, va_list args)
-{
-    char buffer[4096];
-    int length = vsnprintf(buffer, sizeof buffer, format, args);
-    if (length > 0)
-        g_CapturedLog.append(buffer, (size_t)length < sizeof buffer ? (size_t)length : sizeof buffer - 1);
-}
-
 void CPluginHarness::NoteTime(const std::string& call, const CTimer& timer)
 {
     if (timer.Milliseconds() > mCheck.Settings().slowMs)
         mSlowCalls.push_back(call);
 }
 
-CPluginHarness::CPluginHarness(CCheckContext& check) : mCheck(check), mSearchPath(check.Files().moduleFolder + "/")
+CPluginHarness::CPluginHarness(CCheckContext& check) : mCheck(check), mCore(Views())
 {
 }
 
@@ -84,23 +57,20 @@ void CPluginHarness::Load()
     g_ViewProxies.Clear();
     ClearCapturedLog();
     g_ProjectKeys.Set("basepath", mCheck.Files().dataFolder + "/");
-    mClient.emplace();
-    mServer.emplace();
-    mTranscript = CResolutionTranscript();
-    mServer->SetObserver(&mTranscript);
+    mCore.Prepare(std::make_unique<CValidatorHostClient>());
     mbStarted = true;
     mbHooksDropped = false;
-    mServer->AddSearchPath(&mSearchPath[0]);
+    mCore.AddSearchPath(mCheck.Files().moduleFolder + "/");
     mCheck.Step("loading the module (dlopen and Vonex_EnumerateInterfaces)");
-    mServer->Initialize(nullptr, CaptureLogSink);
-    mServer->EnumerateBuiltinModule(&*mClient);
+    mCore.LoadModules(nullptr, CaptureLogSink);
+    mCore.AddHostClient();
 }
 
 bool CPluginHarness::Resolve(std::string& error)
 {
     mCheck.Step("resolving the host's requirements (RequestAPI)");
-    mbResolved = mServer->Resolve(&*mClient);
-    std::vector<CLoadedPlugin> plugins = mClient->Plugins().FilledPlugins();
+    mbResolved = mCore.Resolve();
+    std::vector<CLoadedPlugin> plugins = mCore.FilledPlugins();
     if (plugins.empty())
     {
         error = "no \"plugin\" API was resolved";
@@ -114,14 +84,14 @@ void CPluginHarness::Init()
 {
     mCheck.Step("VEKPlug_Init");
     CTimer timer;
-    mPlugin.table->m_pfnVEKPlug_Init(&g_hostApp, &g_mainWidget);
+    mCore.Init(mPlugin);
     NoteTime("VEKPlug_Init", timer);
 }
 
 std::vector<std::string> CPluginHarness::Commands() const
 {
     std::vector<std::string> commands;
-    for (const std::string& item : SplitCommandList(mPlugin.table->m_pfnVEKPlug_GetCommandList()))
+    for (const std::string& item : mCore.CommandList(mPlugin))
         if (!item.empty() && !IsSeparator(item))
             commands.push_back(item);
     return commands;
@@ -130,15 +100,11 @@ std::vector<std::string> CPluginHarness::Commands() const
 void CPluginHarness::Dispatch(const std::string& command, const char* answer, const std::string& step)
 {
     mCheck.Step(step);
-    g_FileDialog.Answer(answer);
     g_GLCheck.SetCommand(step);
-    vec_t vMin[3] = {0, 0, 0};
-    vec_t vMax[3] = {0, 0, 0};
     CTimer timer;
-    mPlugin.table->m_pfnVEKPlug_Dispatch(command.c_str(), vMin, vMax, false);
+    mCore.DispatchWithAnswer(mPlugin, command.c_str(), answer);
     NoteTime(step, timer);
     g_GLCheck.SetCommand("");
-    g_FileDialog.Answer(nullptr);
 }
 
 void CPluginHarness::DispatchAll(const std::function<void(const std::string&)>& after)
@@ -165,7 +131,7 @@ bool CPluginHarness::Redraw(const std::string& situation, std::string& error)
 {
     mCheck.Step("redraw " + situation);
     g_GLCheck.SetSituation(situation);
-    bool ok = Views().Redraw(error);
+    bool ok = mCore.Draw(error);
     g_GLCheck.SetSituation("");
     return ok;
 }
@@ -177,7 +143,7 @@ void CPluginHarness::DropHooks()
     mbHooksDropped = true;
     mCheck.Step("the host dropping its view hooks");
     g_ViewProxies.CheckAlive();
-    g_ViewHooks.DropAll();
+    mCore.DropHooks();
     g_ViewProxies.Dropped();
 }
 
@@ -188,9 +154,6 @@ void CPluginHarness::Stop()
     mbStarted = false;
     DropHooks();
     mCheck.Step("the module server's Shutdown (the clients shut down, the module is unloaded)");
-    mServer->Shutdown();
-    mServer.reset();
-    mClient.reset();
+    mCore.Shutdown();
     mPlugin = {"", nullptr};
-    g_FileTypes.Clear();
 }

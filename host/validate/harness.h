@@ -2,30 +2,26 @@
 #define VEKHOST_HARNESS_H
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "diagnose/transcript.h"
+// A run's module log, which the harness captures, is read by its checks.
+#include "logcapture.h"
 #include "services/commandlist.h"
 #include "services/pluginmanager.h"
+#include "services/sessioncore.h"
 #include "timer.h"
 #include "validatorclient.h"
 #include "vonex.h"
 
 class CCheckContext;
 
-// The module system's log lines of this process, kept for the checks that
-// read them; the log sink the validator installs.
-const std::string& CapturedLog();
-void ClearCapturedLog();
-void CaptureLogSink(const char* format, va_list args);
-
-// One run of a module the way vekhost runs it, in steps a check can take one
-// at a time: a module server scanning the module's private folder with the
-// validator's host client, the plugin it resolved, its commands, redraws of
-// the editor's views, and the shutdown. Each step names itself to the check
-// first.
+// One run of a module the way vekhost runs it, through the session core
+// vekhost runs on, in steps a check can take one at a time: a module server
+// scanning the module's private folder with the validator's host client, the
+// plugin it resolved, its commands, redraws of the editor's views, and the
+// shutdown. Each step names itself to the check first.
 class CPluginHarness
 {
 public:
@@ -40,9 +36,9 @@ public:
     bool Resolve(std::string& error);
     bool Start(std::string& error);
     bool Resolved() const { return mbResolved; }
-    CVonexServer& Server() { return *mServer; }
+    CVonexServer& Server() { return mCore.Server(); }
     // What the module server reported of the load and the resolution.
-    const CResolutionTranscript& Transcript() const { return mTranscript; }
+    const CResolutionTranscript& Transcript() const { return mCore.Transcript(); }
     const CLoadedPlugin& Plugin() const { return mPlugin; }
 
     void Init();
@@ -69,10 +65,7 @@ private:
 
     CCheckContext& mCheck;
     std::vector<std::string> mSlowCalls;
-    std::optional<CValidatorHostClient> mClient;
-    std::optional<CVonexServer> mServer;
-    CResolutionTranscript mTranscript;
-    std::string mSearchPath;
+    CSessionCore mCore;
     CLoadedPlugin mPlugin = {"", nullptr};
     bool mbResolved = false;
     bool mbStarted = false;

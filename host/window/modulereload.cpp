@@ -46,7 +46,7 @@ void CModuleReload::WatchLoaded()
 {
     if (!mOptions.reload)
         return;
-    for (const std::string& file : mSession.LoadedModuleFiles())
+    for (const std::string& file : mSession.Core().LoadedModuleFiles())
     {
         if (std::find(mWatched.begin(), mWatched.end(), file) != mWatched.end())
             continue;

@@ -21,10 +21,9 @@
 #include "droppeduris.h"
 #include "filewatch.h"
 #include "framepresenter.h"
-#include "modulereload.h"
 #include "gl/pngwriter.h"
+#include "modulereload.h"
 #include "pathprompt.h"
-#include "services/commandlist.h"
 #include "services/console.h"
 #include "services/filedialog.h"
 #include "services/pluginmanager.h"
@@ -190,8 +189,7 @@ CViewWindow* CViewWindow::s_pActive = nullptr;
 
 CViewWindow::CViewWindow(CHostSession& session, const CHostOptions& options)
     : mSession(session), mOptions(options), mViews(session.Views()),
-      mControl(session.Views(), options.width, options.height),
-      mItems(SplitCommandList(session.Plugin().table->m_pfnVEKPlug_GetCommandList())),
+      mControl(session.Views(), options.width, options.height), mItems(session.CommandList()),
       mMenu(mItems, CFramePresenter::LINE_HEIGHT), mWatch(PostFileChanged), mModules(session, options)
 {
 }
