@@ -186,8 +186,17 @@ const CDefect DEFECTS[] = {
      "called m_pfnSysPrintf in command 'Greet...' from a thread of its own: call the host's tables only from the "
      "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
     {"thread_left", "module.threads",
-     "left 1 thread running after its unload ('vekhost'): its code is gone once unloaded; stop and join every "
-     "thread it starts in its client's Shutdown"},
+     "left 1 thread running after its unload ('vekhost' first seen after command 'Greet...'): its code is gone once "
+     "unloaded; stop and join every thread it starts in its client's Shutdown"},
+    // Both hold what they started until the module is unloaded.
+    {"file_kept", "module.files",
+     "after command 'Greet...': left /dev/null \\(fd [0-9]+\\) open: close a file before the command returns, or open "
+     "what the plugin keeps in VEKPlug_Init",
+     "WARN", {}, true},
+    {"worker_kept", "module.threads",
+     "after command 'Greet...': left 1 thread running ('vekhost'): finish a command's work before it returns, or "
+     "start the plugin's workers in VEKPlug_Init",
+     "WARN"},
     {"gl_outside", "gl.outside",
      "called glClear in command 'Greet...', outside any window's drawing, where no GL context is current: draw only "
      "in Draw2D or Draw3D; in a command, change the plugin's state and let the next redraw show it"},

@@ -106,6 +106,46 @@ void StartThread()
 }
 #endif
 
+#ifdef DEFECT_FILE_KEPT
+// Opened by a command, closed only as the module is unloaded.
+FILE* g_pKept;
+
+__attribute__((destructor)) void CloseKept()
+{
+    if (g_pKept)
+        fclose(g_pKept);
+}
+#endif
+
+#ifdef DEFECT_WORKER_KEPT
+// Started by a command, stopped and joined only as the module is unloaded.
+pthread_mutex_t g_WorkerMutex = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t g_WorkerWake = PTHREAD_COND_INITIALIZER;
+bool g_bWorkerStop;
+bool g_bWorkerStarted;
+pthread_t g_Worker;
+
+void* Worker(void*)
+{
+    pthread_mutex_lock(&g_WorkerMutex);
+    while (!g_bWorkerStop)
+        pthread_cond_wait(&g_WorkerWake, &g_WorkerMutex);
+    pthread_mutex_unlock(&g_WorkerMutex);
+    return nullptr;
+}
+
+__attribute__((destructor)) void StopWorker()
+{
+    if (!g_bWorkerStarted)
+        return;
+    pthread_mutex_lock(&g_WorkerMutex);
+    g_bWorkerStop = true;
+    pthread_cond_signal(&g_WorkerWake);
+    pthread_mutex_unlock(&g_WorkerMutex);
+    pthread_join(g_Worker, nullptr);
+}
+#endif
+
 #ifdef DEFECT_SLOW_INIT
 void Sleep(int ms)
 {
@@ -234,6 +274,14 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
 #endif
 #if defined(DEFECT_THREAD_CALL) || defined(DEFECT_THREAD_LEFT)
         StartThread();
+#endif
+#ifdef DEFECT_FILE_KEPT
+        if (!g_pKept)
+            g_pKept = fopen("/dev/null", "r");
+#endif
+#ifdef DEFECT_WORKER_KEPT
+        if (!g_bWorkerStarted)
+            g_bWorkerStarted = pthread_create(&g_Worker, nullptr, Worker, nullptr) == 0;
 #endif
 #ifdef DEFECT_GL_OUTSIDE
         g_QglTable.m_pfn_qglClear(0);
