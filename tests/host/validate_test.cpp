@@ -130,7 +130,8 @@ const CDefect DEFECTS[] = {
     {"wrong_size", "apis.declared", nullptr},
     {"sink_not_adopted", "entry.sink",
      "its module-system lines went to standard output (\"AddAPI: VNX_PROVIDE 0x? 'plugin' 'defect' from 'defect "
-     "plugin 1.0', size " "{plugin size}\"): call Set_Vnx_Printf(pServer->Get_Vnx_Printf()) in "
+     "plugin 1.0', size "
+     "{plugin size}\"): call Set_Vnx_Printf(pServer->Get_Vnx_Printf()) in "
      "Vonex_EnumerateInterfaces right after the version check"},
     {"any_version", "entry.version",
      "Vonex_EnumerateInterfaces accepted the version '2': compare it with \"3\" (strcmp) and return NULL, declaring "
@@ -189,10 +190,13 @@ const CDefect DEFECTS[] = {
      "left 1 thread running after its unload ('vekhost' first seen after command 'Greet...'): its code is gone once "
      "unloaded; stop and join every thread it starts in its client's Shutdown"},
     // Both hold what they started until the module is unloaded.
-    {"file_kept", "module.files",
+    {"file_kept",
+     "module.files",
      "after command 'Greet...': left /dev/null \\(fd [0-9]+\\) open: close a file before the command returns, or open "
      "what the plugin keeps in VEKPlug_Init",
-     "WARN", {}, true},
+     "WARN",
+     {},
+     true},
     {"worker_kept", "module.threads",
      "after command 'Greet...': left 1 thread running ('vekhost'): finish a command's work before it returns, or "
      "start the plugin's workers in VEKPlug_Init",
@@ -205,30 +209,44 @@ const CDefect DEFECTS[] = {
      "(g_FuncTable.m_pfnSysPrintf), and leave the module system's lines to the adopted log sink",
      "WARN"},
     // Its VEKPlug_Init sleeps 300 ms.
-    {"slow_init", "plugin.timing",
+    {"slow_init",
+     "plugin.timing",
      "VEKPlug_Init took longer than 200 ms (--slow), and the host's window waits meanwhile: do slow work lazily, or "
      "on a thread of its own that does not call the host",
-     "WARN", {"--slow", "200", "-j", "4", "--timeout", CheckTimeout(3)}},
-    {"double_free", "commands.sequences",
+     "WARN",
+     {"--slow", "200", "-j", "4", "--timeout", CheckTimeout(3)}},
+    {"double_free",
+     "commands.sequences",
      "aborted (SIGABRT) in command 'Reset...' (with a recording chosen), run again at once, step 1 of the sequence of "
      "seed 1 (replay: vekhost validate --seed 1 --repeat 1 --include '^commands\\.sequences$' {module})",
-     "FAIL", {"--seed", "1"}},
-    {"jitter", "output.determinism",
+     "FAIL",
+     {"--seed", "1"}},
+    {"jitter",
+     "output.determinism",
      "the sequence of seed 1 gave different results in two fresh processes, first at console line [0-9]+ \\('defect: "
      "process [0-9]+' against 'defect: process [0-9]+'\\): let what it prints and draws depend only on its input, "
      "not on the time, addresses, the process or unseeded random numbers",
-     "WARN", {"--seed", "1"}, true},
-    {"small_leak", "module.leaks",
+     "WARN",
+     {"--seed", "1"},
+     true},
+    {"small_leak",
+     "module.leaks",
      "command 'Greet...' leaks about [0-9]+ bytes each time it runs \\(over 16 more runs in one load\\): free what it "
      "allocates, or keep one buffer and reuse it",
-     "FAIL", {}, true},
-    {"own_crc32", "load.exports",
+     "FAIL",
+     {},
+     true},
+    {"own_crc32",
+     "load.exports",
      "exports [0-9]+ names besides the module system's \\(.*\\), which can bind across modules: build it with "
      "vonex_add_module, whose export list keeps only Vonex_EnumerateInterfaces, the VEKPlug_ entries and the log "
      "functions; 'crc32' is also defined by libz\\.so\\.1, and its calls reach libz\\.so\\.1's definition instead "
      "of its own",
-     "WARN", {}, true},
-    {"blank_name", "plugin.commands", "item 4 '  ' is blank: give each command a visible name in \"Greet...;-;Open...;  \""},
+     "WARN",
+     {},
+     true},
+    {"blank_name", "plugin.commands",
+     "item 4 '  ' is blank: give each command a visible name in \"Greet...;-;Open...;  \""},
     {"multiline_name", "plugin.commands",
      "item 4 'Two\\nLines' holds a line end: a menu item is one line in \"Greet...;-;Open...;Two Lines\""},
     {"long_name", "plugin.commands",
