@@ -186,6 +186,21 @@ const CDefect DEFECTS[] = {
     {"thread_call", "module.threads",
      "called m_pfnSysPrintf in command 'Greet...' from a thread of its own: call the host's tables only from the "
      "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_hook", "module.threads",
+     "called m_pfnHookGL3DWindow in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_file_types", "module.threads",
+     "called m_pfnGetFileTypeRegistry in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_project_key", "module.threads",
+     "called m_pfnReadProjectKey in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_gl", "module.threads",
+     "called glFlush in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_unprovided", "module.threads",
+     "called m_pfnHostEntry12 in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
     {"thread_left", "module.threads",
      "left 1 thread running after its unload ('vekhost' first seen after command 'Greet...'): its code is gone once "
      "unloaded; stop and join every thread it starts in its client's Shutdown"},

@@ -78,9 +78,37 @@ __attribute__((noinline)) void Release(IGL3DWindow* pWindow)
 #endif
 
 #ifdef DEFECT_THREAD_CALL
+// A window hooked from the thread, once per load.
+CDefectWindow g_ThreadWindow;
+bool g_bThreadWindowHooked;
+
+// Calls one host-table entry, chosen by DEFECT_THREAD_CALL's value, from a
+// thread of its own.
 void* DefectThread(void*)
 {
-    g_FuncTable.m_pfnSysPrintf("defect: from a thread\n");
+    switch (DEFECT_THREAD_CALL)
+    {
+    case 1:
+        g_FuncTable.m_pfnSysPrintf("defect: from a thread\n");
+        break;
+    case 2:
+        if (!g_bThreadWindowHooked)
+            g_QglTable.m_pfnHookGL3DWindow(&g_ThreadWindow);
+        g_bThreadWindowHooked = true;
+        break;
+    case 3:
+        g_FuncTable.m_pfnGetFileTypeRegistry();
+        break;
+    case 4:
+        g_FuncTable.m_pfnReadProjectKey("basepath");
+        break;
+    case 5:
+        g_QglTable.m_pfn_qglFlush();
+        break;
+    case 6:
+        g_FuncTable.m_pfnHostEntry12();
+        break;
+    }
     return nullptr;
 }
 
