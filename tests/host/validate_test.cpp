@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "igl.h"
 #include "iplugin.h"
 #include "monotonic.h"
+#include "temp_dir.h"
 #include "vekhost_run.h"
 
 namespace
@@ -580,6 +583,45 @@ TEST(ValidateRunner, ACrashAfterTheVerdictFailsTheCheck)
     EXPECT_EQ("FAIL", lines[0].status);
     EXPECT_EQ("crashed with SIGSEGV in the module server's Shutdown (the clients shut down, the module is unloaded)",
               lines[0].message);
+}
+
+// The compiler's AddressSanitizer runtime, as --sanitize looks for it; empty
+// when the toolchain has none.
+std::string AsanRuntime()
+{
+    FILE* pipe = popen("cc -print-file-name=libasan.so 2>/dev/null", "r");
+    char line[4096] = "";
+    bool read = pipe && fgets(line, sizeof line, pipe) != nullptr;
+    if (pipe)
+        pclose(pipe);
+    std::string path = read ? std::string(line, strcspn(line, "\n")) : "";
+    return path.find('/') != std::string::npos ? path : "";
+}
+
+TEST(ValidateRunner, SanitizeFailsAMemoryErrorNamingThePluginsFrameAndKeepsTheReport)
+{
+    if (AsanRuntime().empty())
+        GTEST_SKIP() << "the toolchain has no AddressSanitizer runtime";
+    CTempDir dir;
+    CProcessResult result =
+        RunVekhost({"validate", "--timeout", CheckTimeout(10), "--sanitize", "--include", "^commands\\.dispatch$",
+                    Fixture("heap_overflow")},
+                   "", dir.Path());
+    EXPECT_EQ(1, result.status) << result.err;
+    std::vector<CLine> lines = CheckLines(result.out);
+    ASSERT_EQ(1u, lines.size()) << result.out;
+    EXPECT_EQ("FAIL", lines[0].status);
+    EXPECT_THAT(lines[0].message,
+                testing::MatchesRegex("AddressSanitizer: heap-buffer-overflow in Overflow \\(defect_plugin\\.cpp:[0-9]+\\), "
+                                      "in command 'Overflow\\.\\.\\.': the whole report is in "
+                                      "heap_overflow\\.commands\\.dispatch\\.asan\\.txt"));
+    std::ifstream report(dir.Path() + "/heap_overflow.commands.dispatch.asan.txt");
+    std::stringstream text;
+    text << report.rdbuf();
+    EXPECT_THAT(text.str(), testing::HasSubstr("ERROR: AddressSanitizer: heap-buffer-overflow"));
+    // Without the runtime the module does not even load.
+    CProcessResult plain = RunValidate({"--include", "^load\\.symbols$", Fixture("heap_overflow")});
+    EXPECT_EQ(1, plain.status) << plain.out;
 }
 
 TEST(ValidateRunner, TheReplayCommandLineRepeatsTheFailingSequence)

@@ -196,6 +196,18 @@ const char* LongList()
 }
 #endif
 
+#ifdef DEFECT_HEAP_OVERFLOW
+// Copies the command's name and its end into a buffer one byte short.
+__attribute__((noinline)) void Overflow(const char* command)
+{
+    size_t length = strlen(command);
+    char* pCopy = static_cast<char*>(malloc(length));
+    memcpy(pCopy, command, length + 1);
+    g_FuncTable.m_pfnSysPrintf("defect: %c\n", pCopy[0]);
+    free(pCopy);
+}
+#endif
+
 #ifdef DEFECT_DOUBLE_FREE
 // Made at Init, freed by "Reset..." without being forgotten: a second Reset
 // frees it again.
@@ -242,6 +254,8 @@ const char* DefectCommands()
     return "Greet...;-;Open...;Hang...";
 #elif defined(DEFECT_DOUBLE_FREE)
     return "Greet...;-;Open...;Reset...";
+#elif defined(DEFECT_HEAP_OVERFLOW)
+    return "Greet...;-;Open...;Overflow...";
 #elif defined(DEFECT_BLANK_NAME)
     return "Greet...;-;Open...;  ";
 #elif defined(DEFECT_MULTILINE_NAME)
@@ -344,6 +358,10 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
 #ifdef DEFECT_DOUBLE_FREE
     else if (strcmp(command, "Reset...") == 0)
         free(g_pState);
+#endif
+#ifdef DEFECT_HEAP_OVERFLOW
+    else if (strcmp(command, "Overflow...") == 0)
+        Overflow(command);
 #endif
 #ifdef DEFECT_CRASH_COMMAND
     else if (strcmp(command, "Crash...") == 0)
