@@ -92,8 +92,9 @@ bool RunUnderSanitizer(int argc, char** argv, std::string& error)
         runtime = RuntimePath();
         if (runtime.empty())
         {
-            error = "--sanitize needs the compiler's AddressSanitizer runtime, which 'cc -print-file-name=libasan.so' "
-                    "does not find: install it (Debian: libasan8) or validate without --sanitize";
+            error =
+                "--sanitize needs the compiler's AddressSanitizer runtime, which 'cc -print-file-name=libasan.so' "
+                "does not find: install it (Debian: libasan8) or validate without --sanitize";
             return false;
         }
         const char* preload = getenv("LD_PRELOAD");

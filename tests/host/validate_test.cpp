@@ -603,18 +603,18 @@ TEST(ValidateRunner, SanitizeFailsAMemoryErrorNamingThePluginsFrameAndKeepsTheRe
     if (AsanRuntime().empty())
         GTEST_SKIP() << "the toolchain has no AddressSanitizer runtime";
     CTempDir dir;
-    CProcessResult result =
-        RunVekhost({"validate", "--timeout", CheckTimeout(10), "--sanitize", "--include", "^commands\\.dispatch$",
-                    Fixture("heap_overflow")},
-                   "", dir.Path());
+    CProcessResult result = RunVekhost({"validate", "--timeout", CheckTimeout(10), "--sanitize", "--include",
+                                        "^commands\\.dispatch$", Fixture("heap_overflow")},
+                                       "", dir.Path());
     EXPECT_EQ(1, result.status) << result.err;
     std::vector<CLine> lines = CheckLines(result.out);
     ASSERT_EQ(1u, lines.size()) << result.out;
     EXPECT_EQ("FAIL", lines[0].status);
     EXPECT_THAT(lines[0].message,
-                testing::MatchesRegex("AddressSanitizer: heap-buffer-overflow in Overflow \\(defect_plugin\\.cpp:[0-9]+\\), "
-                                      "in command 'Overflow\\.\\.\\.': the whole report is in "
-                                      "heap_overflow\\.commands\\.dispatch\\.asan\\.txt"));
+                testing::MatchesRegex(
+                    "AddressSanitizer: heap-buffer-overflow in Overflow \\(defect_plugin\\.cpp:[0-9]+\\), "
+                    "in command 'Overflow\\.\\.\\.': the whole report is in "
+                    "heap_overflow\\.commands\\.dispatch\\.asan\\.txt"));
     std::ifstream report(dir.Path() + "/heap_overflow.commands.dispatch.asan.txt");
     std::stringstream text;
     text << report.rdbuf();
