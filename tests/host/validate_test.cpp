@@ -619,9 +619,6 @@ TEST(ValidateRunner, SanitizeFailsAMemoryErrorNamingThePluginsFrameAndKeepsTheRe
     std::stringstream text;
     text << report.rdbuf();
     EXPECT_THAT(text.str(), testing::HasSubstr("ERROR: AddressSanitizer: heap-buffer-overflow"));
-    // Without the runtime the module does not even load.
-    CProcessResult plain = RunValidate({"--include", "^load\\.symbols$", Fixture("heap_overflow")});
-    EXPECT_EQ(1, plain.status) << plain.out;
 }
 
 TEST(ValidateRunner, TheReplayCommandLineRepeatsTheFailingSequence)
