@@ -20,6 +20,9 @@ struct CRunSettings
     // The first random sequence's seed, and how many sequences run.
     uint64_t seed = 0;
     int repeat = 4;
+    // The checks' processes carry the AddressSanitizer runtime (--sanitize),
+    // which reports into the private folder.
+    bool sanitize = false;
 };
 
 // The files one module's checks work on, made once per module by the

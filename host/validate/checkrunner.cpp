@@ -146,6 +146,19 @@ bool CRunningCheck::Overdue() const
     return Now() - mLastHeard > mSettings.timeoutSeconds + GRACE_SECONDS;
 }
 
+void CRunningCheck::FailUnfinished(const char* reason, const std::string& message)
+{
+    // The check's child ends with its supervisor; what it left running
+    // comes to this process, a subreaper too.
+    if (mChild > 0)
+        kill(-mChild, SIGKILL);
+    EndChildren(g_Supervisors);
+    RemoveWorkFolder(WorkFolder(mFiles, mSupervisor));
+    mResult.status = CHECK_FAIL;
+    mResult.reason = reason;
+    mResult.message = message;
+}
+
 CCheckResult CRunningCheck::Finish()
 {
     if (mSupervisor > 0)
@@ -156,29 +169,11 @@ CCheckResult CRunningCheck::Finish()
         waitpid(mSupervisor, &status, 0);
         g_Supervisors.erase(mSupervisor);
         if (!mbHasResult && Overdue())
-        {
-            if (mChild > 0)
-                kill(-mChild, SIGKILL);
-            EndChildren(g_Supervisors);
-            RemoveWorkFolder(WorkFolder(mFiles, mSupervisor));
-            mResult.status = CHECK_FAIL;
-            mResult.reason = "timeout";
-            mResult.message = "timed out after " + std::to_string(mSettings.timeoutSeconds) + " s in " + mStep;
-        }
+            FailUnfinished("timeout", "timed out after " + std::to_string(mSettings.timeoutSeconds) + " s in " + mStep);
         else if (!mbHasResult)
-        {
-            // The check's child ends with its supervisor; what it left
-            // running comes to this process, a subreaper too.
-            if (mChild > 0)
-                kill(-mChild, SIGKILL);
-            EndChildren(g_Supervisors);
-            RemoveWorkFolder(WorkFolder(mFiles, mSupervisor));
-            mResult.status = CHECK_FAIL;
-            mResult.reason = "crash";
-            mResult.message = "killed its parent, the validator's process that runs the check (it " +
-                              DescribeEnd(status) + "), in " + mStep +
-                              ": a plugin never signals or ends the host's process";
-        }
+            FailUnfinished("crash", "killed its parent, the validator's process that runs the check (it " +
+                                        DescribeEnd(status) + "), in " + mStep +
+                                        ": a plugin never signals or ends the host's process");
     }
     mResult.name = mCheck.name;
     mResult.message = WithoutPrivatePaths(mResult.message, mFiles);

@@ -41,6 +41,9 @@ public:
 
 private:
     void Take(const std::string& line);
+    // Fails a check whose supervisor ended without a verdict, after ending
+    // what it left: its child's processes, the orphans, its work folder.
+    void FailUnfinished(const char* reason, const std::string& message);
 
     const CCheckDef& mCheck;
     const CModuleFiles& mFiles;

@@ -3,6 +3,8 @@
 
 const std::vector<CCheckDef>& CheckDefs()
 {
+    // One row a check, laid out by hand to be read as a table.
+    // clang-format off
     static const std::vector<CCheckDef> defs = {
         {"load.symbols", "the file loads with every symbol bound", {}, CheckSymbols},
         {"load.entry", "it exports the entry function Vonex_EnumerateInterfaces", {"load.symbols"}, CheckEntry},
@@ -26,8 +28,8 @@ const std::vector<CCheckDef>& CheckDefs()
         {"gl.errors", "each window's drawing leaves no GL error", {"gl.balance"}, CheckGLErrors},
         {"gl.outside", "no GL call in a command, outside a window's drawing", {"commands.dispatch"}, CheckGLOutside},
         {"module.shutdown", "shutdown and unload run clean", {"views.references"}, CheckShutdown},
-        {"module.files", "the module leaves no file open", {"module.shutdown"}, CheckFiles},
-        {"module.threads", "host-table calls come from the host's thread; no thread outlives the unload", {"module.shutdown"}, CheckThreads},
+        {"module.files", "no file left open after the unload; a command that leaves one open is a warning (a plugin may keep a file on purpose)", {"module.shutdown"}, CheckFiles},
+        {"module.threads", "host-table calls come from the host's thread; no thread outlives the unload; a command that leaves one running is a warning (it may be a worker)", {"module.shutdown"}, CheckThreads},
         {"module.rounds", "repeated rounds grow neither the heap nor the open files", {"module.shutdown", "module.threads"}, CheckRounds},
         {"module.leaks", "no command grows the heap each time it runs, measured per command", {"module.rounds", "commands.sequences", "gl.outside"}, CheckLeaks},
         {"output.stdout", "nothing on standard output outside the host's console", {"entry.sink", "module.shutdown"}, CheckOutput},
@@ -35,5 +37,6 @@ const std::vector<CCheckDef>& CheckDefs()
         {"process.state", "the working folder and its files, the locale, the signal mask and handlers and the umask stay as they were (fails); the environment too (a warning: a plugin may set a variable for a library it loads)", {"module.shutdown"}, CheckProcessState},
         {"plugin.timing", "VEKPlug_Init and each command return within --slow MS (a warning: slow is not wrong)", {"commands.dispatch"}, CheckTiming},
     };
+    // clang-format on
     return defs;
 }

@@ -7,6 +7,7 @@
 #include "checkcontext.h"
 #include "checks.h"
 #include "harness.h"
+#include "helditems.h"
 #include "resources.h"
 #include "stdoutcapture.h"
 #include "viewproxies.h"
@@ -83,18 +84,6 @@ long DescriptorBytes()
     return (long)HeapCost(sizeof(APIDescriptor_t));
 }
 
-std::vector<std::string> NewFiles(const std::map<int, std::string>& before, const std::map<int, std::string>& after)
-{
-    std::vector<std::string> opened;
-    for (const auto& file : after)
-    {
-        auto old = before.find(file.first);
-        if (old == before.end() || old->second != file.second)
-            opened.push_back(file.second + " (fd " + std::to_string(file.first) + ")");
-    }
-    return opened;
-}
-
 // What the module wrote on standard output outside the console's ranges.
 std::string OutsideConsole(const std::string& output)
 {
@@ -140,17 +129,26 @@ void CheckShutdown(CCheckContext& check)
 
 void CheckFiles(CCheckContext& check)
 {
-    std::map<int, std::string> before = OpenFiles();
-    long kept = 0;
-    if (!RunRound(check, false, kept))
-        return;
+    CHeldItems files(HeldFiles());
+    {
+        CPluginHarness harness(check);
+        if (!StartPlugin(check, harness))
+            return;
+        files.Settle(HeldFiles(), "in VEKPlug_Init");
+        harness.DispatchAll([&](const std::string& situation) { files.Look(HeldFiles(), situation); });
+        harness.Stop();
+    }
     check.Step("looking at the open files");
-    std::vector<std::string> opened = NewFiles(before, OpenFiles());
-    if (opened.empty())
-        check.Pass("no file left open");
-    else
+    std::vector<std::string> opened = files.Left(HeldFiles());
+    if (!opened.empty())
         check.Fail("left " + std::to_string(opened.size()) + (opened.size() == 1 ? " file" : " files") +
                    " open after its unload: " + Joined(opened, ", ") + "; close each file it opens, on every path");
+    else if (!files.FirstNew().empty())
+        check.Warn(files.FirstSituation() + ": left " + Joined(files.FirstNew(), ", ") +
+                   " open: close a file before the command returns, or open what the plugin keeps in "
+                   "VEKPlug_Init");
+    else
+        check.Pass("no file left open");
 }
 
 void CheckRounds(CCheckContext& check)

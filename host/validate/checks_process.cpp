@@ -12,35 +12,13 @@
 #include "checkcontext.h"
 #include "checks.h"
 #include "harness.h"
+#include "helditems.h"
 #include "processstate.h"
 #include "stdoutcapture.h"
 #include "validatorclient.h"
 
 namespace
 {
-
-// This process's threads, by id.
-std::vector<std::string> Threads()
-{
-    std::vector<std::string> tids;
-    if (DIR* dir = opendir("/proc/self/task"))
-    {
-        while (struct dirent* entry = readdir(dir))
-            if (entry->d_name[0] != '.')
-                tids.push_back(entry->d_name);
-        closedir(dir);
-    }
-    std::sort(tids.begin(), tids.end());
-    return tids;
-}
-
-std::string ThreadName(const std::string& tid)
-{
-    std::ifstream in("/proc/self/task/" + tid + "/comm");
-    std::string name;
-    std::getline(in, name);
-    return "'" + name + "'";
-}
 
 // The first change seen, with where it was seen; excusable ones only when
 // nothing else changed.
@@ -126,17 +104,17 @@ void CheckProcessState(CCheckContext& check)
 
 void CheckThreads(CCheckContext& check)
 {
-    std::vector<std::string> before = Threads();
-    CPluginHarness harness(check);
-    if (!StartPlugin(check, harness))
-        return;
-    harness.DispatchAll([](const std::string&) {});
-    harness.Stop();
+    CHeldItems threads(HeldThreads());
+    {
+        CPluginHarness harness(check);
+        if (!StartPlugin(check, harness))
+            return;
+        threads.Settle(HeldThreads(), "in VEKPlug_Init");
+        harness.DispatchAll([&](const std::string& situation) { threads.Look(HeldThreads(), situation); });
+        harness.Stop();
+    }
     check.Step("looking at the threads after its unload");
-    std::vector<std::string> left;
-    for (const std::string& tid : Threads())
-        if (!std::binary_search(before.begin(), before.end(), tid))
-            left.push_back(ThreadName(tid));
+    std::vector<std::string> left = threads.Left(HeldThreads());
     if (!g_HostActivity.foreignCalls.empty())
         check.Fail("called " + g_HostActivity.foreignCalls.front() +
                    " from a thread of its own: call the host's tables only from the thread that calls the plugin, "
@@ -146,6 +124,12 @@ void CheckThreads(CCheckContext& check)
                    " running after its unload (" + Joined(left, ", ") +
                    "): its code is gone once unloaded; stop and join every thread it starts in its client's "
                    "Shutdown");
+    else if (!threads.FirstNew().empty())
+        check.Warn(threads.FirstSituation() + ": left " + std::to_string(threads.FirstNew().size()) +
+                   (threads.FirstNew().size() == 1 ? " thread" : " threads") + " running (" +
+                   Joined(threads.FirstNew(), ", ") +
+                   "): finish a command's work before it returns, or start the plugin's workers in "
+                   "VEKPlug_Init");
     else
         check.Pass("its host-table calls came from the host's thread; no thread of its own outlived the unload");
 }

@@ -17,6 +17,7 @@
 
 #include "endreport.h"
 #include "processtree.h"
+#include "sanitizerrun.h"
 #include "stdoutcapture.h"
 
 namespace
@@ -62,6 +63,8 @@ struct CChildState
     std::string message;
     bool done = false;
     std::string pending;
+    // What the sanitizer reported of the child, when it did.
+    std::string sanitizerMessage;
 
     void Take(const std::string& line)
     {
@@ -181,7 +184,10 @@ CCheckResult Verdict(const CChildState& state, bool inTime, int status, const st
     else if (!normalEnd)
     {
         result.reason = "crash";
-        result.message = DescribeEnd(status) + " in " + state.step;
+        if (state.sanitizerMessage.empty())
+            result.message = DescribeEnd(status) + " in " + state.step;
+        else
+            result.message = state.sanitizerMessage;
     }
     else if (!left.empty() && state.status != CHECK_FAIL)
     {
@@ -201,6 +207,17 @@ CCheckResult Verdict(const CChildState& state, bool inTime, int status, const st
 }
 
 } // namespace
+
+std::string SanitizerReportPrefix(const CModuleFiles& files)
+{
+    return files.dataFolder + "/asan";
+}
+
+std::string KeptReportName(const CModuleFiles& files, const CCheckDef& check)
+{
+    std::string name = files.modulePath.substr(files.modulePath.rfind('/') + 1);
+    return name.substr(0, name.rfind(".so")) + "." + check.name + ".asan.txt";
+}
 
 std::string WorkFolder(const CModuleFiles& files, pid_t supervisor)
 {
@@ -259,6 +276,9 @@ void SuperviseCheck(const CCheckDef& check, const CModuleFiles& files, const CRu
     bool inTime = Follow(child, fds[0], state, status);
     std::vector<std::string> left = EndChildren({});
     RemoveWorkFolder(WorkFolder(files, self));
+    if (settings.sanitize)
+        SanitizerReport(SanitizerReportPrefix(files), child, files.linkPath, state.step, KeptReportName(files, check),
+                        state.sanitizerMessage);
     CCheckResult result = Verdict(state, inTime, status, left, settings.timeoutSeconds);
     SendLine(reportFd, "R" + std::string(1, (char)('0' + result.status)) + result.reason + "\t" + result.message);
     _exit(0);

@@ -11,6 +11,12 @@
 [[noreturn]] void SuperviseCheck(const CCheckDef& check, const CModuleFiles& files, const CRunSettings& settings,
                                  int reportFd);
 
+// Where the sanitizer's reports of a module's checks go (PREFIX.PID), and
+// the file in the validator's working folder a check's report is kept in
+// ("defect.commands.dispatch.asan.txt").
+std::string SanitizerReportPrefix(const CModuleFiles& files);
+std::string KeptReportName(const CModuleFiles& files, const CCheckDef& check);
+
 // The working folder of the check its supervisor runs: a folder of its own
 // in the private folder, so that what a module writes in its working folder
 // stays out of the user's.

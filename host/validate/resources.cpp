@@ -1,6 +1,7 @@
 #include "resources.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <limits.h>
 #include <malloc.h>
 #include <stdlib.h>
@@ -12,28 +13,44 @@
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
-size_t HeapInUse()
+namespace
+{
+
+typedef size_t (*PFN_ALLOCATEDBYTES)();
+
+// The sanitizer's count, when its runtime runs this process: built in, or
+// preloaded by --sanitize (whose allocator malloc's statistics miss too).
+PFN_ALLOCATEDBYTES SanitizerCount()
 {
 #ifdef VALIDATE_ASAN
-    return __sanitizer_get_current_allocated_bytes();
+    static const PFN_ALLOCATEDBYTES count = __sanitizer_get_current_allocated_bytes;
 #else
+    static const PFN_ALLOCATEDBYTES count =
+        reinterpret_cast<PFN_ALLOCATEDBYTES>(dlsym(RTLD_DEFAULT, "__sanitizer_get_current_allocated_bytes"));
+#endif
+    return count;
+}
+
+} // namespace
+
+size_t HeapInUse()
+{
+    if (PFN_ALLOCATEDBYTES count = SanitizerCount())
+        return count();
     struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
-#endif
 }
 
 size_t HeapCost(size_t size)
 {
-#ifdef VALIDATE_ASAN
-    return size;
-#else
+    if (SanitizerCount())
+        return size;
     // malloc's statistics count whole chunks: the usable bytes and the size
     // word before them.
     void* p = malloc(size);
     size_t cost = malloc_usable_size(p) + sizeof(size_t);
     free(p);
     return cost;
-#endif
 }
 
 std::map<int, std::string> OpenFiles()

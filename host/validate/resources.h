@@ -7,7 +7,8 @@
 #include <string>
 
 // Bytes of heap this process has in use (the sanitizer's count when it
-// runs under AddressSanitizer, whose allocator malloc's statistics miss).
+// runs under AddressSanitizer, built in or preloaded, whose allocator
+// malloc's statistics miss).
 size_t HeapInUse();
 // What one block of size bytes adds to HeapInUse.
 size_t HeapCost(size_t size);

@@ -9,10 +9,12 @@
 
 #include "checkdef.h"
 #include "checkschedule.h"
+#include "checksupervisor.h"
 #include "gl/pngwriter.h"
 #include "junit.h"
 #include "privatefolder.h"
 #include "report.h"
+#include "sanitizerrun.h"
 #include "sequences.h"
 #include "validateoptions.h"
 
@@ -83,6 +85,9 @@ public:
         settings.slowMs = mOptions.slowMs;
         settings.seed = mOptions.seed;
         settings.repeat = mOptions.repeat;
+        settings.sanitize = mOptions.sanitize;
+        if (mOptions.sanitize)
+            SetSanitizerReportPrefix(SanitizerReportPrefix(folder.Files()));
         std::vector<CCheckResult> results;
         RunChecks(chosen, folder.Files(), settings, mOptions.jobs, [&](const CCheckResult& done) {
             CCheckResult result = done;
@@ -166,6 +171,8 @@ int RunValidate(int argc, char** argv)
         if (!Readable(module, error))
             return FileError(error);
     if (!CanWrite(options.jsonFile, error) || !CanWrite(options.junitFile, error))
+        return FileError(error);
+    if (options.sanitize && !RunUnderSanitizer(argc, argv, error))
         return FileError(error);
     // What a check leaves running when the module kills the check's own
     // supervisor comes here, to be ended.

@@ -108,6 +108,8 @@ bool* Flag(const std::string& name, CValidateOptions& options)
         return &options.onlyFailed;
     if (name == "--strict")
         return &options.strict;
+    if (name == "--sanitize")
+        return &options.sanitize;
     return nullptr;
 }
 

@@ -16,6 +16,8 @@ struct CValidateOptions
     bool onlyFailed = false;
     // Warnings fail the run as failures do.
     bool strict = false;
+    // The checks run under the AddressSanitizer runtime.
+    bool sanitize = false;
     int timeoutSeconds = 10;
     // Checks run at once, each in its own processes.
     int jobs = 1;

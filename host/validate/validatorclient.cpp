@@ -112,8 +112,40 @@ const char* WatchedFileDialog(void* parent, int flag, const char* title, const c
     return g_HostEntries.m_pfnFileDialog(parent, flag, title, path, key);
 }
 
+// The host's registry, its calls checked for their thread.
+class CCheckedFileTypes : public IFileTypeRegistry
+{
+public:
+    void RegisterFileType(const char* key, filetype_t type) override
+    {
+        OnHostThread("IFileTypeRegistry::RegisterFileType");
+        mpHost->RegisterFileType(key, type);
+    }
+    IFileTypeRegistry* mpHost = nullptr;
+};
+
+CCheckedFileTypes g_FileTypes;
+
+IFileTypeRegistry* CheckedFileTypeRegistry()
+{
+    OnHostThread("m_pfnGetFileTypeRegistry");
+    g_FileTypes.mpHost = g_HostEntries.m_pfnGetFileTypeRegistry();
+    return &g_FileTypes;
+}
+
+const char* CheckedReadProjectKey(const char* key)
+{
+    OnHostThread("m_pfnReadProjectKey");
+    return g_HostEntries.m_pfnReadProjectKey(key);
+}
+
 void NoteUnprovided(int position)
 {
+    char entry[32];
+    snprintf(entry, sizeof entry, "m_pfnHostEntry%02d", position);
+    // A call from another thread is that thread's fault, noted as such.
+    if (!OnHostThread(entry))
+        return;
     for (const auto& seen : g_HostActivity.unprovided)
         if (seen.first == position)
             return;
@@ -143,6 +175,8 @@ bool CValidatorHostClient::RequestAPI(APIDescriptor_t* pAPI)
         pTable->m_pfnSysPrintf = ConsolePrintf;
         pTable->m_pfnMessageBox = ConsoleMessageBox;
         pTable->m_pfnFileDialog = WatchedFileDialog;
+        pTable->m_pfnGetFileTypeRegistry = CheckedFileTypeRegistry;
+        pTable->m_pfnReadProjectKey = CheckedReadProjectKey;
     }
     return true;
 }

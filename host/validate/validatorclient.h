@@ -38,7 +38,8 @@ extern CHostActivity g_HostActivity;
 
 // vekhost's own host client with the checked GL table; the "brontel" table it
 // hands out has its console and file dialog entries wrapped to note what
-// they did, and reports calls of the entries vekhost does not provide.
+// they did, every entry vekhost provides checked for the caller's thread,
+// and reports calls of the entries vekhost does not provide.
 class CValidatorHostClient : public CVekHostClient
 {
 public:

@@ -8,6 +8,7 @@
 #include "checkcontext.h"
 #include "glcheck.h"
 #include "services/viewhooks.h"
+#include "validatorclient.h"
 
 #include "sanitizer.h"
 #ifdef VALIDATE_ASAN
@@ -279,20 +280,24 @@ std::string CViewProxies::Hooked() const
 
 void ValidatorHookGL2DWindow(IGL2DWindow* pWindow)
 {
+    OnHostThread("m_pfnHookGL2DWindow");
     g_ViewProxies.Hook(pWindow);
 }
 
 void ValidatorUnHookGL2DWindow(IGL2DWindow* pWindow)
 {
+    OnHostThread("m_pfnUnHookGL2DWindow");
     g_ViewProxies.Unhook(pWindow);
 }
 
 void ValidatorHookGL3DWindow(IGL3DWindow* pWindow)
 {
+    OnHostThread("m_pfnHookGL3DWindow");
     g_ViewProxies.Hook(pWindow);
 }
 
 void ValidatorUnHookGL3DWindow(IGL3DWindow* pWindow)
 {
+    OnHostThread("m_pfnUnHookGL3DWindow");
     g_ViewProxies.Unhook(pWindow);
 }

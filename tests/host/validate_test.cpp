@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "igl.h"
 #include "iplugin.h"
 #include "monotonic.h"
+#include "temp_dir.h"
 #include "vekhost_run.h"
 
 namespace
@@ -130,7 +133,8 @@ const CDefect DEFECTS[] = {
     {"wrong_size", "apis.declared", nullptr},
     {"sink_not_adopted", "entry.sink",
      "its module-system lines went to standard output (\"AddAPI: VNX_PROVIDE 0x? 'plugin' 'defect' from 'defect "
-     "plugin 1.0', size " "{plugin size}\"): call Set_Vnx_Printf(pServer->Get_Vnx_Printf()) in "
+     "plugin 1.0', size "
+     "{plugin size}\"): call Set_Vnx_Printf(pServer->Get_Vnx_Printf()) in "
      "Vonex_EnumerateInterfaces right after the version check"},
     {"any_version", "entry.version",
      "Vonex_EnumerateInterfaces accepted the version '2': compare it with \"3\" (strcmp) and return NULL, declaring "
@@ -185,9 +189,36 @@ const CDefect DEFECTS[] = {
     {"thread_call", "module.threads",
      "called m_pfnSysPrintf in command 'Greet...' from a thread of its own: call the host's tables only from the "
      "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_hook", "module.threads",
+     "called m_pfnHookGL3DWindow in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_file_types", "module.threads",
+     "called m_pfnGetFileTypeRegistry in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_project_key", "module.threads",
+     "called m_pfnReadProjectKey in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_gl", "module.threads",
+     "called glFlush in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
+    {"thread_unprovided", "module.threads",
+     "called m_pfnHostEntry12 in command 'Greet...' from a thread of its own: call the host's tables only from the "
+     "thread that calls the plugin, and hand results back to it (the next command or redraw)"},
     {"thread_left", "module.threads",
-     "left 1 thread running after its unload ('vekhost'): its code is gone once unloaded; stop and join every "
-     "thread it starts in its client's Shutdown"},
+     "left 1 thread running after its unload ('vekhost' first seen after command 'Greet...'): its code is gone once "
+     "unloaded; stop and join every thread it starts in its client's Shutdown"},
+    // Both hold what they started until the module is unloaded.
+    {"file_kept",
+     "module.files",
+     "after command 'Greet...': left /dev/null \\(fd [0-9]+\\) open: close a file before the command returns, or open "
+     "what the plugin keeps in VEKPlug_Init",
+     "WARN",
+     {},
+     true},
+    {"worker_kept", "module.threads",
+     "after command 'Greet...': left 1 thread running ('vekhost'): finish a command's work before it returns, or "
+     "start the plugin's workers in VEKPlug_Init",
+     "WARN"},
     {"gl_outside", "gl.outside",
      "called glClear in command 'Greet...', outside any window's drawing, where no GL context is current: draw only "
      "in Draw2D or Draw3D; in a command, change the plugin's state and let the next redraw show it"},
@@ -196,30 +227,44 @@ const CDefect DEFECTS[] = {
      "(g_FuncTable.m_pfnSysPrintf), and leave the module system's lines to the adopted log sink",
      "WARN"},
     // Its VEKPlug_Init sleeps 300 ms.
-    {"slow_init", "plugin.timing",
+    {"slow_init",
+     "plugin.timing",
      "VEKPlug_Init took longer than 200 ms (--slow), and the host's window waits meanwhile: do slow work lazily, or "
      "on a thread of its own that does not call the host",
-     "WARN", {"--slow", "200", "-j", "4", "--timeout", CheckTimeout(3)}},
-    {"double_free", "commands.sequences",
+     "WARN",
+     {"--slow", "200", "-j", "4", "--timeout", CheckTimeout(3)}},
+    {"double_free",
+     "commands.sequences",
      "aborted (SIGABRT) in command 'Reset...' (with a recording chosen), run again at once, step 1 of the sequence of "
      "seed 1 (replay: vekhost validate --seed 1 --repeat 1 --include '^commands\\.sequences$' {module})",
-     "FAIL", {"--seed", "1"}},
-    {"jitter", "output.determinism",
+     "FAIL",
+     {"--seed", "1"}},
+    {"jitter",
+     "output.determinism",
      "the sequence of seed 1 gave different results in two fresh processes, first at console line [0-9]+ \\('defect: "
      "process [0-9]+' against 'defect: process [0-9]+'\\): let what it prints and draws depend only on its input, "
      "not on the time, addresses, the process or unseeded random numbers",
-     "WARN", {"--seed", "1"}, true},
-    {"small_leak", "module.leaks",
+     "WARN",
+     {"--seed", "1"},
+     true},
+    {"small_leak",
+     "module.leaks",
      "command 'Greet...' leaks about [0-9]+ bytes each time it runs \\(over 16 more runs in one load\\): free what it "
      "allocates, or keep one buffer and reuse it",
-     "FAIL", {}, true},
-    {"own_crc32", "load.exports",
+     "FAIL",
+     {},
+     true},
+    {"own_crc32",
+     "load.exports",
      "exports [0-9]+ names besides the module system's \\(.*\\), which can bind across modules: build it with "
      "vonex_add_module, whose export list keeps only Vonex_EnumerateInterfaces, the VEKPlug_ entries and the log "
      "functions; 'crc32' is also defined by libz\\.so\\.1, and its calls reach libz\\.so\\.1's definition instead "
      "of its own",
-     "WARN", {}, true},
-    {"blank_name", "plugin.commands", "item 4 '  ' is blank: give each command a visible name in \"Greet...;-;Open...;  \""},
+     "WARN",
+     {},
+     true},
+    {"blank_name", "plugin.commands",
+     "item 4 '  ' is blank: give each command a visible name in \"Greet...;-;Open...;  \""},
     {"multiline_name", "plugin.commands",
      "item 4 'Two\\nLines' holds a line end: a menu item is one line in \"Greet...;-;Open...;Two Lines\""},
     {"long_name", "plugin.commands",
@@ -538,6 +583,42 @@ TEST(ValidateRunner, ACrashAfterTheVerdictFailsTheCheck)
     EXPECT_EQ("FAIL", lines[0].status);
     EXPECT_EQ("crashed with SIGSEGV in the module server's Shutdown (the clients shut down, the module is unloaded)",
               lines[0].message);
+}
+
+// The compiler's AddressSanitizer runtime, as --sanitize looks for it; empty
+// when the toolchain has none.
+std::string AsanRuntime()
+{
+    FILE* pipe = popen("cc -print-file-name=libasan.so 2>/dev/null", "r");
+    char line[4096] = "";
+    bool read = pipe && fgets(line, sizeof line, pipe) != nullptr;
+    if (pipe)
+        pclose(pipe);
+    std::string path = read ? std::string(line, strcspn(line, "\n")) : "";
+    return path.find('/') != std::string::npos ? path : "";
+}
+
+TEST(ValidateRunner, SanitizeFailsAMemoryErrorNamingThePluginsFrameAndKeepsTheReport)
+{
+    if (AsanRuntime().empty())
+        GTEST_SKIP() << "the toolchain has no AddressSanitizer runtime";
+    CTempDir dir;
+    CProcessResult result = RunVekhost({"validate", "--timeout", CheckTimeout(10), "--sanitize", "--include",
+                                        "^commands\\.dispatch$", Fixture("heap_overflow")},
+                                       "", dir.Path());
+    EXPECT_EQ(1, result.status) << result.err;
+    std::vector<CLine> lines = CheckLines(result.out);
+    ASSERT_EQ(1u, lines.size()) << result.out;
+    EXPECT_EQ("FAIL", lines[0].status);
+    EXPECT_THAT(lines[0].message,
+                testing::MatchesRegex(
+                    "AddressSanitizer: heap-buffer-overflow in Overflow \\(defect_plugin\\.cpp:[0-9]+\\), "
+                    "in command 'Overflow\\.\\.\\.': the whole report is in "
+                    "heap_overflow\\.commands\\.dispatch\\.asan\\.txt"));
+    std::ifstream report(dir.Path() + "/heap_overflow.commands.dispatch.asan.txt");
+    std::stringstream text;
+    text << report.rdbuf();
+    EXPECT_THAT(text.str(), testing::HasSubstr("ERROR: AddressSanitizer: heap-buffer-overflow"));
 }
 
 TEST(ValidateRunner, TheReplayCommandLineRepeatsTheFailingSequence)

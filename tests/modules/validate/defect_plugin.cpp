@@ -78,9 +78,37 @@ __attribute__((noinline)) void Release(IGL3DWindow* pWindow)
 #endif
 
 #ifdef DEFECT_THREAD_CALL
+// A window hooked from the thread, once per load.
+CDefectWindow g_ThreadWindow;
+bool g_bThreadWindowHooked;
+
+// Calls one host-table entry, chosen by DEFECT_THREAD_CALL's value, from a
+// thread of its own.
 void* DefectThread(void*)
 {
-    g_FuncTable.m_pfnSysPrintf("defect: from a thread\n");
+    switch (DEFECT_THREAD_CALL)
+    {
+    case 1:
+        g_FuncTable.m_pfnSysPrintf("defect: from a thread\n");
+        break;
+    case 2:
+        if (!g_bThreadWindowHooked)
+            g_QglTable.m_pfnHookGL3DWindow(&g_ThreadWindow);
+        g_bThreadWindowHooked = true;
+        break;
+    case 3:
+        g_FuncTable.m_pfnGetFileTypeRegistry();
+        break;
+    case 4:
+        g_FuncTable.m_pfnReadProjectKey("basepath");
+        break;
+    case 5:
+        g_QglTable.m_pfn_qglFlush();
+        break;
+    case 6:
+        g_FuncTable.m_pfnHostEntry12();
+        break;
+    }
     return nullptr;
 }
 
@@ -106,6 +134,46 @@ void StartThread()
 }
 #endif
 
+#ifdef DEFECT_FILE_KEPT
+// Opened by a command, closed only as the module is unloaded.
+FILE* g_pKept;
+
+__attribute__((destructor)) void CloseKept()
+{
+    if (g_pKept)
+        fclose(g_pKept);
+}
+#endif
+
+#ifdef DEFECT_WORKER_KEPT
+// Started by a command, stopped and joined only as the module is unloaded.
+pthread_mutex_t g_WorkerMutex = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t g_WorkerWake = PTHREAD_COND_INITIALIZER;
+bool g_bWorkerStop;
+bool g_bWorkerStarted;
+pthread_t g_Worker;
+
+void* Worker(void*)
+{
+    pthread_mutex_lock(&g_WorkerMutex);
+    while (!g_bWorkerStop)
+        pthread_cond_wait(&g_WorkerWake, &g_WorkerMutex);
+    pthread_mutex_unlock(&g_WorkerMutex);
+    return nullptr;
+}
+
+__attribute__((destructor)) void StopWorker()
+{
+    if (!g_bWorkerStarted)
+        return;
+    pthread_mutex_lock(&g_WorkerMutex);
+    g_bWorkerStop = true;
+    pthread_cond_signal(&g_WorkerWake);
+    pthread_mutex_unlock(&g_WorkerMutex);
+    pthread_join(g_Worker, nullptr);
+}
+#endif
+
 #ifdef DEFECT_SLOW_INIT
 void Sleep(int ms)
 {
@@ -125,6 +193,18 @@ const char* LongList()
         memset(list + strlen(list), 'x', 300);
     }
     return list;
+}
+#endif
+
+#ifdef DEFECT_HEAP_OVERFLOW
+// Copies the command's name and its end into a buffer one byte short.
+__attribute__((noinline)) void Overflow(const char* command)
+{
+    size_t length = strlen(command);
+    char* pCopy = static_cast<char*>(malloc(length));
+    memcpy(pCopy, command, length + 1);
+    g_FuncTable.m_pfnSysPrintf("defect: %c\n", pCopy[0]);
+    free(pCopy);
 }
 #endif
 
@@ -174,6 +254,8 @@ const char* DefectCommands()
     return "Greet...;-;Open...;Hang...";
 #elif defined(DEFECT_DOUBLE_FREE)
     return "Greet...;-;Open...;Reset...";
+#elif defined(DEFECT_HEAP_OVERFLOW)
+    return "Greet...;-;Open...;Overflow...";
 #elif defined(DEFECT_BLANK_NAME)
     return "Greet...;-;Open...;  ";
 #elif defined(DEFECT_MULTILINE_NAME)
@@ -235,6 +317,14 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
 #if defined(DEFECT_THREAD_CALL) || defined(DEFECT_THREAD_LEFT)
         StartThread();
 #endif
+#ifdef DEFECT_FILE_KEPT
+        if (!g_pKept)
+            g_pKept = fopen("/dev/null", "r");
+#endif
+#ifdef DEFECT_WORKER_KEPT
+        if (!g_bWorkerStarted)
+            g_bWorkerStarted = pthread_create(&g_Worker, nullptr, Worker, nullptr) == 0;
+#endif
 #ifdef DEFECT_GL_OUTSIDE
         g_QglTable.m_pfn_qglClear(0);
 #endif
@@ -268,6 +358,10 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
 #ifdef DEFECT_DOUBLE_FREE
     else if (strcmp(command, "Reset...") == 0)
         free(g_pState);
+#endif
+#ifdef DEFECT_HEAP_OVERFLOW
+    else if (strcmp(command, "Overflow...") == 0)
+        Overflow(command);
 #endif
 #ifdef DEFECT_CRASH_COMMAND
     else if (strcmp(command, "Crash...") == 0)
