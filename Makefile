@@ -67,8 +67,9 @@ fuzz:
 # hang, leak and touch freed memory on purpose, in checks whose time limits
 # valgrind's pace would overrun (its usage errors do run); so is the replay
 # of a module's double free, which valgrind's allocator reports and survives
-# where the C library's aborts.
-MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine
+# where the C library's aborts, and the validator's --sanitize, whose
+# AddressSanitizer runtime cannot run under valgrind.
+MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize
 MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
 	--trace-children=yes --trace-children-skip=/usr/*,/bin/*,/sbin/*,/lib/*
