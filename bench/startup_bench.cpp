@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,8 +17,10 @@
 // loads the plugin and a recording and prints its header) against a bare
 // program that links only what the module system needs; `-o` of a 100-node
 // recording against a bare program that draws it with the same renderer and
-// writes the PNG. VEKHOST names another vekhost to measure in its place, e.g.
-// an older build. Compare the pairs within one run, e.g.
+// writes the PNG, with Mesa's shader cache (warm: the first repetition fills
+// it) and without (cold: every shader compiled again). VEKHOST names another
+// vekhost to measure in its place, e.g. an older build. Compare the pairs
+// within one run, e.g.
 // --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true.
 
 extern char** environ;
@@ -64,9 +67,24 @@ const std::string& Recording()
     return path;
 }
 
+// The environment with Mesa's shader cache turned off.
+char** ColdCacheEnvironment()
+{
+    static std::vector<char*> env;
+    if (env.empty())
+    {
+        for (char** e = environ; *e; e++)
+            if (strncmp(*e, "MESA_SHADER_CACHE_DISABLE=", 26) != 0)
+                env.push_back(*e);
+        env.push_back(const_cast<char*>("MESA_SHADER_CACHE_DISABLE=true"));
+        env.push_back(nullptr);
+    }
+    return env.data();
+}
+
 // Runs the program with its output sent to /dev/null; false unless it exits
 // with status 0.
-bool Run(const std::vector<std::string>& args)
+bool Run(const std::vector<std::string>& args, char** env)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args)
@@ -76,16 +94,16 @@ bool Run(const std::vector<std::string>& args)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid;
-    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     return failed == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void Measure(benchmark::State& state, const std::vector<std::string>& args)
+void Measure(benchmark::State& state, const std::vector<std::string>& args, char** env = environ)
 {
     for (auto _ : state)
-        if (!Run(args))
+        if (!Run(args, env))
         {
             state.SkipWithError(("'" + args[0] + "' failed").c_str());
             return;
@@ -107,14 +125,34 @@ void BM_VekhostActionOnly(benchmark::State& state)
     Measure(state, {Vekhost(), "-m", VYRVIEW_DIR, "-p", "vyrview", "load", Recording(), "info"});
 }
 
+std::vector<std::string> FloorRender100()
+{
+    return {RENDER_FLOOR, Recording(), Scratch("floor.png")};
+}
+
+std::vector<std::string> VekhostRender100()
+{
+    return {Vekhost(), "-m", VYRVIEW_DIR, "-p", "vyrview", "load", Recording(), "-o", Scratch("run.png")};
+}
+
 void BM_BareOSMesaRender100(benchmark::State& state)
 {
-    Measure(state, {RENDER_FLOOR, Recording(), Scratch("floor.png")});
+    Measure(state, FloorRender100());
 }
 
 void BM_VekhostRender100(benchmark::State& state)
 {
-    Measure(state, {Vekhost(), "-m", VYRVIEW_DIR, "-p", "vyrview", "load", Recording(), "-o", Scratch("run.png")});
+    Measure(state, VekhostRender100());
+}
+
+void BM_BareOSMesaRender100ColdCache(benchmark::State& state)
+{
+    Measure(state, FloorRender100(), ColdCacheEnvironment());
+}
+
+void BM_VekhostRender100ColdCache(benchmark::State& state)
+{
+    Measure(state, VekhostRender100(), ColdCacheEnvironment());
 }
 
 } // namespace
@@ -124,5 +162,7 @@ BENCHMARK(BM_VekhostVersion)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VekhostActionOnly)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareOSMesaRender100)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VekhostRender100)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareOSMesaRender100ColdCache)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VekhostRender100ColdCache)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

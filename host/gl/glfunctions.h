@@ -28,6 +28,7 @@
     X(lib, glDeleteTextures) \
     X(lib, glDepthFunc) \
     X(lib, glDepthMask) \
+    X(lib, glDepthRange) \
     X(lib, glDisable) \
     X(lib, glDisableClientState) \
     X(lib, glDrawArrays) \

@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "camera.h"
+#include "linebatch.h"
 #include "scene.h"
 
 namespace
@@ -11,28 +12,29 @@ namespace
 
 const int LINES_ACROSS = 32;
 
-void GridColor(int index)
-{
-    if (index % 8 == 0)
-        glColor3f(0.50f, 0.50f, 0.52f);
-    else
-        glColor3f(0.34f, 0.34f, 0.36f);
-}
+const float MAJOR_COLOR[3] = {0.50f, 0.50f, 0.52f};
+const float MINOR_COLOR[3] = {0.34f, 0.34f, 0.36f};
 
-void GridLine(int index, float a0, float a1, float b, bool alongX, float z)
+// Every eighth line is brighter; a run of lines of one colour is one
+// primitive.
+class CGridLines
 {
-    GridColor(index);
-    if (alongX)
+public:
+    void Line(int index, float x0, float y0, float x1, float y1, float z)
     {
-        glVertex3f(a0, b, z);
-        glVertex3f(a1, b, z);
+        int major = index % 8 == 0;
+        if (major != mMajor)
+            mBatch.Begin(GL_LINES, major ? MAJOR_COLOR : MINOR_COLOR);
+        mMajor = major;
+        mBatch.Vertex(x0, y0, z);
+        mBatch.Vertex(x1, y1, z);
     }
-    else
-    {
-        glVertex3f(b, a0, z);
-        glVertex3f(b, a1, z);
-    }
-}
+    void Draw() const { mBatch.Draw(); }
+
+private:
+    CLineBatch mBatch;
+    int mMajor = -1;
+};
 
 } // namespace
 
@@ -49,12 +51,12 @@ void DrawGroundGrid(const CBounds& bounds)
         last[i] = (int)ceilf((center[i] + half) / spacing);
     }
     float z = bounds.empty ? 0 : bounds.mins[2];
-    glBegin(GL_LINES);
+    CGridLines lines;
     for (int j = first[1]; j <= last[1]; j++)
-        GridLine(j, first[0] * spacing, last[0] * spacing, j * spacing, true, z);
+        lines.Line(j, first[0] * spacing, j * spacing, last[0] * spacing, j * spacing, z);
     for (int i = first[0]; i <= last[0]; i++)
-        GridLine(i, first[1] * spacing, last[1] * spacing, i * spacing, false, z);
-    glEnd();
+        lines.Line(i, i * spacing, first[1] * spacing, i * spacing, last[1] * spacing, z);
+    lines.Draw();
 }
 
 float DrawPlaneGrid(const float mins[2], const float maxs[2], int height, float minPixels)
@@ -71,19 +73,11 @@ float DrawPlaneGrid(const float mins[2], const float maxs[2], int height, float 
         last[i] = (int)floorf(maxs[i] / spacing);
     }
     // The plane's own coordinates: the view's modelview is the identity here.
-    glBegin(GL_LINES);
+    CGridLines lines;
     for (int i = first[0]; i <= last[0]; i++)
-    {
-        GridColor(i);
-        glVertex2f(i * spacing, mins[1]);
-        glVertex2f(i * spacing, maxs[1]);
-    }
+        lines.Line(i, i * spacing, mins[1], i * spacing, maxs[1], 0);
     for (int j = first[1]; j <= last[1]; j++)
-    {
-        GridColor(j);
-        glVertex2f(mins[0], j * spacing);
-        glVertex2f(maxs[0], j * spacing);
-    }
-    glEnd();
+        lines.Line(j, mins[0], j * spacing, maxs[0], j * spacing, 0);
+    lines.Draw();
     return spacing;
 }

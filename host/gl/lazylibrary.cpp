@@ -20,7 +20,10 @@ bool Bind(CLazyLibrary& library, std::string& error)
     std::lock_guard<std::mutex> lock(g_bindLock);
     if (library.handle)
         return true;
-    void* handle = dlopen(library.soname, RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as a program linked to the library would be: binding
+    // every call site of Mesa, LLVM and their libraries up front costs a
+    // small picture's run a millisecond, for functions it never calls.
+    void* handle = dlopen(library.soname, RTLD_LAZY | RTLD_LOCAL);
     if (!handle)
     {
         const char* reason = dlerror();

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <math.h>
 
+#include "linebatch.h"
 #include "views.h"
 
 namespace
@@ -25,42 +26,36 @@ struct CScreen
     float projection[16];
 };
 
-void Square(float x, float y, float half, const float* color)
+void Square(CLineBatch& batch, float x, float y, float half, const float* color)
 {
-    glColor3fv(color);
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(x - half, y - half);
-    glVertex2f(x + half, y - half);
-    glVertex2f(x + half, y + half);
-    glVertex2f(x - half, y + half);
-    glEnd();
+    batch.Begin(GL_LINE_LOOP, color);
+    batch.Vertex(x - half, y - half, 0);
+    batch.Vertex(x + half, y - half, 0);
+    batch.Vertex(x + half, y + half, 0);
+    batch.Vertex(x - half, y + half, 0);
 }
 
-void Cross(float x, float y, float half, const float* color)
+void Cross(CLineBatch& batch, float x, float y, float half, const float* color)
 {
-    glColor3fv(color);
-    glBegin(GL_LINES);
-    glVertex2f(x - half, y - half);
-    glVertex2f(x + half, y + half);
-    glVertex2f(x - half, y + half);
-    glVertex2f(x + half, y - half);
-    glEnd();
+    batch.Begin(GL_LINES, color);
+    batch.Vertex(x - half, y - half, 0);
+    batch.Vertex(x + half, y + half, 0);
+    batch.Vertex(x - half, y + half, 0);
+    batch.Vertex(x + half, y - half, 0);
 }
 
 // A V whose point is at (x, y), opening back against (dx, dy).
-void Chevron(float x, float y, float dx, float dy)
+void Chevron(CLineBatch& batch, float x, float y, float dx, float dy)
 {
     float length = hypotf(dx, dy);
     if (!(length > 0))
         return;
     dx /= length;
     dy /= length;
-    glColor3fv(END_COLOR);
-    glBegin(GL_LINE_STRIP);
-    glVertex2f(x - CHEVRON * (dx - dy * 0.6f), y - CHEVRON * (dy + dx * 0.6f));
-    glVertex2f(x, y);
-    glVertex2f(x - CHEVRON * (dx + dy * 0.6f), y - CHEVRON * (dy - dx * 0.6f));
-    glEnd();
+    batch.Begin(GL_LINE_STRIP, END_COLOR);
+    batch.Vertex(x - CHEVRON * (dx - dy * 0.6f), y - CHEVRON * (dy + dx * 0.6f), 0);
+    batch.Vertex(x, y, 0);
+    batch.Vertex(x - CHEVRON * (dx + dy * 0.6f), y - CHEVRON * (dy - dx * 0.6f), 0);
 }
 
 void Transform(const float m[16], const float in[4], float out[4])
@@ -82,7 +77,8 @@ bool Project(const CScreen& screen, const float p[3], const CViewport& v, float&
 }
 
 // The chevrons of one strip, spread evenly along its vertices.
-void DrawChevrons(const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip, const CViewport& v)
+void DrawChevrons(CLineBatch& batch, const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip,
+                  const CViewport& v)
 {
     const CPointStore& points = paths.Vertices();
     if (strip.count < 3)
@@ -97,19 +93,20 @@ void DrawChevrons(const CScreen& screen, const CDrawnPaths& paths, const CDrawnS
         // A short step may not move a pixel: look further back for the way.
         for (size_t back = at - 1; back > strip.first && hypotf(x - bx, y - by) < 1; back--)
             Project(screen, points[back - 1].v, v, bx, by);
-        Chevron(x, y, x - bx, y - by);
+        Chevron(batch, x, y, x - bx, y - by);
     }
 }
 
-void DrawStripMarks(const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip, const CViewport& v)
+void DrawStripMarks(CLineBatch& batch, const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip,
+                    const CViewport& v)
 {
     const CPointStore& points = paths.Vertices();
     float x, y;
-    DrawChevrons(screen, paths, strip, v);
+    DrawChevrons(batch, screen, paths, strip, v);
     if (Project(screen, points[strip.first + strip.count - 1].v, v, x, y))
-        Square(x, y, SQUARE_HALF, END_COLOR);
+        Square(batch, x, y, SQUARE_HALF, END_COLOR);
     if (Project(screen, points[strip.first].v, v, x, y))
-        Square(x, y, SQUARE_HALF, START_COLOR);
+        Square(batch, x, y, SQUARE_HALF, START_COLOR);
 }
 
 } // namespace
@@ -130,18 +127,20 @@ void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool mar
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glLineWidth(2.0f);
+    CLineBatch batch;
     bool first = true;
     for (const CDrawnStrip& strip : paths.Strips())
     {
         if (strip.mode != GL_LINE_STRIP || strip.count == 0)
             continue;
         if (marks)
-            DrawStripMarks(screen, paths, strip, viewport);
+            DrawStripMarks(batch, screen, paths, strip, viewport);
         float x, y;
         if (first && mark >= 0 && Project(screen, paths.Vertices()[strip.first + std::min((size_t)mark, strip.count - 1)].v,
                                           viewport, x, y))
-            Cross(x, y, SQUARE_HALF + 2, MARK_COLOR);
+            Cross(batch, x, y, SQUARE_HALF + 2, MARK_COLOR);
         first = false;
     }
+    batch.Draw();
     glLineWidth(1.0f);
 }

@@ -92,9 +92,20 @@ void JumpBack(png_structp png, png_const_charp)
     png_longjmp(png, 1);
 }
 
+// The picture is bottom-up RGBA; a PNG's rows are top-down RGB. Each row is
+// converted into the one row buffer as it is written, rather than the whole
+// picture first: a copy that size is some 600 fresh pages to fault in, for
+// a small picture a few percent of the run.
+void ConvertRow(const unsigned char* rgba, int width, int height, int y, png_bytep row)
+{
+    const unsigned char* src = rgba + (size_t)(height - 1 - y) * width * 4;
+    for (int x = 0; x < width; x++)
+        memcpy(row + x * 3, src + x * 4, 3);
+}
+
 // libpng reports a failure by jumping back here; no C++ object lives in
 // this frame.
-bool EncodeRows(CPngSink& sink, int width, int height, png_bytep* rows)
+bool EncodeRows(CPngSink& sink, int width, int height, const unsigned char* rgba, png_bytep row)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpBack, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -117,7 +128,11 @@ bool EncodeRows(CPngSink& sink, int width, int height, png_bytep* rows)
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    png_write_image(png, rows);
+    for (int y = 0; y < height; y++)
+    {
+        ConvertRow(rgba, width, height, y, row);
+        png_write_row(png, row);
+    }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -136,7 +151,7 @@ mode_t PictureMode(const std::string& target)
 
 // Writes the encoded picture into an open temporary file; the system's
 // reason on failure.
-bool WriteTemporary(int fd, int width, int height, png_bytep* rows, std::string& reason)
+bool WriteTemporary(int fd, int width, int height, const unsigned char* rgba, std::string& reason)
 {
     FILE* file = fdopen(fd, "wb");
     if (!file)
@@ -146,8 +161,14 @@ bool WriteTemporary(int fd, int width, int height, png_bytep* rows, std::string&
         return false;
     }
     CPngSink sink = {file, 0};
-    bool ok = EncodeRows(sink, width, height, rows);
-    if (ok && (fflush(file) != 0 || fsync(fileno(file)) != 0))
+    std::vector<unsigned char> row((size_t)width * 3);
+    bool ok = EncodeRows(sink, width, height, rgba, row.data());
+    // Not synced to the disk before the rename: readers see the whole
+    // picture or the previous one, and a failed write is still reported,
+    // but the wait for the disk was longer than a small picture takes to
+    // draw (2 ms on an idle disk, 30 behind other programs' writes). Only a
+    // system crash right after the rename can leave the picture short.
+    if (ok && fflush(file) != 0)
     {
         sink.error = errno;
         ok = false;
@@ -213,16 +234,6 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
         error = Refusal(path, NOT_A_REGULAR_FILE);
         return false;
     }
-    std::vector<unsigned char> rgb((size_t)width * height * 3);
-    std::vector<png_bytep> rows(height);
-    for (int y = 0; y < height; y++)
-    {
-        const unsigned char* src = rgba + (size_t)(height - 1 - y) * width * 4;
-        unsigned char* dst = &rgb[(size_t)y * width * 3];
-        for (int x = 0; x < width; x++)
-            memcpy(dst + x * 3, src + x * 4, 3);
-        rows[y] = dst;
-    }
     // Written whole beside the target, then renamed over it: a failure
     // half-way leaves the previous picture as it was.
     std::string target = Target(path);
@@ -239,7 +250,7 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
         reason = strerror(errno);
         close(fd);
     }
-    else if (WriteTemporary(fd, width, height, rows.data(), reason) && rename(temporary.c_str(), target.c_str()) != 0)
+    else if (WriteTemporary(fd, width, height, rgba, reason) && rename(temporary.c_str(), target.c_str()) != 0)
         reason = strerror(errno);
     if (reason.empty())
         return true;

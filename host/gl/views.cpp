@@ -24,8 +24,17 @@ void ClearView(const CViewport& v)
     glScissor(v.x, v.y, v.width, v.height);
     glEnable(GL_SCISSOR_TEST);
     glClearColor(0.18f, 0.18f, 0.18f, 1.0f);
+    glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
+}
+
+// The depth state the paths are drawn in.
+void SetPathDepth()
+{
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
 }
 
 void LoadIdentities()
@@ -214,19 +223,29 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
 {
     ClearView(viewport);
     ApplyPreset(view, viewport);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    // Everything the host draws here is drawn in the depth state of the
+    // paths: another would be another shader for the renderer to build,
+    // which costs a small picture's run more than its drawing. The grid
+    // lies under everything, at the far end of the depth range, where it
+    // passes against the cleared buffer and leaves it as it was.
+    SetPathDepth();
+    glDepthRange(1, 1);
     DrawGroundGrid(mScene.bounds);
-    glDepthMask(GL_TRUE);
+    glDepthRange(0, 1);
     glLineWidth(2.0f);
     DrawLayers();
     glColor4f(1, 1, 1, 1);
     Draw3DWindows();
     glLineWidth(1.0f);
-    glDisable(GL_DEPTH_TEST);
+    // The marks go over everything, at the near end.
     if (mSettings.marks || mSettings.mark >= 0)
+    {
+        SetPathDepth();
+        glDepthRange(0, 0);
         DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark);
+        glDepthRange(0, 1);
+    }
+    glDisable(GL_DEPTH_TEST);
 }
 
 void CEditorViews::DrawView(CView& view, const CViewport& viewport)

@@ -5,6 +5,10 @@
 
 #include <math.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "pngread.h"
@@ -94,6 +98,37 @@ TEST(Render, UnloadedRecordingIsNotDrawn)
     CImage image;
     ASSERT_TRUE(ReadPng(picture, image));
     EXPECT_EQ(0u, FindRed(image).count);
+}
+
+// The ground grid under the path seen in perspective: every pixel of its
+// lines is one of its two greys, the same all along a line, as the path's
+// own colour is; no shade in between.
+TEST(Render, GridLinesShowInTheirTwoFlatGreys)
+{
+    CTempDir dir;
+    std::string recording = dir.File("helix.dat");
+    ASSERT_EQ(0, RunProcess({VYRGEN_PATH, "--shape", "helix", "--nodes", "400", "--turns", "4", "--radius", "320",
+                             "--height", "384", recording})
+                     .status);
+    std::string picture = dir.File("view.png");
+    ASSERT_EQ(0, RunVyrview({"--no-marks", "--size", "400x300", "load", recording, "-o", picture}).status);
+    CImage image;
+    ASSERT_TRUE(ReadPng(picture, image));
+    const unsigned char* background = image.At(0, 0);
+    std::set<std::vector<unsigned char>> greys;
+    for (int y = 0; y < image.height; y++)
+        for (int x = 0; x < image.width; x++)
+        {
+            const unsigned char* p = image.At(x, y);
+            if (!image.IsRed(x, y) && !std::equal(p, p + 3, background))
+                greys.insert(std::vector<unsigned char>(p, p + 3));
+        }
+    ASSERT_EQ(2u, greys.size());
+    for (const std::vector<unsigned char>& grey : greys)
+    {
+        EXPECT_EQ(grey[0], grey[1]);
+        EXPECT_GT(grey[2], grey[0]) << "the grid's greys lean to blue";
+    }
 }
 
 // The recording drawn with the framing camera: its red stays clear of the
