@@ -163,12 +163,7 @@ bool WriteTemporary(int fd, int width, int height, const unsigned char* rgba, st
     CPngSink sink = {file, 0};
     std::vector<unsigned char> row((size_t)width * 3);
     bool ok = EncodeRows(sink, width, height, rgba, row.data());
-    // Not synced to the disk before the rename: readers see the whole
-    // picture or the previous one, and a failed write is still reported,
-    // but the wait for the disk was longer than a small picture takes to
-    // draw (2 ms on an idle disk, 30 behind other programs' writes). Only a
-    // system crash right after the rename can leave the picture short.
-    if (ok && fflush(file) != 0)
+    if (ok && (fflush(file) != 0 || fsync(fileno(file)) != 0))
     {
         sink.error = errno;
         ok = false;
