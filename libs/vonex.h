@@ -446,7 +446,11 @@ private:
     void NotifyKept(CVonexClient* pClient);
     // Whether the module file must not reach the loader (see
     // RefusesModuleFile), with the kind and the reason; id is the file's.
-    bool CheckModuleFile(const char* soname, EVonexRefusal& why, Str& reason, CVnxFileId& id) const;
+    // listedRegular: a folder's listing says the name is a regular file
+    // itself (no link), so it is opened without a look first.
+    bool CheckModuleFile(const char* soname, bool listedRegular, EVonexRefusal& why, Str& reason, CVnxFileId& id) const;
+    // EnumerateInterfaces, with what a folder's listing said of the name.
+    void LoadModule(Str& soname, bool listedRegular);
     // dlopen and dlsym of the entry function; false, logged, when either
     // fails or the loader gives back a module this server holds already (it
     // does so for a path that it was opened by, even when the path now
