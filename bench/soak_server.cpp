@@ -9,7 +9,6 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
 #include <string>
 #include <vector>
@@ -25,16 +24,20 @@ const long ROUNDS = 1000;
 const char* const MODULE_DIRS[] = {"typical/", "chain/", "requirer/", "provider/", "unused/"};
 
 // A client's Shutdown leaves a provided descriptor allocated while its count
-// says requirements still point at it, and reports each one with this line;
-// the server's Shutdown never counts them down, so every round keeps the
-// descriptors of the APIs it served.
-const char* const KEPT_DESCRIPTOR = "WARNING: ~CVonexClient '%s' has non-zero ref count for interface '%s' '%s'\n";
+// says requirements still point at it, and the server tells each one; its
+// Shutdown never counts them down, so every round keeps the descriptors of
+// the APIs it served.
 size_t g_kept_descriptors;
 
-void count_kept(const char* format, va_list)
+class CKeptCounter : public CVonexObserver
 {
-    if (!strcmp(format, KEPT_DESCRIPTOR))
-        g_kept_descriptors++;
+public:
+    void OnDescriptorKept(CVonexClient*, const APIDescriptor_t*) override { g_kept_descriptors++; }
+};
+
+// The log is not shown: the soak measures the heap, not the terminal.
+void discard_log(const char*, va_list)
+{
 }
 
 // The host's own client: provides the editor's two tables and requires the
@@ -72,7 +75,9 @@ bool round_trip(const std::string& root)
         text.push_back('\0');
         server->AddSearchPath(text.data());
     }
-    bool served = server->Initialize(nullptr, count_kept);
+    CKeptCounter counter;
+    server->SetObserver(&counter);
+    bool served = server->Initialize(nullptr, discard_log);
     CSoakHost* host = new CSoakHost;
     server->EnumerateBuiltinModule(host);
     served = server->Resolve(host) && served && host->Served();

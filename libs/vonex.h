@@ -39,6 +39,21 @@ VONEX_EXPORT void Vnx_Printf(const char* text, ...) __attribute__((format(printf
 // Sets this copy's sink (null: standard output again). A module passes its
 // server's Get_Vnx_Printf() once its version check has passed.
 VONEX_EXPORT void Set_Vnx_Printf(PFN_VNX_PRINTF_VA pf);
+// What a log message is, for a sink that shows only the failures. A sink
+// learns it from the message's format, whichever copy of the library (or
+// whichever module) wrote it: every copy hands its sink the format as written.
+enum EVnxLogKind
+{
+    // Progress, listings and warnings.
+    VNX_LOG_NOTE = 0,
+    // A refusal or a failure: every "ERROR: " message, and the loader's reports.
+    VNX_LOG_FAILURE = 1,
+    // Part of the message before it: an indented line, a requirement that a
+    // failed resolution left.
+    VNX_LOG_DETAIL = 2
+};
+// The kind of a message written with format (null: a note).
+EVnxLogKind Vnx_LogKindOf(const char* format);
 // Prints "fini_stub"; nothing calls it.
 VONEX_EXPORT void fini_stub();
 
@@ -344,6 +359,10 @@ public:
     // before its module (if any) is closed: file is its slot's, empty for a
     // builtin client.
     virtual void OnClientShutDown(CVonexClient* pClient, const char* file) { (void)pClient, (void)file; }
+    // Shutdown is about to shut pClient down while its provided pAPI is still
+    // counted (pAPI->mRefCount): the client leaves the descriptor allocated,
+    // with a WARNING line, and nothing frees it later.
+    virtual void OnDescriptorKept(CVonexClient* pClient, const APIDescriptor_t* pAPI) { (void)pClient, (void)pAPI; }
 };
 
 // The host's side: discovers and loads modules, resolves required APIs
@@ -423,9 +442,15 @@ private:
     // The observer set, or one that does nothing.
     CVonexObserver& Observer() const;
     void NotifyUnmet();
+    // The descriptors pClient's Shutdown is about to leave allocated.
+    void NotifyKept(CVonexClient* pClient);
     // Whether the module file must not reach the loader (see
     // RefusesModuleFile), with the kind and the reason; id is the file's.
-    bool CheckModuleFile(const char* soname, EVonexRefusal& why, Str& reason, CVnxFileId& id) const;
+    // listedRegular: a folder's listing says the name is a regular file
+    // itself (no link), so it is opened without a look first.
+    bool CheckModuleFile(const char* soname, bool listedRegular, EVonexRefusal& why, Str& reason, CVnxFileId& id) const;
+    // EnumerateInterfaces, with what a folder's listing said of the name.
+    void LoadModule(Str& soname, bool listedRegular);
     // dlopen and dlsym of the entry function; false, logged, when either
     // fails or the loader gives back a module this server holds already (it
     // does so for a path that it was opened by, even when the path now

@@ -43,6 +43,9 @@ public:
     void OnEntryFailed(const char* file, bool threw, const char* what) override;
 
     void OnRequestRefused(const APIDescriptor_t* pAPI, CVonexClient* pProvider) override;
+    // How many descriptors the clients' Shutdown left allocated.
+    long KeptDescriptors() const { return mKept; }
+    void OnDescriptorKept(CVonexClient*, const APIDescriptor_t*) override { mKept++; }
     // Watches the threads a module's loading and entry function start.
     void WatchThreads(CModuleThreads* pThreads) { mpThreads = pThreads; }
 
@@ -52,6 +55,7 @@ public:
 private:
     std::vector<CRefusal> mRefusals;
     std::map<std::string, CModuleFailure> mFailures;
+    long mKept = 0;
     CModuleThreads* mpThreads = nullptr;
     // The module file of the load or entry step running.
     std::string mStepFile;

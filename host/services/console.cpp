@@ -48,47 +48,23 @@ int HostMessageBox(void*, const char* text, const char* caption, unsigned int, c
 
 CModuleLog g_ModuleLog;
 
-namespace
+void CModuleLog::Write(EVnxLogKind kind, const std::string& text)
 {
-
-bool StartsWith(const std::string& line, const char* opening)
-{
-    return line.compare(0, strlen(opening), opening) == 0;
-}
-
-bool EndsWith(const std::string& line, const char* ending)
-{
-    size_t length = strlen(ending);
-    return line.size() >= length && line.compare(line.size() - length, length, ending) == 0;
-}
-
-// The module system's refusals, and the loader failures it reports without
-// an "ERROR: " in front.
-bool IsFailure(const std::string& line)
-{
-    return StartsWith(line, "ERROR: ") || (StartsWith(line, "dlopen '") && EndsWith(line, "' failed")) ||
-           (StartsWith(line, "dlsym '") && line.find("' failed on shared object '") != std::string::npos) ||
-           (StartsWith(line, "Enumerate interfaces on '") && EndsWith(line, "' returned NULL, unloading.")) ||
-           EndsWith(line, "' invalid/not found");
-}
-
-// "  dlerror: ...", "  the module and the server are incompatible", and the
-// stack dump after "failed to resolve".
-bool IsContinuation(const std::string& line)
-{
-    return StartsWith(line, "  ") || StartsWith(line, "interface ");
-}
-
-} // namespace
-
-void CModuleLog::Write(const std::string& text)
-{
+    // Each line the message begins is shown as the message's kind says; a
+    // line it ends began earlier and keeps what its beginning said.
+    bool failure = kind == VNX_LOG_DETAIL ? mbLastWasFailure : kind == VNX_LOG_FAILURE;
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     {
+        if (mPending.empty())
+            mbLastWasFailure = failure;
         WriteLine(mPending + text.substr(start, end - start), true);
         mPending.clear();
     }
+    if (start == text.size())
+        return;
+    if (mPending.empty())
+        mbLastWasFailure = failure;
     mPending += text.substr(start);
 }
 
@@ -101,8 +77,6 @@ void CModuleLog::Flush()
 
 void CModuleLog::WriteLine(const std::string& line, bool ended)
 {
-    if (!IsContinuation(line))
-        mbLastWasFailure = IsFailure(line);
     if (mLevel == LOG_ALL || (mLevel == LOG_ERRORS && mbLastWasFailure))
         PrintfTerminalText(stderr, "%s%s", line.c_str(), ended ? "\n" : "");
 }
@@ -111,7 +85,7 @@ void ModuleLogSink(const char* format, va_list args)
 {
     std::string text = FormatText(format, args);
     if (!text.empty())
-        g_ModuleLog.Write(text);
+        g_ModuleLog.Write(Vnx_LogKindOf(format), text);
 }
 
 namespace

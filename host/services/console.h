@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "vonex.h"
+
 // The editor console: standard output, each call's text exactly as formatted
 // and flushed.
 void HostSysPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -29,14 +31,14 @@ enum ELogLevel
 
 // The module system's log as vekhost shows it. Each message is formatted
 // once and cut into lines; a line goes to standard error, exactly as the
-// module system wrote it, when the level lets it through. A failure is a
-// line beginning "ERROR: " or one of the loader's failure reports; an
-// indented line, or a stack-dump line, goes with the line before it.
+// module system wrote it, when the level lets it through. Whether a line is
+// part of a failure is what the module system says of the message that
+// begins it (Vnx_LogKindOf): a detail goes with the line before it.
 class CModuleLog
 {
 public:
     void SetLevel(ELogLevel level) { mLevel = level; }
-    void Write(const std::string& text);
+    void Write(EVnxLogKind kind, const std::string& text);
     // Ends an unfinished last line.
     void Flush();
 

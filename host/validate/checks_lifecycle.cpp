@@ -23,15 +23,13 @@ const int MEASURED_ROUNDS = 16;
 // own: malloc's statistics move by some bytes from round to round, and
 // under AddressSanitizer the loader keeps about 130 bytes a round.
 const long LEAK_TOLERANCE = 256;
-// A client's Shutdown leaves a provided descriptor allocated while its count
-// says requirements still point at it, and says so in this line; the
-// server's Shutdown never counts them down, so every round keeps the
-// descriptors of the APIs it served, by design of the module system.
-const char KEPT_DESCRIPTOR[] = "has non-zero ref count for interface";
 
 // One whole round: load, init, every command (each followed by a redraw when
 // drawing), unload; false (the check failed) when the plugin did not start.
-// kept counts the descriptors the module system kept.
+// kept counts the descriptors the module system kept: a client's Shutdown
+// leaves a provided descriptor allocated while its count says requirements
+// still point at it, and the server's Shutdown never counts them down, so
+// every round keeps the descriptors of the APIs it served, by design.
 bool RunRound(CCheckContext& check, bool drawing, long& kept)
 {
     CPluginHarness harness(check);
@@ -43,8 +41,7 @@ bool RunRound(CCheckContext& check, bool drawing, long& kept)
             harness.Redraw(situation, error);
     });
     harness.Stop();
-    for (size_t at = 0; (at = CapturedLog().find(KEPT_DESCRIPTOR, at)) != std::string::npos; at++)
-        kept++;
+    kept += harness.Transcript().KeptDescriptors();
     return true;
 }
 

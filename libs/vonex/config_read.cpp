@@ -42,7 +42,7 @@ bool ReadConfigBytes(const char* path, std::string& bytes)
 {
     struct stat opened;
     bool notRegular;
-    int fd = Vnx_OpenRegularFile(path, opened, notRegular);
+    int fd = Vnx_OpenRegularFile(path, false, opened, notRegular);
     if (fd < 0)
     {
         if (notRegular)

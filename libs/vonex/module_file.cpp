@@ -96,11 +96,12 @@ const char* ElfOutsideFile(int fd, uint64_t size)
 }
 
 // The file's refusal and its kind; false when it may be loaded.
-bool FileRefusal(const char* soname, CVnxTrust* trust, EVonexRefusal& why, Str& reason, CVnxFileId& id)
+bool FileRefusal(const char* soname, bool listedRegular, CVnxTrust* trust, EVonexRefusal& why, Str& reason,
+                 CVnxFileId& id)
 {
     struct stat opened;
     bool notRegular;
-    int fd = Vnx_OpenRegularFile(soname, opened, notRegular);
+    int fd = Vnx_OpenRegularFile(soname, listedRegular, opened, notRegular);
     if (fd < 0 && notRegular)
     {
         why = VNX_REFUSED_NOT_REGULAR;
@@ -124,10 +125,11 @@ bool FileRefusal(const char* soname, CVnxTrust* trust, EVonexRefusal& why, Str& 
 
 } // namespace
 
-bool Vnx_ModuleFileRefusal(const char* soname, CVnxTrust* trust, EVonexRefusal& why, Str& reason, CVnxFileId& id)
+bool Vnx_ModuleFileRefusal(const char* soname, bool listedRegular, CVnxTrust* trust, EVonexRefusal& why, Str& reason,
+                           CVnxFileId& id)
 {
     id = CVnxFileId{0, 0};
-    return FileRefusal(soname, trust, why, reason, id);
+    return FileRefusal(soname, listedRegular, trust, why, reason, id);
 }
 
 void Vnx_AlreadyLoaded(const CVonexClientSlot& loaded, Str& reason)

@@ -23,8 +23,10 @@ struct CVnxFileId
 // reason, when it is not a regular file (after links), when trust is given
 // and the file is not trusted (see Vnx_UntrustedModule), or when its ELF
 // header or loadable segments reach past its end. id is the file's when it
-// could be opened (zeros otherwise).
-bool Vnx_ModuleFileRefusal(const char* soname, CVnxTrust* trust, EVonexRefusal& why, Str& reason, CVnxFileId& id);
+// could be opened (zeros otherwise). listedRegular as Vnx_OpenRegularFile
+// takes it.
+bool Vnx_ModuleFileRefusal(const char* soname, bool listedRegular, CVnxTrust* trust, EVonexRefusal& why, Str& reason,
+                           CVnxFileId& id);
 
 // The refusal's text for a file that the slot holds already.
 void Vnx_AlreadyLoaded(const CVonexClientSlot& loaded, Str& reason);

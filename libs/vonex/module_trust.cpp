@@ -20,11 +20,11 @@ std::string FolderOf(const char* soname)
 }
 
 // Why an entry with this status is not trusted, or null.
-const char* Distrust(const struct stat& status)
+const char* Distrust(const struct stat& status, uid_t euid)
 {
     if (status.st_mode & S_IWOTH)
         return "others may write";
-    if (geteuid() == 0 && status.st_uid != 0)
+    if (euid == 0 && status.st_uid != 0)
         return "another user owns";
     return nullptr;
 }
@@ -33,7 +33,7 @@ const char* Distrust(const struct stat& status)
 
 bool Vnx_UntrustedModule(const char* soname, const struct stat& file, CVnxTrust& trust, Str& reason)
 {
-    if (const char* why = Distrust(file))
+    if (const char* why = Distrust(file, trust.euid))
     {
         reason.Format("untrusted: %s the file", why);
         return true;
@@ -42,7 +42,7 @@ bool Vnx_UntrustedModule(const char* soname, const struct stat& file, CVnxTrust&
     if (folder != trust.folder || folder.empty())
     {
         struct stat status;
-        const char* why = stat(folder.c_str(), &status) == 0 ? Distrust(status) : nullptr;
+        const char* why = stat(folder.c_str(), &status) == 0 ? Distrust(status, trust.euid) : nullptr;
         trust.folder = folder;
         trust.distrust = why ? why : "";
     }

@@ -2,6 +2,7 @@
 #define VONEX_MODULE_TRUST_H
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -14,6 +15,7 @@ struct CVnxTrust
 {
     std::string folder; // empty: none looked at yet
     std::string distrust; // why the folder is not trusted; empty when it is
+    uid_t euid = geteuid(); // the running user, asked once for all the scan's files
 };
 
 // Whether a module file is one that someone other than the running user

@@ -3,20 +3,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-int Vnx_OpenRegularFile(const char* path, struct stat& opened, bool& notRegular)
+int Vnx_OpenRegularFile(const char* path, bool listedRegular, struct stat& opened, bool& notRegular)
 {
     notRegular = false;
     struct stat seen;
-    if (stat(path, &seen) != 0)
+    if (!listedRegular && stat(path, &seen) != 0)
         return -1;
-    notRegular = !S_ISREG(seen.st_mode);
+    notRegular = !listedRegular && !S_ISREG(seen.st_mode);
     if (notRegular)
         return -1;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == seen.st_dev &&
-        opened.st_ino == seen.st_ino)
+    bool same = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                (listedRegular || (opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino));
+    if (same)
         return fd;
     close(fd);
     notRegular = true;

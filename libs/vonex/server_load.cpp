@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <dlfcn.h>
 #include <string.h>
 
@@ -82,32 +83,37 @@ bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
     for (char* path : mSearchPaths)
     {
         Vnx_Printf("Vonex Scanning modules path: %s\n", path);
-        GDir* dir = g_dir_open(path, 0, nullptr);
+        DIR* dir = opendir(path);
         if (!dir)
             continue;
         CScanTrust scan(mpScanTrust);
-        while (const gchar* name = g_dir_read_name(dir))
+        while (const struct dirent* entry = readdir(dir))
         {
-            const char* extension = strrchr(name, '.');
+            const char* extension = strrchr(entry->d_name, '.');
             if (!extension || g_ascii_strcasecmp(extension, ".so") != 0)
                 continue;
             Str soname;
-            soname.Format("%s%s", path, name);
+            soname.Format("%s%s", path, entry->d_name);
             Vnx_Printf("Found '%s'\n", soname.GetBuffer());
-            EnumerateInterfaces(soname);
+            LoadModule(soname, entry->d_type == DT_REG);
         }
-        g_dir_close(dir);
+        closedir(dir);
     }
     return true;
 }
 
 void CVonexServer::EnumerateInterfaces(Str& soname)
 {
+    LoadModule(soname, false);
+}
+
+void CVonexServer::LoadModule(Str& soname, bool listedRegular)
+{
     CVonexClientSlot slot;
     EVonexRefusal why;
     Str refusal;
     CVnxFileId id;
-    if (CheckModuleFile(soname, why, refusal, id))
+    if (CheckModuleFile(soname, listedRegular, why, refusal, id))
     {
         Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname.GetBuffer(), refusal.GetBuffer());
         Observer().OnModuleRefused(soname, why, refusal);
@@ -136,11 +142,12 @@ void CVonexServer::EnumerateInterfaces(Str& soname)
     Observer().OnModuleLoaded(soname, slot.mpClient);
 }
 
-bool CVonexServer::CheckModuleFile(const char* soname, EVonexRefusal& why, Str& reason, CVnxFileId& id) const
+bool CVonexServer::CheckModuleFile(const char* soname, bool listedRegular, EVonexRefusal& why, Str& reason,
+                                   CVnxFileId& id) const
 {
     CVnxTrust alone;
     CVnxTrust* trust = mbAllowUntrusted ? nullptr : mpScanTrust ? mpScanTrust : &alone;
-    if (Vnx_ModuleFileRefusal(soname, trust, why, reason, id))
+    if (Vnx_ModuleFileRefusal(soname, listedRegular, trust, why, reason, id))
         return true;
     const CVonexClientSlot* loaded = mpModuleFiles->OfFile(id, mClients);
     if (!loaded)

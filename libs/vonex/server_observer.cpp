@@ -14,3 +14,14 @@ void CVonexServer::NotifyUnmet()
     for (APIDescriptor_t* pAPI : GetPendingAPIs())
         mpObserver->OnRequirementUnmet(pAPI);
 }
+
+void CVonexServer::NotifyKept(CVonexClient* pClient)
+{
+    int count = mpObserver ? pClient->GetAPICount() : 0;
+    for (int i = 0; i < count; i++)
+    {
+        APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);
+        if (pAPI->mRefCount != 0)
+            mpObserver->OnDescriptorKept(pClient, pAPI);
+    }
+}

@@ -31,5 +31,5 @@ bool CVonexServer::RefusesModuleFile(const char* soname, Str& reason) const
 {
     EVonexRefusal why;
     CVnxFileId id;
-    return CheckModuleFile(soname, why, reason, id);
+    return CheckModuleFile(soname, false, why, reason, id);
 }

@@ -62,6 +62,7 @@ void CVonexServer::Shutdown()
     for (CVonexClientSlot& slot : mClients)
     {
         DropStackEntriesOf(slot.mpClient);
+        NotifyKept(slot.mpClient);
         slot.mpClient->Shutdown();
     }
     mpProviders->Clear();

@@ -99,6 +99,32 @@ TEST_F(ModuleFile, ReachedAgainByALinkOrTheSamePathIsNotLoadedTwice)
     EXPECT_EQ(TakeLog(), "fixture provider (not active)\n");
 }
 
+// A scan opens what its folder's listing names a regular file at once: a
+// link, a FIFO or a folder there is still looked at first.
+TEST_F(ModuleFile, AScanLoadsTheRegularFilesItListsAndRefusesTheRest)
+{
+    CTempDir dir;
+    std::string copy = dir.Write("copy.so", ReadFile(PROVIDER));
+    std::string pipe = dir.File("pipe.so");
+    std::string folder = dir.File("d.so");
+    std::string soft = dir.File("soft.so");
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    ASSERT_EQ(0, symlink(copy.c_str(), soft.c_str()));
+    AddPath(dir.Path() + "/");
+    ASSERT_TRUE(mServer->Initialize(nullptr, CaptureLog));
+    std::string log = TakeLog();
+    for (const std::string& path : {pipe, folder})
+        EXPECT_NE(log.find(Refused(path, "not a regular file")), std::string::npos) << log;
+    // Whichever name comes first is loaded, the other is the same file.
+    bool copyFirst = log.find("Found '" + copy + "'") < log.find("Found '" + soft + "'");
+    std::string second = copyFirst ? soft : copy;
+    std::string first = copyFirst ? copy : soft;
+    EXPECT_NE(log.find(Refused(second, "already loaded as '" + first + "'")), std::string::npos) << log;
+    mServer->DumpActiveClients();
+    EXPECT_EQ(TakeLog(), "fixture provider (not active)\n");
+}
+
 TEST_F(ModuleFile, ReplacedUnderTheSamePathIsNotLoadedAgain)
 {
     CTempDir dir;

@@ -71,6 +71,10 @@ public:
     {
         Event("shut down " + Info(pClient) + " [" + file + "]");
     }
+    void OnDescriptorKept(CVonexClient* pClient, const APIDescriptor_t* pAPI) override
+    {
+        Event("kept " + Info(pClient) + " " + Api(pAPI) + " " + std::to_string(pAPI->mRefCount));
+    }
 
     // The transcript so far, the last log lines included.
     std::string Take()
@@ -315,6 +319,35 @@ TEST_F(Observed, UnusedModulesAndShutdownTellEachClientGoing)
                                 "@ begin unload local client host (none)\n"
                                 "ERROR: no shared object handle for client 'host' in CVonexClientSlot::ReleaseSO\n"
                                 "@ end unload\n");
+}
+
+// Shutdown never counts a served provider's descriptor down: the provider
+// keeps it, and only a client shut down by Shutdown tells so.
+TEST_F(Observed, ShutdownTellsEachDescriptorAProviderKeeps)
+{
+    CTestClient& provider = Keep<CTestClient>("p");
+    provider.AddAPI("fixture", "one", kTableSize, VNX_PROVIDE, nullptr);
+    provider.AddAPI("fixture", "two", kTableSize, VNX_PROVIDE, nullptr);
+    mServer->EnumerateBuiltinModule(&provider);
+    CTestClient& host = Keep<CTestClient>("host");
+    _FixtureTable& table = Keep<_FixtureTable>();
+    host.AddAPI("fixture", "one", kTableSize, VNX_REQUIRE, &table);
+    ASSERT_TRUE(mServer->Resolve(&host));
+    mRecorder.Take();
+    mServer->Shutdown();
+    EXPECT_EQ(mRecorder.Take(),
+              "Vonex server core is shutting down\n"
+              "@ kept p fixture/one 1\n"
+              "WARNING: ~CVonexClient 'p' has non-zero ref count for interface 'fixture' 'one'\n"
+              "WARNING: ShutdownClient attempted on an active module 'host'\n"
+              "@ shut down host [local client]\n"
+              "@ begin unload local client host (none)\n"
+              "ERROR: no shared object handle for client 'host' in CVonexClientSlot::ReleaseSO\n"
+              "@ end unload\n"
+              "WARNING: ShutdownClient attempted on an active module 'p'\n"
+              "@ shut down p []\n"
+              "@ begin unload  p (none)\n"
+              "@ end unload\n");
 }
 
 TEST_F(Observed, WithoutAnObserverTheLogIsTheSame)
