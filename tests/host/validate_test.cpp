@@ -122,7 +122,11 @@ const CDefect DEFECTS[] = {
     {"null_entry", "plugin.table",
      "plugin 'defect' left m_pfnVEKPlug_Dispatch null: its RequestAPI for 'plugin' must set all four entries"},
     {"crash_command", "commands.dispatch", "crashed with SIGSEGV in command 'Crash...'"},
-    {"hang", "commands.dispatch", "timed out after {timeout} s in command 'Hang...'"},
+    {"hang",
+     "commands.dispatch",
+     "timed out after {timeout} s in command 'Hang...'",
+     "FAIL",
+     {"--timeout", CheckTimeout(1)}},
     {"exit_init", "plugin.init", "called exit(3) in VEKPlug_Init"},
     {"unbalanced_begin", "gl.balance",
      "Draw3D of 3D window 1 after VEKPlug_Init: called glPopAttrib between glBegin and glEnd; left glBegin open "
@@ -305,8 +309,10 @@ TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
 {
     const CDefect& defect = GetParam();
     std::vector<std::string> args = defect.options;
+    // Only the hanging fixture waits for its limit, which it sets short; the
+    // others get room for a machine busy with other work.
     if (!Has(args, "--timeout"))
-        args.insert(args.end(), {"--timeout", CheckTimeout(1)});
+        args.insert(args.end(), {"--timeout", CheckTimeout(10)});
     args.push_back(Fixture(defect.fixture));
     CProcessResult result = RunValidate(args);
     EXPECT_EQ(std::string(defect.status) == "FAIL" ? 1 : 0, result.status) << result.err;
