@@ -4,7 +4,9 @@
 // but the line end and the tab: no C0 byte, no DEL, no C1 control either as
 // a bare byte or written in UTF-8. Elsewhere the bytes go out unchanged.
 
+#include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -59,6 +61,8 @@ std::string read_terminal()
     while (shown.size() < END_MARK.size() || shown.compare(shown.size() - END_MARK.size(), END_MARK.size(), END_MARK) != 0)
     {
         ssize_t n = read(g_master, chunk, sizeof(chunk));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             fuzz_fail("cannot read the pseudo-terminal");
         shown.append(chunk, (size_t)n);
@@ -128,8 +132,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::string text((const char*)data, size);
 
+    // The kernel passes the text on to the other side in a worker of its own,
+    // so on a busy machine a write can wait for room; libFuzzer's timer
+    // signal must not break that wait, as the stream cannot write again what
+    // an interrupted write dropped.
+    sigset_t timer;
+    sigemptyset(&timer);
+    sigaddset(&timer, SIGALRM);
+    sigprocmask(SIG_BLOCK, &timer, nullptr);
     PutTerminalText(g_terminal, text);
-    if (fflush(g_terminal) != 0)
+    bool written = fflush(g_terminal) == 0;
+    sigprocmask(SIG_UNBLOCK, &timer, nullptr);
+    if (!written)
         fuzz_fail("the terminal refused the text");
     const char* problem = find_control(read_terminal());
     if (problem)
