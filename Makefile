@@ -68,8 +68,12 @@ fuzz:
 # valgrind's pace would overrun (its usage errors do run); so is the replay
 # of a module's double free, which valgrind's allocator reports and survives
 # where the C library's aborts, and the validator's --sanitize, whose
-# AddressSanitizer runtime cannot run under valgrind.
-MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize
+# AddressSanitizer runtime cannot run under valgrind. The SDK's builds (the
+# template, the examples, the installed tree) run the same host as the
+# other tests, after minutes of compiling that valgrind does not follow, and
+# the validator is followed through vyrview alone: the SDK's examples and
+# the other good plugins stay in the plain and the sanitizer suites.
+MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize|^SdkTest|^Examples/SdkExample|^Ways/SdkPluginBuild|ValidateGoodPluginTest.*"(hello|sound)"
 MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
 	--trace-children=yes --trace-children-skip=/usr/*,/bin/*,/sbin/*,/lib/*
