@@ -13,6 +13,11 @@
 // bucket's list, and the cells stay together in memory. Values move when
 // the table grows or an erasure closes a gap: hold no pointer to one across
 // an insertion or an erasure.
+// How far ahead of its turn a pass over many keys fetches the cell of one:
+// enough for the cache misses to overlap, few enough that the lines are
+// still cached when their turn comes.
+const size_t VNX_FETCH_AHEAD = 8;
+
 template <class Value, class Key = uint64_t> class CVnxKeyMap
 {
 public:
@@ -29,6 +34,13 @@ public:
         }
     }
     Value* Find(Key key) { return const_cast<Value*>(static_cast<const CVnxKeyMap*>(this)->Find(key)); }
+    // Starts fetching the cell where a search for key begins, so that a
+    // search made a little later finds it in the cache.
+    void Prefetch(Key key) const
+    {
+        if (!mCells.empty())
+            __builtin_prefetch(&mCells[Home(key)]);
+    }
     // Room for count keys without growing.
     void Reserve(size_t count)
     {

@@ -11,6 +11,7 @@ template <class Key, class Value> class CVnxPointerMap
 public:
     const Value* Find(const Key* pKey) const { return mMap.Find(Bits(pKey)); }
     Value* Find(const Key* pKey) { return mMap.Find(Bits(pKey)); }
+    void Prefetch(const Key* pKey) const { mMap.Prefetch(Bits(pKey)); }
     void Reserve(size_t count) { mMap.Reserve(count); }
     std::pair<Value*, bool> Insert(const Key* pKey) { return mMap.Insert(Bits(pKey)); }
     void Erase(const Key* pKey) { mMap.Erase(Bits(pKey)); }

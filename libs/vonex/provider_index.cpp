@@ -146,6 +146,12 @@ void CVonexServer::CProviderIndex::Place(Client& client, const Slot& slot, size_
     if (api.type != VNX_PROVIDE)
         return;
     Entry entry = {Key(slot.order, index), &client};
+    if (mpPending)
+    {
+        mpPending->push_back({api.major, entry});
+        mpPending->push_back({api.name, entry});
+        return;
+    }
     Enter(api.major, entry);
     Enter(api.name, entry);
 }
@@ -344,8 +350,39 @@ void CVonexServer::CProviderIndex::Build()
     mBucketPool.reserve(2 * mSlots.size());
     // Most clients declare a descriptor or two.
     mApis.reserve(2 * mSlots.size());
+    std::vector<const CVonexClientSlot*> slots;
+    slots.reserve(mSlots.size());
     for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
-        Add(&*iSlot);
+        slots.push_back(&*iSlot);
+    // No bucket is read until every slot is added: a client with two slots
+    // has its descriptors indexed already when its second one comes.
+    std::vector<Pending> pending;
+    pending.reserve(2 * mSlots.size());
+    mpPending = &pending;
+    for (size_t i = 0; i < slots.size(); i++)
+    {
+        // The record's cell and the client of a slot further on are
+        // fetched while this one is added.
+        if (i + VNX_FETCH_AHEAD < slots.size())
+        {
+            CVonexClient* pAhead = slots[i + VNX_FETCH_AHEAD]->mpClient;
+            mClients.Prefetch(pAhead);
+            __builtin_prefetch(pAhead);
+        }
+        Add(slots[i]);
+    }
+    mpPending = nullptr;
+    EnterAll(pending);
+}
+
+void CVonexServer::CProviderIndex::EnterAll(const std::vector<Pending>& pending)
+{
+    for (size_t i = 0; i < pending.size(); i++)
+    {
+        if (i + VNX_FETCH_AHEAD < pending.size())
+            mBuckets.Prefetch(pending[i + VNX_FETCH_AHEAD].name);
+        Enter(pending[i].name, pending[i].entry);
+    }
 }
 
 void CVonexServer::CProviderIndex::VerifyClients()

@@ -126,6 +126,13 @@ public:
         const Bucket* pSecond;
     };
 
+    // An entry on its way to the bucket of a name.
+    struct Pending
+    {
+        uint32_t name;
+        Entry entry;
+    };
+
     explicit CProviderIndex(std::list<CVonexClientSlot>& slots) : mSlots(slots) {}
 
     // The calls below cost next to nothing while the server is scanned.
@@ -211,6 +218,9 @@ private:
     bool NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate);
     bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
     void Enter(uint32_t name, const Entry& entry);
+    // Enters what Build collected, in order, each bucket's cell fetched a
+    // few entries ahead of its turn.
+    void EnterAll(const std::vector<Pending>& pending);
     void Leave(uint32_t name, uint64_t key);
     Candidate ToCandidate(const Entry& entry) const;
     void Place(Client& client, const Slot& slot, size_t index);
@@ -235,6 +245,10 @@ private:
 
     std::list<CVonexClientSlot>& mSlots;
     bool mbIndexed = false;
+    // While Build runs, where Place collects the entries instead of entering
+    // them: entered in one pass afterwards, their cache misses overlap
+    // rather than wait on each client's descriptors.
+    std::vector<Pending>* mpPending = nullptr;
     // The records of the clients with a slot, found by client; a record
     // keeps its place while the client has a slot, and a freed one is used
     // again.

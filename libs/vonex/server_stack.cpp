@@ -13,6 +13,8 @@ void CVonexServer::PushRequired(CVonexClient* pClient)
     int count = pClient->GetAPICount();
     for (int i = 0; i < count; i++)
     {
+        if (i + (int)VNX_FETCH_AHEAD < count)
+            mpStackIndex->Prefetch(pClient->GetAPIDescriptor(i + (int)VNX_FETCH_AHEAD));
         APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);
         if (pAPI->mType == VNX_REQUIRE && !pAPI->mbTableInitDone)
             TryPushStack(pAPI, pClient, false);

@@ -102,6 +102,10 @@ void CVonexServer::CStackIndex::Erase(size_t place)
     else
         mOwned.Erase(entry.pOwner);
     Drop(place);
+    // A resolution takes the entries off front first: the next one's cell
+    // is fetched while the stack is tidied and the entry resolved.
+    if (place > 0 && mStack[place - 1])
+        mPlaces.Prefetch(mStack[place - 1]);
     Tidy();
 }
 

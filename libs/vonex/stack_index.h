@@ -34,6 +34,12 @@ public:
     // bManaged: pushed for one of pOwner's managers, so it may be any
     // client's descriptor; otherwise it is one of pOwner's own.
     bool Push(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged);
+    // Starts fetching what pushing pAPI will read, a few pushes ahead.
+    void Prefetch(const APIDescriptor_t* pAPI) const
+    {
+        __builtin_prefetch(pAPI);
+        mPlaces.Prefetch(pAPI);
+    }
     // Where pAPI stands on the stack; false when it is not there.
     bool Find(const APIDescriptor_t* pAPI, size_t& place) const;
     // Takes an entry off. The places of the others may change: find them again.
