@@ -1,6 +1,8 @@
 #ifndef VEKHOST_CHECKS_H
 #define VEKHOST_CHECKS_H
 
+#include "helditems.h"
+
 class CCheckContext;
 class CPluginHarness;
 
@@ -50,5 +52,9 @@ void CheckOutput(CCheckContext& check);
 // Starts the harness and initialises the plugin, for the checks that need a
 // working plugin; false (the check failed) when it could not.
 bool StartPlugin(CCheckContext& check, CPluginHarness& harness);
+// One round of load, init, every command and unload, with held looked at
+// by look after VEKPlug_Init and after each command; false (the check
+// failed) when the plugin did not start.
+bool WatchHeldItems(CCheckContext& check, CHeldItems& held, CHeldItems::Items (*look)());
 
 #endif

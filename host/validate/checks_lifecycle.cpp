@@ -127,14 +127,8 @@ void CheckShutdown(CCheckContext& check)
 void CheckFiles(CCheckContext& check)
 {
     CHeldItems files(HeldFiles());
-    {
-        CPluginHarness harness(check);
-        if (!StartPlugin(check, harness))
-            return;
-        files.Settle(HeldFiles(), "in VEKPlug_Init");
-        harness.DispatchAll([&](const std::string& situation) { files.Look(HeldFiles(), situation); });
-        harness.Stop();
-    }
+    if (!WatchHeldItems(check, files, HeldFiles))
+        return;
     check.Step("looking at the open files");
     std::vector<std::string> opened = files.Left(HeldFiles());
     if (!opened.empty())

@@ -104,6 +104,17 @@ bool StartPlugin(CCheckContext& check, CPluginHarness& harness)
     return true;
 }
 
+bool WatchHeldItems(CCheckContext& check, CHeldItems& held, CHeldItems::Items (*look)())
+{
+    CPluginHarness harness(check);
+    if (!StartPlugin(check, harness))
+        return false;
+    held.Settle(look(), "in VEKPlug_Init");
+    harness.DispatchAll([&](const std::string& situation) { held.Look(look(), situation); });
+    harness.Stop();
+    return true;
+}
+
 void CheckResolution(CCheckContext& check)
 {
     CPluginHarness harness(check);

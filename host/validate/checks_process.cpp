@@ -105,14 +105,8 @@ void CheckProcessState(CCheckContext& check)
 void CheckThreads(CCheckContext& check)
 {
     CHeldItems threads(HeldThreads());
-    {
-        CPluginHarness harness(check);
-        if (!StartPlugin(check, harness))
-            return;
-        threads.Settle(HeldThreads(), "in VEKPlug_Init");
-        harness.DispatchAll([&](const std::string& situation) { threads.Look(HeldThreads(), situation); });
-        harness.Stop();
-    }
+    if (!WatchHeldItems(check, threads, HeldThreads))
+        return;
     check.Step("looking at the threads after its unload");
     std::vector<std::string> left = threads.Left(HeldThreads());
     if (!g_HostActivity.foreignCalls.empty())
