@@ -21,7 +21,7 @@ test: build
 # Mesa's llvmpipe renders on the calling thread here: its rasterizer threads
 # end at exit, and LeakSanitizer's check at exit, which stops every thread,
 # crashes now and then ("Tracer caught signal 11") when one is still ending on
-# a busy machine. The threads are tested in the plain suite and under valgrind.
+# a busy machine. The threads are tested in the plain suite.
 test-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVYR_SANITIZE=ON -DVYR_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
@@ -72,7 +72,12 @@ fuzz:
 # template, the examples, the installed tree) run the same host as the
 # other tests, after minutes of compiling that valgrind does not follow, and
 # the validator is followed through vyrview alone: the SDK's examples and
-# the other good plugins stay in the plain and the sanitizer suites.
+# the other good plugins stay in the plain and the sanitizer suites. A unit
+# test program runs as one test here, all its cases in one process, rather
+# than one process per case (see vyr_discover_unit_tests in tests/). Mesa's
+# llvmpipe renders on the calling thread: valgrind runs one thread at a time
+# anyway, and a picture drawn without the rasterizer's threads takes half
+# the time under it (the threads are Mesa's, tested in the plain suite).
 MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize|^SdkTest|^Examples/SdkExample|^Ways/SdkPluginBuild|ValidateGoodPluginTest.*"(hello|sound)"
 MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
@@ -80,7 +85,7 @@ MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-lea
 .PHONY: memcheck
 memcheck: build
 	scripts/install-deps memcheck
-	{ ctest --test-dir $(BUILD) -T memcheck -E '$(MEMCHECK_EXCLUDE)' --output-on-failure -j $(JOBS) \
+	{ LP_NUM_THREADS=0 ctest --test-dir $(BUILD) -T memcheck -C memcheck -LE grouped -E '$(MEMCHECK_EXCLUDE)' --output-on-failure -j $(JOBS) \
 		--overwrite MemoryCheckCommand=/usr/bin/valgrind \
 		--overwrite 'MemoryCheckCommandOptions=$(MEMCHECK_OPTIONS)' \
 		--overwrite MemoryCheckSuppressionFile=$(CURDIR)/tests/valgrind.supp 2>&1; \
@@ -138,12 +143,14 @@ view: demo-recording
 	@GALLIUM_DRIVER=llvmpipe $(BUILD)/vekhost view -q --watch load $(DEMO_RECORDING)
 
 # The Debian packages vekhost and libvonex-dev, in $(BUILD)/deb: built in a
-# configure of their own (build-deb, for /usr, with Debian's flags), then
-# checked by lintian, whose errors fail the target.
+# configure of their own ($(BUILD)/deb-build, for /usr, with Debian's flags),
+# then checked by lintian, whose errors fail the target. The test suite's
+# package build uses the same folder: whichever runs second compiles only
+# what changed.
 .PHONY: deb
 deb:
 	scripts/install-deps deb
-	JOBS=$(JOBS) packaging/build-debs $(CURDIR) build-deb $(BUILD)/deb
+	JOBS=$(JOBS) packaging/build-debs $(CURDIR) $(BUILD)/deb-build $(BUILD)/deb
 	lintian --fail-on error $(BUILD)/deb/*.deb
 
 # The SDK's API reference, made by Doxygen from the installed headers into
@@ -164,4 +171,4 @@ format-check:
 	scripts/check-format
 
 clean:
-	rm -rf $(BUILD) build-asan $(BUILD32) $(BUILD_FUZZ) build-deb
+	rm -rf $(BUILD) build-asan $(BUILD32) $(BUILD_FUZZ)
