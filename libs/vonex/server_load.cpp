@@ -2,6 +2,8 @@
 #include <dlfcn.h>
 #include <string.h>
 
+#include <optional>
+
 #include <glib.h>
 #include <libxml/parser.h>
 
@@ -145,8 +147,12 @@ void CVonexServer::LoadModule(Str& soname, bool listedRegular)
 bool CVonexServer::CheckModuleFile(const char* soname, bool listedRegular, EVonexRefusal& why, Str& reason,
                                    CVnxFileId& id) const
 {
-    CVnxTrust alone;
-    CVnxTrust* trust = mbAllowUntrusted ? nullptr : mpScanTrust ? mpScanTrust : &alone;
+    // A module loaded alone is judged on its own; one of a scan, on what the
+    // scan learnt of its folder and its user.
+    std::optional<CVnxTrust> alone;
+    CVnxTrust* trust = nullptr;
+    if (!mbAllowUntrusted)
+        trust = mpScanTrust ? mpScanTrust : &alone.emplace();
     if (Vnx_ModuleFileRefusal(soname, listedRegular, trust, why, reason, id))
         return true;
     const CVonexClientSlot* loaded = mpModuleFiles->OfFile(id, mClients);
