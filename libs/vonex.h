@@ -468,6 +468,7 @@ private:
     void PushRequired(CVonexClient* pClient);
     void TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged);
     bool ResolveAPI(size_t place);
+    void FetchAhead(size_t place);
     SlotIterator ShutdownClient(SlotIterator iSlot);
     void DropStackEntriesOf(CVonexClient* pOwner);
     void FetchApiName(_xmlNode* node);

@@ -137,7 +137,7 @@ CVonexServer::CProviderIndex::Candidate CVonexServer::CProviderIndex::ToCandidat
         if (slot.order == order)
             pSlot = slot.pSlot;
     });
-    return {{entry.key, SlotIterator(), (int)(uint32_t)entry.key}, pSlot, entry.pClient};
+    return {{entry.key, SlotIterator(), (int)(uint32_t)entry.key}, pSlot, entry.pClient->pClient, entry.pClient};
 }
 
 void CVonexServer::CProviderIndex::Place(Client& client, const Slot& slot, size_t index)
@@ -407,6 +407,35 @@ void CVonexServer::CProviderIndex::FindBuckets(Lookup& lookup) const
     lookup.pSecond = lookup.hashes.second ? FindBucket(lookup.hashes.second) : nullptr;
 }
 
+void CVonexServer::CProviderIndex::FetchStage(Lookup& lookup, size_t stage) const
+{
+    bool found = lookup.generation == mGeneration;
+    if (!found && stage == 0)
+    {
+        mBuckets.Prefetch(lookup.hashes.first);
+        if (lookup.hashes.second)
+            mBuckets.Prefetch(lookup.hashes.second);
+        return;
+    }
+    if (!found)
+        FindBuckets(lookup);
+    const Bucket* pBucket = lookup.pFirst ? lookup.pFirst : lookup.pSecond;
+    if (!pBucket)
+        return;
+    if (stage < 2)
+    {
+        __builtin_prefetch(pBucket);
+        return;
+    }
+    const Client* pRecord = pBucket->Single();
+    if (!pRecord)
+        return;
+    if (stage == 2)
+        __builtin_prefetch(pRecord);
+    else
+        __builtin_prefetch(pRecord->pClient);
+}
+
 static bool Matches(const APIDescriptor_t* pAPI, const APIDescriptor_t* pProvided)
 {
     return CVonexServer::MatchAPI(pAPI->major_name, pAPI->minor_name, pProvided->major_name, pProvided->minor_name);
@@ -423,7 +452,7 @@ bool CVonexServer::CProviderIndex::Scan(const APIDescriptor_t* pAPI, Position fr
             APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(i);
             if (pProvided->mType == VNX_PROVIDE && Matches(pAPI, pProvided))
             {
-                candidate = {{0, iSlot, i}, &*iSlot, nullptr};
+                candidate = {{0, iSlot, i}, &*iSlot, pClient, nullptr};
                 return true;
             }
         }
@@ -443,7 +472,7 @@ bool CVonexServer::CProviderIndex::NextIndexed(Lookup& lookup, uint64_t from, Ca
         // of another name with the same hash, is passed over; one beyond the
         // client's descriptors is left to the caller, which passes over its
         // slot.
-        CVonexClient* pClient = candidate.pSlot->mpClient;
+        CVonexClient* pClient = candidate.pClient;
         if (candidate.at.index >= pClient->GetAPICount())
             return true;
         APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(candidate.at.index);

@@ -14,6 +14,12 @@
 #include "pointer_map.h"
 #include "vonex.h"
 
+// A lookup whose buckets are not found yet: no state of the index has it.
+const uint64_t VNX_NO_GENERATION = ~0ull;
+
+// The stages of FetchAhead, nearest last.
+const size_t VNX_FETCH_STAGES = 4;
+
 // Up to this many slots, a provider is found by a scan of the slots: for a
 // handful of clients the scan costs less than keeping an index up to date.
 const size_t VNX_SCANNED_SLOTS = 16;
@@ -49,7 +55,8 @@ public:
     {
         Position at;
         const CVonexClientSlot* pSlot;
-        Client* pClient; // in the index: the client's record
+        CVonexClient* pClient; // the slot's client
+        Client* pRecord; // in the index: the client's record
     };
 
     // An indexed provided descriptor: its key and its client's record.
@@ -72,6 +79,8 @@ public:
         bool Empty() const { return !mSingle.pClient && !mpMore; }
         // The first entry at or after the key from.
         bool First(uint64_t from, Entry& entry) const;
+        // The record of the one entry kept in place, or null.
+        const Client* Single() const { return mSingle.pClient; }
 
     private:
         // Where key goes among the entries in the vector.
@@ -116,7 +125,8 @@ public:
     };
 
     // The buckets a requirement's candidates are in (none, one or two), as
-    // of a state of the index: found again once buckets came or went.
+    // of a state of the index: found again once buckets came or went. A
+    // requirement on the stack keeps its lookup from one search to the next.
     struct Lookup
     {
         const APIDescriptor_t* pAPI;
@@ -178,15 +188,21 @@ public:
             Build();
     }
 
-    // The search for pAPI's providers, whose names hash to hashes: the first
-    // position, and the first candidate at or after a position, by the name
-    // rule ("*" on either side matches any minor name).
-    Lookup Find(const APIDescriptor_t* pAPI, const VnxLookupHashes& hashes)
+    // The search for pAPI's providers, whose names hash to hashes, with its
+    // buckets still to be found: the first position, and the first candidate
+    // at or after a position, by the name rule ("*" on either side matches
+    // any minor name).
+    static Lookup Find(const APIDescriptor_t* pAPI, const VnxLookupHashes& hashes)
     {
-        Lookup lookup = {pAPI, hashes, mGeneration, nullptr, nullptr};
+        return {pAPI, hashes, VNX_NO_GENERATION, nullptr, nullptr};
+    }
+    // Starts fetching what a search made a few steps later reads, in stages
+    // (the further ahead, the earlier): the cells of its buckets, then the
+    // buckets, then the record of the first entry, then its client.
+    void FetchAhead(Lookup& lookup, size_t stage) const
+    {
         if (mbIndexed)
-            FindBuckets(lookup);
-        return lookup;
+            FetchStage(lookup, stage);
     }
     Position Start() const { return {0, mSlots.begin(), 0}; }
     bool Next(Lookup& lookup, const Position& from, Candidate& candidate)
@@ -215,6 +231,7 @@ private:
     void VerifyClients();
     void Build();
     void FindBuckets(Lookup& lookup) const;
+    void FetchStage(Lookup& lookup, size_t stage) const;
     bool NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate);
     bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
     void Enter(uint32_t name, const Entry& entry);

@@ -4,8 +4,11 @@
 
 void CVonexServer::TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged)
 {
-    if (mpStackIndex->Push(pAPI, pOwner, bManaged))
-        mbStackChanged = true;
+    if (!mpStackIndex->Push(pAPI, pOwner, bManaged))
+        return;
+    mbStackChanged = true;
+    // The new front is searched next: its buckets' cells come meanwhile.
+    mpProviders->FetchAhead(mpStackIndex->Lookup(mpStackIndex->Front()), 0);
 }
 
 void CVonexServer::PushRequired(CVonexClient* pClient)
