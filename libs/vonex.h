@@ -465,6 +465,7 @@ private:
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;
 
     bool DoResolve(CVonexClient* pClient);
+    void FetchDescriptors(CVonexClient* pClient, int count);
     void PushRequired(CVonexClient* pClient);
     void TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged);
     bool ResolveAPI(size_t place);

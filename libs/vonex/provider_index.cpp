@@ -183,6 +183,7 @@ void CVonexServer::CProviderIndex::Append(Client& client)
             api.name = hasher.With(pAPI->minor_name);
         }
         Api(client, client.count++) = api;
+        client.pLast = pAPI;
         EachSlot(client, [this, &client, i](const Slot& slot) { Place(client, slot, i); });
     }
 }
@@ -319,8 +320,8 @@ void CVonexServer::CProviderIndex::RefreshRecord(Client& client)
     // its place, what follows it is new.
     size_t indexed = client.count;
     size_t count = (size_t)client.pClient->GetAPICount();
-    bool kept = indexed == 0 ||
-                (count >= indexed && client.pClient->GetAPIDescriptor((int)indexed - 1) == Api(client, indexed - 1).pAPI);
+    bool kept =
+        indexed == 0 || (count >= indexed && client.pClient->GetAPIDescriptor((int)indexed - 1) == client.pLast);
     if (!kept)
         Reindex(client);
     else if (count > indexed)
@@ -419,6 +420,8 @@ void CVonexServer::CProviderIndex::FetchStage(Lookup& lookup, size_t stage) cons
     }
     if (!found)
         FindBuckets(lookup);
+    if (stage == 1)
+        FetchDescriptor(lookup.pAPI);
     const Bucket* pBucket = lookup.pFirst ? lookup.pFirst : lookup.pSecond;
     if (!pBucket)
         return;

@@ -14,6 +14,15 @@
 #include "pointer_map.h"
 #include "vonex.h"
 
+// Starts fetching the lines of a descriptor that a search reads: the names
+// and the type, size and table.
+inline void FetchDescriptor(const APIDescriptor_t* pAPI)
+{
+    __builtin_prefetch(pAPI->major_name);
+    __builtin_prefetch(pAPI->minor_name);
+    __builtin_prefetch(&pAPI->mType);
+}
+
 // A lookup whose buckets are not found yet: no state of the index has it.
 const uint64_t VNX_NO_GENERATION = ~0ull;
 
@@ -113,7 +122,9 @@ public:
     };
     // A client with a slot, as indexed: nearly always one slot, kept in
     // place, and any further ones in a vector. Its descriptors are a run
-    // of the index's pool: count of them from first, with room for more.
+    // of the index's pool: count of them from first, with room for more;
+    // the last one indexed is also kept here, so that the check after a
+    // call into the client reads nothing else.
     struct Client
     {
         CVonexClient* pClient;
@@ -122,6 +133,7 @@ public:
         size_t first;
         size_t count;
         size_t room;
+        const APIDescriptor_t* pLast;
     };
 
     // The buckets a requirement's candidates are in (none, one or two), as

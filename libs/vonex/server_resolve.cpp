@@ -25,6 +25,7 @@ bool CVonexServer::ResolveAPI(size_t place)
                 mpProviders->Refresh(current.pRecord);
             current = candidate;
             count = current.pClient->GetAPICount();
+            FetchDescriptors(current.pClient, count);
         }
         CVonexClient* pClient = current.pClient;
         if (candidate.at.index >= count)

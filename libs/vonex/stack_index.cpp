@@ -39,13 +39,17 @@ bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner
     if (!inserted.second)
         return false;
     *inserted.first = place;
+    // Only the hashes used are made: those of the buckets searched, and
+    // for a provided entry those it is filed under.
     CVnxNameHasher hasher(pAPI->major_name);
-    uint32_t major = hasher.Major();
-    uint32_t name = hasher.With(pAPI->minor_name);
+    bool bProvided = pAPI->mType == VNX_PROVIDE;
+    bool bAnyMinor = strcmp(pAPI->minor_name, "*") == 0;
+    uint32_t major = bProvided || bAnyMinor ? hasher.Major() : 0;
+    uint32_t name = bProvided || !bAnyMinor ? hasher.With(pAPI->minor_name) : 0;
     VnxLookupHashes hashes = {major, 0};
-    if (strcmp(pAPI->minor_name, "*") != 0)
+    if (!bAnyMinor)
         hashes = {name, hasher.With("*")};
-    Entry entry = {pOwner, 0, 0, major, name, bManaged, pAPI->mType == VNX_PROVIDE, CProviderIndex::Find(pAPI, hashes)};
+    Entry entry = {pOwner, 0, 0, major, name, bManaged, bProvided, CProviderIndex::Find(pAPI, hashes)};
     if (bManaged)
         mManaged++;
     std::pair<uint32_t*, bool> owned = mOwned.Insert(pOwner);

@@ -62,8 +62,8 @@ public:
 
 private:
     // What is known of the entry at a place. The owner's other entries are
-    // linked by place plus one (zero: none). The hashes are those of the
-    // major name and of both names.
+    // linked by place plus one (zero: none). A provided entry keeps the
+    // hashes of its major name and of both names.
     struct Entry
     {
         CVonexClient* pOwner;
