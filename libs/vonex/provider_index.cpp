@@ -45,15 +45,14 @@ void CVonexServer::CProviderIndex::Bucket::Erase(uint64_t key)
     }
     // An entry in the middle is only marked, and the marked ones go once
     // they are half of the vector: unloading every other provider of a
-    // name costs no shifting of the rest each time.
+    // name costs no shifting of the rest each time. Slots leave from the
+    // front first, so the entry is most often the last one: that needs no
+    // search.
     std::vector<Entry>& entries = mpMore->entries;
-    auto iEntry = InsertionPoint(key);
-    while (iEntry != entries.end() && iEntry->key == key && !iEntry->pClient)
-        ++iEntry;
-    if (iEntry == entries.end() || iEntry->key != key)
+    if (entries.back().key == key && entries.back().pClient)
+        entries.pop_back();
+    else if (!MarkErased(key))
         return;
-    iEntry->pClient = nullptr;
-    mpMore->dead++;
     while (!entries.empty() && !entries.back().pClient)
     {
         entries.pop_back();
@@ -67,6 +66,19 @@ void CVonexServer::CProviderIndex::Bucket::Erase(uint64_t key)
     }
     if (entries.empty())
         mpMore.reset();
+}
+
+bool CVonexServer::CProviderIndex::Bucket::MarkErased(uint64_t key)
+{
+    std::vector<Entry>& entries = mpMore->entries;
+    auto iEntry = InsertionPoint(key);
+    while (iEntry != entries.end() && iEntry->key == key && !iEntry->pClient)
+        ++iEntry;
+    if (iEntry == entries.end() || iEntry->key != key)
+        return false;
+    iEntry->pClient = nullptr;
+    mpMore->dead++;
+    return true;
 }
 
 bool CVonexServer::CProviderIndex::Bucket::First(uint64_t from, Entry& entry) const

@@ -94,6 +94,9 @@ public:
     private:
         // Where key goes among the entries in the vector.
         std::vector<Entry>::iterator InsertionPoint(uint64_t key);
+        // Marks the entry of key in the vector as erased; false when there
+        // is none.
+        bool MarkErased(uint64_t key);
 
         Entry mSingle = {};
         // The entries, and how many of them are marked as erased (a null
