@@ -110,11 +110,14 @@ bool CVonexServer::DoResolve(CVonexClient* pClient)
             DumpStack();
             return false;
         }
-        FetchAhead(current);
+        else
+            FetchAhead(current);
         if (ResolveAPI(current))
         {
             mpStackIndex->Erase(current);
             mbStackChanged = true;
+            if (!mStack.empty())
+                FetchAhead(mpStackIndex->Front());
         }
     }
     return true;
@@ -123,9 +126,10 @@ bool CVonexServer::DoResolve(CVonexClient* pClient)
 void CVonexServer::FetchAhead(size_t place)
 {
     // The search goes from the front towards the back, and starts again at
-    // the front after a change, where an erasure left the entries behind the
-    // one erased: either way the entries behind place come next. What their
-    // searches read is fetched a few steps ahead, a stage further at each.
+    // the front after an erasure, where the entries behind the one erased
+    // stand: either way the entries behind place come next (after a push the
+    // new front is searched, and those behind it wait). What their searches
+    // read is fetched a few steps ahead, a stage further at each.
     for (size_t stage = 0; stage < VNX_FETCH_STAGES; stage++)
     {
         size_t distance = 2 * (VNX_FETCH_STAGES - stage);
