@@ -141,8 +141,10 @@ void CVonexServer::FetchAhead(size_t place)
 bool CVonexServer::Resolve(CVonexClient* pClient)
 {
     bool ret = DoResolve(pClient);
+    CVnxSlotLookahead ahead(mClients);
     for (SlotIterator iSlot = mClients.begin(); iSlot != mClients.end();)
     {
+        ahead.Next();
         if (iSlot->mpClient->IsActive())
         {
             ++iSlot;
