@@ -375,17 +375,28 @@ void CVonexServer::CProviderIndex::Build()
     for (size_t i = 0; i < slots.size(); i++)
     {
         // The record's cell and the client of a slot further on are
-        // fetched while this one is added.
-        if (i + VNX_FETCH_AHEAD < slots.size())
+        // fetched while this one is added, and the descriptors of a nearer
+        // one, whose client has come by now: its list of them is read
+        // after the add, so that the next add runs while it comes.
+        if (i + 2 * VNX_FETCH_AHEAD < slots.size())
         {
-            CVonexClient* pAhead = slots[i + VNX_FETCH_AHEAD]->mpClient;
+            CVonexClient* pAhead = slots[i + 2 * VNX_FETCH_AHEAD]->mpClient;
             mClients.Prefetch(pAhead);
             __builtin_prefetch(pAhead);
         }
         Add(slots[i]);
+        if (i + VNX_FETCH_AHEAD < slots.size())
+            FetchDescriptors(slots[i + VNX_FETCH_AHEAD]->mpClient);
     }
     mpPending = nullptr;
     EnterAll(pending);
+}
+
+void CVonexServer::CProviderIndex::FetchDescriptors(CVonexClient* pClient)
+{
+    int count = std::min(pClient->GetAPICount(), (int)VNX_FETCH_AHEAD);
+    for (int i = 0; i < count; i++)
+        FetchDescriptor(pClient->GetAPIDescriptor(i));
 }
 
 void CVonexServer::CProviderIndex::EnterAll(const std::vector<Pending>& pending)
@@ -447,8 +458,10 @@ void CVonexServer::CProviderIndex::FetchStage(Lookup& lookup, size_t stage) cons
         return;
     if (stage == 2)
         __builtin_prefetch(pRecord);
-    else
+    else if (stage == 3)
         __builtin_prefetch(pRecord->pClient);
+    else
+        FetchDescriptors(pRecord->pClient);
 }
 
 static bool Matches(const APIDescriptor_t* pAPI, const APIDescriptor_t* pProvided)

@@ -27,7 +27,7 @@ inline void FetchDescriptor(const APIDescriptor_t* pAPI)
 const uint64_t VNX_NO_GENERATION = ~0ull;
 
 // The stages of FetchAhead, nearest last.
-const size_t VNX_FETCH_STAGES = 4;
+const size_t VNX_FETCH_STAGES = 5;
 
 // Up to this many slots, a provider is found by a scan of the slots: for a
 // handful of clients the scan costs less than keeping an index up to date.
@@ -213,7 +213,8 @@ public:
     }
     // Starts fetching what a search made a few steps later reads, in stages
     // (the further ahead, the earlier): the cells of its buckets, then the
-    // buckets, then the record of the first entry, then its client.
+    // buckets, then the record of the first entry, then its client, then
+    // that client's descriptors.
     void FetchAhead(Lookup& lookup, size_t stage) const
     {
         if (mbIndexed)
@@ -253,6 +254,8 @@ private:
     // Enters what Build collected, in order, each bucket's cell fetched a
     // few entries ahead of its turn.
     void EnterAll(const std::vector<Pending>& pending);
+    // Starts fetching the first few descriptors of a client.
+    static void FetchDescriptors(CVonexClient* pClient);
     void Leave(uint32_t name, uint64_t key);
     Candidate ToCandidate(const Entry& entry) const;
     void Place(Client& client, const Slot& slot, size_t index);
