@@ -212,12 +212,12 @@ void CVonexServer::CProviderIndex::MakeRoom(Client& client, size_t count)
     if (count <= client.room)
         return;
     size_t first = mApis.size();
-    size_t room = std::max(count, 2 * client.room);
+    size_t room = std::max(count, 2 * (size_t)client.room);
     mApis.resize(first + room);
     std::copy_n(mApis.begin() + client.first, client.count, mApis.begin() + first);
     mLeftBehind += client.room;
-    client.first = first;
-    client.room = room;
+    client.first = (uint32_t)first;
+    client.room = (uint32_t)room;
     if (mLeftBehind > mApis.size() / 2)
         Pack();
 }
@@ -231,7 +231,7 @@ void CVonexServer::CProviderIndex::Pack()
         size_t first = packed.size();
         packed.insert(packed.end(), mApis.begin() + client.first, mApis.begin() + client.first + client.count);
         packed.resize(first + client.room);
-        client.first = first;
+        client.first = (uint32_t)first;
     }
     mApis.swap(packed);
     mLeftBehind = 0;
@@ -263,7 +263,9 @@ void CVonexServer::CProviderIndex::Add(const CVonexClientSlot* pSlot)
     else
     {
         RefreshRecord(client);
-        client.moreSlots.push_back(slot);
+        if (!client.pMoreSlots)
+            client.pMoreSlots.reset(new std::vector<Slot>);
+        client.pMoreSlots->push_back(slot);
     }
     for (size_t i = 0; i < client.count; i++)
         Place(client, slot, i);
@@ -289,17 +291,21 @@ void CVonexServer::CProviderIndex::Remove(const CVonexClientSlot* pSlot)
     Client& client = **mClients.Find(pSlot->mpClient);
     if (client.slot.pSlot != pSlot)
     {
-        auto iSlot = std::find_if(client.moreSlots.begin(), client.moreSlots.end(),
-                                  [pSlot](const Slot& slot) { return slot.pSlot == pSlot; });
+        std::vector<Slot>& more = *client.pMoreSlots;
+        auto iSlot = std::find_if(more.begin(), more.end(), [pSlot](const Slot& slot) { return slot.pSlot == pSlot; });
         Take(client, *iSlot);
-        client.moreSlots.erase(iSlot);
+        more.erase(iSlot);
+        if (more.empty())
+            client.pMoreSlots.reset();
         return;
     }
     Take(client, client.slot);
-    if (!client.moreSlots.empty())
+    if (client.pMoreSlots)
     {
-        client.slot = client.moreSlots.back();
-        client.moreSlots.pop_back();
+        client.slot = client.pMoreSlots->back();
+        client.pMoreSlots->pop_back();
+        if (client.pMoreSlots->empty())
+            client.pMoreSlots.reset();
         return;
     }
     mClients.Erase(client.pClient);

@@ -124,19 +124,19 @@ public:
         uint32_t order;
     };
     // A client with a slot, as indexed: nearly always one slot, kept in
-    // place, and any further ones in a vector. Its descriptors are a run
-    // of the index's pool: count of them from first, with room for more;
-    // the last one indexed is also kept here, so that the check after a
-    // call into the client reads nothing else.
+    // place, and any further ones in a vector made for them. Its
+    // descriptors are a run of the index's pool: count of them from first,
+    // with room for more; the last one indexed is also kept here, so that
+    // the check after a call into the client reads nothing else.
     struct Client
     {
         CVonexClient* pClient;
         Slot slot;
-        std::vector<Slot> moreSlots;
-        size_t first;
-        size_t count;
-        size_t room;
+        std::unique_ptr<std::vector<Slot>> pMoreSlots;
         const APIDescriptor_t* pLast;
+        uint32_t first;
+        uint32_t count;
+        uint32_t room;
     };
 
     // The buckets a requirement's candidates are in (none, one or two), as
@@ -272,7 +272,9 @@ private:
     template <class Visit> static void EachSlot(const Client& client, Visit visit)
     {
         visit(client.slot);
-        for (const Slot& slot : client.moreSlots)
+        if (!client.pMoreSlots)
+            return;
+        for (const Slot& slot : *client.pMoreSlots)
             visit(slot);
     }
     const Bucket* FindBucket(uint32_t name) const;
