@@ -396,6 +396,12 @@ void CVonexServer::CProviderIndex::Build()
     }
     mpPending = nullptr;
     EnterAll(pending);
+    // The buckets' room, made before counting, is given back: a name with
+    // several providers leaves much of it unused. The buckets move, so no
+    // lookup may keep them. (The pool of descriptors keeps its room: the
+    // host's slot, added next, would make it grow again.)
+    mBucketPool.shrink_to_fit();
+    mGeneration++;
 }
 
 void CVonexServer::CProviderIndex::FetchDescriptors(CVonexClient* pClient)
