@@ -465,9 +465,11 @@ private:
     typedef std::list<CVonexClientSlot>::iterator SlotIterator;
 
     bool DoResolve(CVonexClient* pClient);
+    void FetchDescriptors(CVonexClient* pClient, int count);
     void PushRequired(CVonexClient* pClient);
     void TryPushStack(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged);
     bool ResolveAPI(size_t place);
+    void FetchAhead(size_t place);
     SlotIterator ShutdownClient(SlotIterator iSlot);
     void DropStackEntriesOf(CVonexClient* pOwner);
     void FetchApiName(_xmlNode* node);

@@ -41,11 +41,14 @@ public:
         if (!mCells.empty())
             __builtin_prefetch(&mCells[Home(key)]);
     }
-    // Room for count keys without growing.
+    // Room for count keys without growing, in one allocation.
     void Reserve(size_t count)
     {
-        while (mCells.size() < count * 2)
-            Grow();
+        size_t size = mCells.empty() ? 16 : mCells.size();
+        while (size < count * 2)
+            size *= 2;
+        if (size > mCells.size())
+            Rehash(size);
     }
     // The value of key, made (value-initialised) if there was none; true in
     // second when it was made.
@@ -98,14 +101,16 @@ private:
 
     size_t Mask() const { return mCells.size() - 1; }
     size_t Home(Key key) const { return (size_t)(((uint64_t)key * 0x9E3779B97F4A7C15ull) >> mShift); }
-    void Grow()
+    void Grow() { Rehash(mCells.empty() ? 16 : mCells.size() * 2); }
+    // Moves every key into a table of size cells, a power of two.
+    void Rehash(size_t size)
     {
-        std::vector<Cell> cells(mCells.empty() ? 16 : mCells.size() * 2);
-        cells.swap(mCells);
+        std::vector<Cell> old(size);
+        old.swap(mCells);
         mShift = 64;
-        for (size_t size = mCells.size(); size > 1; size /= 2)
+        for (size_t cells = size; cells > 1; cells /= 2)
             mShift--;
-        for (Cell& cell : cells)
+        for (Cell& cell : old)
         {
             if (!cell.key)
                 continue;

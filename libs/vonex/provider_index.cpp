@@ -45,15 +45,14 @@ void CVonexServer::CProviderIndex::Bucket::Erase(uint64_t key)
     }
     // An entry in the middle is only marked, and the marked ones go once
     // they are half of the vector: unloading every other provider of a
-    // name costs no shifting of the rest each time.
+    // name costs no shifting of the rest each time. Slots leave from the
+    // front first, so the entry is most often the last one: that needs no
+    // search.
     std::vector<Entry>& entries = mpMore->entries;
-    auto iEntry = InsertionPoint(key);
-    while (iEntry != entries.end() && iEntry->key == key && !iEntry->pClient)
-        ++iEntry;
-    if (iEntry == entries.end() || iEntry->key != key)
+    if (entries.back().key == key && entries.back().pClient)
+        entries.pop_back();
+    else if (!MarkErased(key))
         return;
-    iEntry->pClient = nullptr;
-    mpMore->dead++;
     while (!entries.empty() && !entries.back().pClient)
     {
         entries.pop_back();
@@ -67,6 +66,19 @@ void CVonexServer::CProviderIndex::Bucket::Erase(uint64_t key)
     }
     if (entries.empty())
         mpMore.reset();
+}
+
+bool CVonexServer::CProviderIndex::Bucket::MarkErased(uint64_t key)
+{
+    std::vector<Entry>& entries = mpMore->entries;
+    auto iEntry = InsertionPoint(key);
+    while (iEntry != entries.end() && iEntry->key == key && !iEntry->pClient)
+        ++iEntry;
+    if (iEntry == entries.end() || iEntry->key != key)
+        return false;
+    iEntry->pClient = nullptr;
+    mpMore->dead++;
+    return true;
 }
 
 bool CVonexServer::CProviderIndex::Bucket::First(uint64_t from, Entry& entry) const
@@ -137,7 +149,7 @@ CVonexServer::CProviderIndex::Candidate CVonexServer::CProviderIndex::ToCandidat
         if (slot.order == order)
             pSlot = slot.pSlot;
     });
-    return {{entry.key, SlotIterator(), (int)(uint32_t)entry.key}, pSlot, entry.pClient};
+    return {{entry.key, SlotIterator(), (int)(uint32_t)entry.key}, pSlot, entry.pClient->pClient, entry.pClient};
 }
 
 void CVonexServer::CProviderIndex::Place(Client& client, const Slot& slot, size_t index)
@@ -183,6 +195,7 @@ void CVonexServer::CProviderIndex::Append(Client& client)
             api.name = hasher.With(pAPI->minor_name);
         }
         Api(client, client.count++) = api;
+        client.pLast = pAPI;
         EachSlot(client, [this, &client, i](const Slot& slot) { Place(client, slot, i); });
     }
 }
@@ -199,12 +212,12 @@ void CVonexServer::CProviderIndex::MakeRoom(Client& client, size_t count)
     if (count <= client.room)
         return;
     size_t first = mApis.size();
-    size_t room = std::max(count, 2 * client.room);
+    size_t room = std::max(count, 2 * (size_t)client.room);
     mApis.resize(first + room);
     std::copy_n(mApis.begin() + client.first, client.count, mApis.begin() + first);
     mLeftBehind += client.room;
-    client.first = first;
-    client.room = room;
+    client.first = (uint32_t)first;
+    client.room = (uint32_t)room;
     if (mLeftBehind > mApis.size() / 2)
         Pack();
 }
@@ -218,7 +231,7 @@ void CVonexServer::CProviderIndex::Pack()
         size_t first = packed.size();
         packed.insert(packed.end(), mApis.begin() + client.first, mApis.begin() + client.first + client.count);
         packed.resize(first + client.room);
-        client.first = first;
+        client.first = (uint32_t)first;
     }
     mApis.swap(packed);
     mLeftBehind = 0;
@@ -250,7 +263,9 @@ void CVonexServer::CProviderIndex::Add(const CVonexClientSlot* pSlot)
     else
     {
         RefreshRecord(client);
-        client.moreSlots.push_back(slot);
+        if (!client.pMoreSlots)
+            client.pMoreSlots.reset(new std::vector<Slot>);
+        client.pMoreSlots->push_back(slot);
     }
     for (size_t i = 0; i < client.count; i++)
         Place(client, slot, i);
@@ -276,17 +291,21 @@ void CVonexServer::CProviderIndex::Remove(const CVonexClientSlot* pSlot)
     Client& client = **mClients.Find(pSlot->mpClient);
     if (client.slot.pSlot != pSlot)
     {
-        auto iSlot = std::find_if(client.moreSlots.begin(), client.moreSlots.end(),
-                                  [pSlot](const Slot& slot) { return slot.pSlot == pSlot; });
+        std::vector<Slot>& more = *client.pMoreSlots;
+        auto iSlot = std::find_if(more.begin(), more.end(), [pSlot](const Slot& slot) { return slot.pSlot == pSlot; });
         Take(client, *iSlot);
-        client.moreSlots.erase(iSlot);
+        more.erase(iSlot);
+        if (more.empty())
+            client.pMoreSlots.reset();
         return;
     }
     Take(client, client.slot);
-    if (!client.moreSlots.empty())
+    if (client.pMoreSlots)
     {
-        client.slot = client.moreSlots.back();
-        client.moreSlots.pop_back();
+        client.slot = client.pMoreSlots->back();
+        client.pMoreSlots->pop_back();
+        if (client.pMoreSlots->empty())
+            client.pMoreSlots.reset();
         return;
     }
     mClients.Erase(client.pClient);
@@ -319,8 +338,8 @@ void CVonexServer::CProviderIndex::RefreshRecord(Client& client)
     // its place, what follows it is new.
     size_t indexed = client.count;
     size_t count = (size_t)client.pClient->GetAPICount();
-    bool kept = indexed == 0 ||
-                (count >= indexed && client.pClient->GetAPIDescriptor((int)indexed - 1) == Api(client, indexed - 1).pAPI);
+    bool kept =
+        indexed == 0 || (count >= indexed && client.pClient->GetAPIDescriptor((int)indexed - 1) == client.pLast);
     if (!kept)
         Reindex(client);
     else if (count > indexed)
@@ -362,17 +381,34 @@ void CVonexServer::CProviderIndex::Build()
     for (size_t i = 0; i < slots.size(); i++)
     {
         // The record's cell and the client of a slot further on are
-        // fetched while this one is added.
-        if (i + VNX_FETCH_AHEAD < slots.size())
+        // fetched while this one is added, and the descriptors of a nearer
+        // one, whose client has come by now: its list of them is read
+        // after the add, so that the next add runs while it comes.
+        if (i + 2 * VNX_FETCH_AHEAD < slots.size())
         {
-            CVonexClient* pAhead = slots[i + VNX_FETCH_AHEAD]->mpClient;
+            CVonexClient* pAhead = slots[i + 2 * VNX_FETCH_AHEAD]->mpClient;
             mClients.Prefetch(pAhead);
             __builtin_prefetch(pAhead);
         }
         Add(slots[i]);
+        if (i + VNX_FETCH_AHEAD < slots.size())
+            FetchDescriptors(slots[i + VNX_FETCH_AHEAD]->mpClient);
     }
     mpPending = nullptr;
     EnterAll(pending);
+    // The buckets' room, made before counting, is given back: a name with
+    // several providers leaves much of it unused. The buckets move, so no
+    // lookup may keep them. (The pool of descriptors keeps its room: the
+    // host's slot, added next, would make it grow again.)
+    mBucketPool.shrink_to_fit();
+    mGeneration++;
+}
+
+void CVonexServer::CProviderIndex::FetchDescriptors(CVonexClient* pClient)
+{
+    int count = std::min(pClient->GetAPICount(), (int)VNX_FETCH_AHEAD);
+    for (int i = 0; i < count; i++)
+        FetchDescriptor(pClient->GetAPIDescriptor(i));
 }
 
 void CVonexServer::CProviderIndex::EnterAll(const std::vector<Pending>& pending)
@@ -407,6 +443,39 @@ void CVonexServer::CProviderIndex::FindBuckets(Lookup& lookup) const
     lookup.pSecond = lookup.hashes.second ? FindBucket(lookup.hashes.second) : nullptr;
 }
 
+void CVonexServer::CProviderIndex::FetchStage(Lookup& lookup, size_t stage) const
+{
+    bool found = lookup.generation == mGeneration;
+    if (!found && stage == 0)
+    {
+        mBuckets.Prefetch(lookup.hashes.first);
+        if (lookup.hashes.second)
+            mBuckets.Prefetch(lookup.hashes.second);
+        return;
+    }
+    if (!found)
+        FindBuckets(lookup);
+    if (stage == 1)
+        FetchDescriptor(lookup.pAPI);
+    const Bucket* pBucket = lookup.pFirst ? lookup.pFirst : lookup.pSecond;
+    if (!pBucket)
+        return;
+    if (stage < 2)
+    {
+        __builtin_prefetch(pBucket);
+        return;
+    }
+    const Client* pRecord = pBucket->Single();
+    if (!pRecord)
+        return;
+    if (stage == 2)
+        __builtin_prefetch(pRecord);
+    else if (stage == 3)
+        __builtin_prefetch(pRecord->pClient);
+    else
+        FetchDescriptors(pRecord->pClient);
+}
+
 static bool Matches(const APIDescriptor_t* pAPI, const APIDescriptor_t* pProvided)
 {
     return CVonexServer::MatchAPI(pAPI->major_name, pAPI->minor_name, pProvided->major_name, pProvided->minor_name);
@@ -423,7 +492,7 @@ bool CVonexServer::CProviderIndex::Scan(const APIDescriptor_t* pAPI, Position fr
             APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(i);
             if (pProvided->mType == VNX_PROVIDE && Matches(pAPI, pProvided))
             {
-                candidate = {{0, iSlot, i}, &*iSlot, nullptr};
+                candidate = {{0, iSlot, i}, &*iSlot, pClient, nullptr};
                 return true;
             }
         }
@@ -443,7 +512,7 @@ bool CVonexServer::CProviderIndex::NextIndexed(Lookup& lookup, uint64_t from, Ca
         // of another name with the same hash, is passed over; one beyond the
         // client's descriptors is left to the caller, which passes over its
         // slot.
-        CVonexClient* pClient = candidate.pSlot->mpClient;
+        CVonexClient* pClient = candidate.pClient;
         if (candidate.at.index >= pClient->GetAPICount())
             return true;
         APIDescriptor_t* pProvided = pClient->GetAPIDescriptor(candidate.at.index);

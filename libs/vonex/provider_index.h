@@ -14,6 +14,21 @@
 #include "pointer_map.h"
 #include "vonex.h"
 
+// Starts fetching the lines of a descriptor that a search reads: the names
+// and the type, size and table.
+inline void FetchDescriptor(const APIDescriptor_t* pAPI)
+{
+    __builtin_prefetch(pAPI->major_name);
+    __builtin_prefetch(pAPI->minor_name);
+    __builtin_prefetch(&pAPI->mType);
+}
+
+// A lookup whose buckets are not found yet: no state of the index has it.
+const uint64_t VNX_NO_GENERATION = ~0ull;
+
+// The stages of FetchAhead, nearest last.
+const size_t VNX_FETCH_STAGES = 5;
+
 // Up to this many slots, a provider is found by a scan of the slots: for a
 // handful of clients the scan costs less than keeping an index up to date.
 const size_t VNX_SCANNED_SLOTS = 16;
@@ -49,7 +64,8 @@ public:
     {
         Position at;
         const CVonexClientSlot* pSlot;
-        Client* pClient; // in the index: the client's record
+        CVonexClient* pClient; // the slot's client
+        Client* pRecord; // in the index: the client's record
     };
 
     // An indexed provided descriptor: its key and its client's record.
@@ -72,10 +88,15 @@ public:
         bool Empty() const { return !mSingle.pClient && !mpMore; }
         // The first entry at or after the key from.
         bool First(uint64_t from, Entry& entry) const;
+        // The record of the one entry kept in place, or null.
+        const Client* Single() const { return mSingle.pClient; }
 
     private:
         // Where key goes among the entries in the vector.
         std::vector<Entry>::iterator InsertionPoint(uint64_t key);
+        // Marks the entry of key in the vector as erased; false when there
+        // is none.
+        bool MarkErased(uint64_t key);
 
         Entry mSingle = {};
         // The entries, and how many of them are marked as erased (a null
@@ -103,20 +124,24 @@ public:
         uint32_t order;
     };
     // A client with a slot, as indexed: nearly always one slot, kept in
-    // place, and any further ones in a vector. Its descriptors are a run
-    // of the index's pool: count of them from first, with room for more.
+    // place, and any further ones in a vector made for them. Its
+    // descriptors are a run of the index's pool: count of them from first,
+    // with room for more; the last one indexed is also kept here, so that
+    // the check after a call into the client reads nothing else.
     struct Client
     {
         CVonexClient* pClient;
         Slot slot;
-        std::vector<Slot> moreSlots;
-        size_t first;
-        size_t count;
-        size_t room;
+        std::unique_ptr<std::vector<Slot>> pMoreSlots;
+        const APIDescriptor_t* pLast;
+        uint32_t first;
+        uint32_t count;
+        uint32_t room;
     };
 
     // The buckets a requirement's candidates are in (none, one or two), as
-    // of a state of the index: found again once buckets came or went.
+    // of a state of the index: found again once buckets came or went. A
+    // requirement on the stack keeps its lookup from one search to the next.
     struct Lookup
     {
         const APIDescriptor_t* pAPI;
@@ -178,15 +203,22 @@ public:
             Build();
     }
 
-    // The search for pAPI's providers, whose names hash to hashes: the first
-    // position, and the first candidate at or after a position, by the name
-    // rule ("*" on either side matches any minor name).
-    Lookup Find(const APIDescriptor_t* pAPI, const VnxLookupHashes& hashes)
+    // The search for pAPI's providers, whose names hash to hashes, with its
+    // buckets still to be found: the first position, and the first candidate
+    // at or after a position, by the name rule ("*" on either side matches
+    // any minor name).
+    static Lookup Find(const APIDescriptor_t* pAPI, const VnxLookupHashes& hashes)
     {
-        Lookup lookup = {pAPI, hashes, mGeneration, nullptr, nullptr};
+        return {pAPI, hashes, VNX_NO_GENERATION, nullptr, nullptr};
+    }
+    // Starts fetching what a search made a few steps later reads, in stages
+    // (the further ahead, the earlier): the cells of its buckets, then the
+    // buckets, then the record of the first entry, then its client, then
+    // that client's descriptors.
+    void FetchAhead(Lookup& lookup, size_t stage) const
+    {
         if (mbIndexed)
-            FindBuckets(lookup);
-        return lookup;
+            FetchStage(lookup, stage);
     }
     Position Start() const { return {0, mSlots.begin(), 0}; }
     bool Next(Lookup& lookup, const Position& from, Candidate& candidate)
@@ -215,12 +247,15 @@ private:
     void VerifyClients();
     void Build();
     void FindBuckets(Lookup& lookup) const;
+    void FetchStage(Lookup& lookup, size_t stage) const;
     bool NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate);
     bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
     void Enter(uint32_t name, const Entry& entry);
     // Enters what Build collected, in order, each bucket's cell fetched a
     // few entries ahead of its turn.
     void EnterAll(const std::vector<Pending>& pending);
+    // Starts fetching the first few descriptors of a client.
+    static void FetchDescriptors(CVonexClient* pClient);
     void Leave(uint32_t name, uint64_t key);
     Candidate ToCandidate(const Entry& entry) const;
     void Place(Client& client, const Slot& slot, size_t index);
@@ -237,7 +272,9 @@ private:
     template <class Visit> static void EachSlot(const Client& client, Visit visit)
     {
         visit(client.slot);
-        for (const Slot& slot : client.moreSlots)
+        if (!client.pMoreSlots)
+            return;
+        for (const Slot& slot : *client.pMoreSlots)
             visit(slot);
     }
     const Bucket* FindBucket(uint32_t name) const;

@@ -10,7 +10,7 @@ bool CVonexServer::ResolveAPI(size_t place)
     // Such a scan takes a client's descriptor count as it reaches its slot:
     // what the client declares while it is being tried is left to the next
     // search, and is taken into the index as the scan leaves the slot.
-    CProviderIndex::Lookup lookup = mpProviders->Find(pAPI, mpStackIndex->LookupHashes(place));
+    CProviderIndex::Lookup lookup = mpStackIndex->Lookup(place);
     CProviderIndex::Position from = mpProviders->Start();
     CProviderIndex::Candidate candidate;
     CProviderIndex::Candidate current = {};
@@ -22,11 +22,12 @@ bool CVonexServer::ResolveAPI(size_t place)
         if (candidate.pSlot != current.pSlot)
         {
             if (current.pSlot)
-                mpProviders->Refresh(current.pClient);
+                mpProviders->Refresh(current.pRecord);
             current = candidate;
-            count = current.pSlot->mpClient->GetAPICount();
+            count = current.pClient->GetAPICount();
+            FetchDescriptors(current.pClient, count);
         }
-        CVonexClient* pClient = current.pSlot->mpClient;
+        CVonexClient* pClient = current.pClient;
         if (candidate.at.index >= count)
         {
             from = mpProviders->AfterSlot(candidate);
@@ -71,7 +72,9 @@ bool CVonexServer::ResolveAPI(size_t place)
         served = true;
     }
     if (current.pSlot)
-        mpProviders->Refresh(current.pClient);
+        mpProviders->Refresh(current.pRecord);
+    // The pushes made room beside the entry, which stays where it was.
+    mpStackIndex->Lookup(place) = lookup;
     return served;
 }
 
@@ -107,20 +110,41 @@ bool CVonexServer::DoResolve(CVonexClient* pClient)
             DumpStack();
             return false;
         }
+        else
+            FetchAhead(current);
         if (ResolveAPI(current))
         {
             mpStackIndex->Erase(current);
             mbStackChanged = true;
+            if (!mStack.empty())
+                FetchAhead(mpStackIndex->Front());
         }
     }
     return true;
 }
 
+void CVonexServer::FetchAhead(size_t place)
+{
+    // The search goes from the front towards the back, and starts again at
+    // the front after an erasure, where the entries behind the one erased
+    // stand: either way the entries behind place come next (after a push the
+    // new front is searched, and those behind it wait). What their searches
+    // read is fetched a few steps ahead, a stage further at each.
+    for (size_t stage = 0; stage < VNX_FETCH_STAGES; stage++)
+    {
+        size_t distance = 2 * (VNX_FETCH_STAGES - stage);
+        if (place >= distance && mStack[place - distance])
+            mpProviders->FetchAhead(mpStackIndex->Lookup(place - distance), stage);
+    }
+}
+
 bool CVonexServer::Resolve(CVonexClient* pClient)
 {
     bool ret = DoResolve(pClient);
+    CVnxSlotLookahead ahead(mClients);
     for (SlotIterator iSlot = mClients.begin(); iSlot != mClients.end();)
     {
+        ahead.Next();
         if (iSlot->mpClient->IsActive())
         {
             ++iSlot;

@@ -59,13 +59,19 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
 void CVonexServer::Shutdown()
 {
     Vnx_Printf("Vonex server core is shutting down\n");
+    CVnxSlotLookahead ahead(mClients);
     for (CVonexClientSlot& slot : mClients)
     {
+        ahead.Next();
         DropStackEntriesOf(slot.mpClient);
         NotifyKept(slot.mpClient);
         slot.mpClient->Shutdown();
     }
     mpProviders->Clear();
+    CVnxSlotLookahead again(mClients);
     for (SlotIterator iSlot = mClients.begin(); iSlot != mClients.end();)
+    {
+        again.Next();
         iSlot = ShutdownClient(iSlot);
+    }
 }

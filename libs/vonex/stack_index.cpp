@@ -33,15 +33,23 @@ void CVonexServer::CStackIndex::Leave(uint32_t name, uint32_t place)
 bool CVonexServer::CStackIndex::Push(APIDescriptor_t* pAPI, CVonexClient* pOwner, bool bManaged)
 {
     uint32_t place = (uint32_t)mStack.size();
+    // The owner's cell comes while the descriptor's is searched.
+    mOwned.Prefetch(pOwner);
     std::pair<uint32_t*, bool> inserted = mPlaces.Insert(pAPI);
     if (!inserted.second)
         return false;
     *inserted.first = place;
+    // Only the hashes used are made: those of the buckets searched, and
+    // for a provided entry those it is filed under.
     CVnxNameHasher hasher(pAPI->major_name);
+    bool bProvided = pAPI->mType == VNX_PROVIDE;
     bool bAnyMinor = strcmp(pAPI->minor_name, "*") == 0;
-    Entry entry = {pOwner, 0, 0, hasher.Major(), hasher.With(pAPI->minor_name), 0, bManaged, pAPI->mType == VNX_PROVIDE,
-                   bAnyMinor};
-    entry.any = bAnyMinor ? entry.name : hasher.With("*");
+    uint32_t major = bProvided || bAnyMinor ? hasher.Major() : 0;
+    uint32_t name = bProvided || !bAnyMinor ? hasher.With(pAPI->minor_name) : 0;
+    VnxLookupHashes hashes = {major, 0};
+    if (!bAnyMinor)
+        hashes = {name, hasher.With("*")};
+    Entry entry = {pOwner, 0, 0, major, name, bManaged, bProvided, CProviderIndex::Find(pAPI, hashes)};
     if (bManaged)
         mManaged++;
     std::pair<uint32_t*, bool> owned = mOwned.Insert(pOwner);
@@ -82,14 +90,6 @@ bool CVonexServer::CStackIndex::Next(size_t place, size_t& next) const
     return false;
 }
 
-VnxLookupHashes CVonexServer::CStackIndex::LookupHashes(size_t place) const
-{
-    const Entry& entry = mEntries[place];
-    if (entry.bAnyMinor)
-        return {entry.major, 0};
-    return {entry.name, entry.any};
-}
-
 void CVonexServer::CStackIndex::Erase(size_t place)
 {
     const Entry& entry = mEntries[place];
@@ -105,7 +105,10 @@ void CVonexServer::CStackIndex::Erase(size_t place)
     // A resolution takes the entries off front first: the next one's cell
     // is fetched while the stack is tidied and the entry resolved.
     if (place > 0 && mStack[place - 1])
+    {
         mPlaces.Prefetch(mStack[place - 1]);
+        mOwned.Prefetch(mEntries[place - 1].pOwner);
+    }
     Tidy();
 }
 

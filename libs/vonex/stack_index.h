@@ -9,6 +9,7 @@
 #include "key_map.h"
 #include "name_hash.h"
 #include "pointer_map.h"
+#include "provider_index.h"
 #include "vonex.h"
 
 // The server's stack of pending requirements, kept in the server's vector
@@ -53,15 +54,16 @@ public:
     // Whether an entry pushed for a manager is on the stack: without one,
     // a client's own descriptors stand there only for the client itself.
     bool HasManagedEntries() const { return mManaged != 0; }
-    // Where the providers of the entry at place are indexed.
-    VnxLookupHashes LookupHashes(size_t place) const;
+    // The search for the providers of the entry at place, kept between its
+    // searches.
+    CProviderIndex::Lookup& Lookup(size_t place) { return mEntries[place].lookup; }
     // The front-most VNX_PROVIDE entry that matches pAPI, or null.
     APIDescriptor_t* FirstProvided(const APIDescriptor_t* pAPI) const;
 
 private:
     // What is known of the entry at a place. The owner's other entries are
-    // linked by place plus one (zero: none). The hashes are those of the
-    // major name, of both names, and of the major name with the minor "*".
+    // linked by place plus one (zero: none). A provided entry keeps the
+    // hashes of its major name and of both names.
     struct Entry
     {
         CVonexClient* pOwner;
@@ -69,10 +71,9 @@ private:
         uint32_t older;
         uint32_t major;
         uint32_t name;
-        uint32_t any;
         bool bManaged;
         bool bProvided;
-        bool bAnyMinor;
+        CProviderIndex::Lookup lookup;
     };
     typedef std::vector<uint32_t> Places;
 

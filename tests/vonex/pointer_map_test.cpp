@@ -46,4 +46,29 @@ TEST(PointerMap, AgreesWithAnOrderedMapThroughGrowthAndErasures)
         ASSERT_EQ(*map.Find(entry.first), entry.second);
 }
 
+TEST(PointerMap, ReserveKeepsTheKeysItMoves)
+{
+    // Room made at once for many keys, on a table that holds some already
+    // and again on a larger one: every key stays findable, and none is
+    // found that was never inserted.
+    std::vector<int> storage(4000);
+    CVnxPointerMap<int, int> map;
+    for (int i = 0; i < 100; i++)
+        *map.Insert(&storage[i]).first = i;
+    for (size_t room : {2000u, 100u, 3000u})
+    {
+        map.Reserve(room);
+        for (int i = 0; i < (int)map.Size(); i++)
+        {
+            const int* pValue = map.Find(&storage[i]);
+            ASSERT_TRUE(pValue) << "room " << room << ", key " << i;
+            ASSERT_EQ(*pValue, i);
+        }
+        ASSERT_EQ(map.Find(&storage[3999]), nullptr);
+        int held = (int)map.Size();
+        for (int i = held; i < held + 900; i++)
+            *map.Insert(&storage[i]).first = i;
+    }
+}
+
 } // namespace
