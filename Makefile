@@ -95,12 +95,14 @@ memcheck: build
 # The soak runs: 100,000 loads of a recording and 1,000 rounds of a module
 # server, each checking memory and open files against its first round; then
 # the module server against its reference over 20,000 random graphs per
-# family and variant (the normal suite plays 300).
+# family and variant (the normal suite plays 300), its cases split into JOBS
+# shards that run side by side: it is nearly all of the soak's time.
 .PHONY: soak
 soak: build
 	$(BUILD)/bench/soak_load
 	$(BUILD)/bench/soak_server
-	$(BUILD)/tests/vonex/vonex_differential_test --graphs=20000
+	seq 0 $$(($(JOBS) - 1)) | xargs -P $(JOBS) -I @ env GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=@ \
+		$(BUILD)/tests/vonex/vonex_differential_test --graphs=20000
 
 # vekhost validate on the project's plugin and on the SDK's example plugin
 # (built beside the validator's test modules): every check must pass, and
