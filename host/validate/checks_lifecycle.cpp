@@ -46,8 +46,8 @@ bool RunRound(CCheckContext& check, bool drawing, long& kept)
 }
 
 // Runs of one command compared to show its leak: both past the few runs in
-// which the C library's caches of freed blocks (malloc's tcache, counted as
-// in use) fill; and the growth per run below which it is the heap's noise.
+// which the plugin's and the host's buffers reach their size; and the growth
+// per run below which it is the heap's noise.
 // The comparison is made three times and the middle one counts: a buffer of
 // the process that grows once (by a kilobyte or so) falls in one of them.
 const int BASE_RUNS = 8;

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <limits.h>
 #include <malloc.h>
+#include <stddef.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -31,14 +32,117 @@ PFN_ALLOCATEDBYTES SanitizerCount()
     return count;
 }
 
+// malloc's statistics: the blocks in use, in the heap and mapped.
+size_t MallocCount()
+{
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The largest request glibc keeps in a thread's cache of freed blocks; how
+// many blocks of one size the cache holds unless GLIBC_TUNABLES says
+// otherwise; and how many are taken out of it at most (the bound holds when
+// another thread's allocations keep moving the count).
+const size_t CACHED_LARGEST = 1032;
+const int CACHED_EACH = 7;
+const int TAKEN_MOST = 256;
+// A block larger than any cached, smaller than malloc maps alone.
+const size_t PROBE_SIZE = 16 << 10;
+
+// Blocks taken out of malloc and given back together, each holding the one
+// taken before it: a list of them allocated apart would move the count.
+class CTakenBlocks
+{
+public:
+    CTakenBlocks() = default;
+    CTakenBlocks(const CTakenBlocks&) = delete;
+    CTakenBlocks& operator=(const CTakenBlocks&) = delete;
+    ~CTakenBlocks()
+    {
+        while (mpLast)
+        {
+            void* pBefore = *static_cast<void**>(mpLast);
+            free(mpLast);
+            mpLast = pBefore;
+        }
+    }
+
+    // What the block adds to malloc's count; 0 when none was given.
+    size_t Take(size_t size)
+    {
+        void* pBlock = malloc(size);
+        if (!pBlock)
+            return 0;
+        *static_cast<void**>(pBlock) = mpLast;
+        mpLast = pBlock;
+        size_t cost = malloc_usable_size(pBlock) + sizeof(size_t);
+        mBytes += cost;
+        return cost;
+    }
+    size_t Bytes() const { return mBytes; }
+
+private:
+    void* mpLast = nullptr;
+    size_t mBytes = 0;
+};
+
+// Whether malloc's statistics follow this process's allocations: not when
+// another allocator stands in for glibc's (valgrind's, or one preloaded).
+bool CountFollowsMalloc()
+{
+    static const bool follows = [] {
+        CTakenBlocks probe;
+        size_t before = MallocCount();
+        size_t cost = probe.Take(PROBE_SIZE);
+        return cost > 0 && MallocCount() - before == cost;
+    }();
+    return follows;
+}
+
+// glibc keeps the blocks a thread freed last, a few of each small size, in a
+// cache of the thread's own (the tcache), and its statistics count them as
+// in use. How many a round leaves there follows the order of its frees and
+// allocations, which can follow addresses (a map keyed by pointers is walked
+// in their order, and the addresses differ from process to process): a
+// round of a module could then seem to keep a block (some 300 bytes) more or
+// less than the same round before it. So this thread's cache is emptied,
+// size by size, before the count: blocks of a size are taken until one comes
+// from the heap itself with nothing more moved into the cache (the count
+// grows by that block alone); what was taken is left out of the count and
+// given back.
+size_t HeapWithoutOwnCache()
+{
+    CTakenBlocks taken;
+    for (size_t size = 1; size <= CACHED_LARGEST; size += alignof(max_align_t))
+    {
+        // What the cache holds of the size when it is full, at once.
+        for (int i = 0; i < CACHED_EACH; i++)
+            taken.Take(size);
+        size_t count = MallocCount();
+        for (int i = 0; i < TAKEN_MOST; i++)
+        {
+            size_t cost = taken.Take(size);
+            size_t now = MallocCount();
+            if (cost == 0 || now - count == cost)
+                break;
+            count = now;
+        }
+    }
+    return MallocCount() - taken.Bytes();
+}
+
 } // namespace
+
+bool HeapCountable()
+{
+    return SanitizerCount() || CountFollowsMalloc();
+}
 
 size_t HeapInUse()
 {
     if (PFN_ALLOCATEDBYTES count = SanitizerCount())
         return count();
-    struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    return CountFollowsMalloc() ? HeapWithoutOwnCache() : MallocCount();
 }
 
 size_t HeapCost(size_t size)

@@ -8,8 +8,12 @@
 
 // Bytes of heap this process has in use (the sanitizer's count when it
 // runs under AddressSanitizer, built in or preloaded, whose allocator
-// malloc's statistics miss).
+// malloc's statistics miss); the freed blocks malloc keeps for the calling
+// thread's reuse are not counted.
 size_t HeapInUse();
+// Whether HeapInUse follows the allocations: not when an allocator other
+// than the C library's or the sanitizer's serves them (valgrind's).
+bool HeapCountable();
 // What one block of size bytes adds to HeapInUse.
 size_t HeapCost(size_t size);
 

@@ -17,6 +17,7 @@
 #include "iplugin.h"
 #include "monotonic.h"
 #include "temp_dir.h"
+#include "validate/resources.h"
 #include "vekhost_run.h"
 
 namespace
@@ -773,5 +774,42 @@ TEST_P(ValidateUsageTest, ExitsWithStatus2AndSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(Usage, ValidateUsageTest, testing::ValuesIn(USAGES),
                          [](const testing::TestParamInfo<CUsage>& info) { return std::string(info.param.name); });
+
+// The leak checks' count of the heap, in this process: what a block kept
+// costs, and blocks freed no longer count while malloc keeps them for this
+// thread's reuse (in glibc's cache of freed blocks, whose content follows
+// the order of earlier frees and so differed between otherwise equal rounds).
+const size_t BLOCK_SIZE = 300;
+const int BLOCKS = 7;
+
+class ValidateHeapCount : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HeapCountable())
+            GTEST_SKIP() << "another allocator stands in for malloc (valgrind's): there is no count to test";
+    }
+};
+
+TEST_F(ValidateHeapCount, CountsABlockKeptAtItsCost)
+{
+    size_t before = HeapInUse();
+    void* volatile pBlock = malloc(BLOCK_SIZE);
+    size_t after = HeapInUse();
+    free(pBlock);
+    EXPECT_EQ(before + HeapCost(BLOCK_SIZE), after);
+}
+
+TEST_F(ValidateHeapCount, LeavesOutFreedBlocksMallocKeepsForReuse)
+{
+    void* blocks[BLOCKS];
+    for (void*& pBlock : blocks)
+        pBlock = malloc(BLOCK_SIZE);
+    size_t held = HeapInUse();
+    for (void* pBlock : blocks)
+        free(pBlock);
+    EXPECT_EQ(held - BLOCKS * HeapCost(BLOCK_SIZE), HeapInUse());
+}
 
 } // namespace
