@@ -290,10 +290,11 @@ class VyrAcceptedLoad : public VyrLoad, public ::testing::WithParamInterface<Acc
 {
 protected:
     // Where each field lies in the buffer (-1 for a null one), with the
-    // sizes and the layout flag.
-    static std::vector<ptrdiff_t> FieldOffsets(const vyr_t& vyr)
+    // sizes and the layout flag, in 64 bits, which hold the unsigned size
+    // and an offset alike (a pointer difference has 32 in a 32-bit build).
+    static std::vector<int64_t> FieldOffsets(const vyr_t& vyr)
     {
-        std::vector<ptrdiff_t> offsets = {vyr.size, vyr.headersize, vyr.nodesize, vyr.v3hack};
+        std::vector<int64_t> offsets = {vyr.size, vyr.headersize, vyr.nodesize, vyr.v3hack};
         for (const void* field : {(const void*)vyr.version, (const void*)vyr.mapname, (const void*)vyr.gravity,
                                   (const void*)vyr.pmove_fixed, (const void*)vyr.pmove_msec,
                                   (const void*)vyr.gravity2, (const void*)vyr.nodecount, (const void*)vyr.nodes})
@@ -344,7 +345,7 @@ TEST_P(VyrAcceptedLoad, ParsingTheBytesReportsTheSameAndCopiesThem)
     std::string path = Write(c.build(), "case.vyr_0.dat");
     ASSERT_TRUE(vyr_load(&mVyr, path.c_str(), Console()));
     std::vector<std::string> loaded = mHost.mConsole;
-    std::vector<ptrdiff_t> fields = FieldOffsets(mVyr);
+    std::vector<int64_t> fields = FieldOffsets(mVyr);
     vyr_cleanup(&mVyr);
     mHost.ClearCalls();
     std::vector<unsigned char> bytes = FileBytes(path);
@@ -400,8 +401,6 @@ class VyrParseMemory : public VyrLoad, public ::testing::WithParamInterface<Memo
 TEST_P(VyrParseMemory, RefusesBeforeTouchingTheRecord)
 {
     const MemoryCase& c = GetParam();
-    if (sizeof(size_t) <= 4 && c.size > 4294967295ull)
-        GTEST_SKIP() << "no such size here";
 
     EXPECT_FALSE(vyr_parse(&mVyr, c.buf, c.size, Console()));
 
