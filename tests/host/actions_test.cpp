@@ -162,11 +162,11 @@ TEST(ModulesAction, ListsTheClientsAndThePlugins)
     CProcessResult result = RunVyrview({"modules"});
     std::vector<std::string> lines = Lines(result.out);
     ASSERT_EQ(3u, lines.size()) << result.out;
-    EXPECT_THAT(lines, testing::ElementsAre(
-                           "vekhost headless editor host 1.4.0",
-                           testing::MatchesRegex("velotrace viewer plugin built [A-Z][a-z][a-z] [ 0-9]?[0-9] "
-                                                 "[0-9][0-9][0-9][0-9] 1\\.4\\.0"),
-                           "plugin 'vyrview': velotrace veiwer plugin"));
+    EXPECT_THAT(lines,
+                testing::ElementsAre("vekhost headless editor host 1.5.0",
+                                     testing::MatchesRegex("velotrace viewer plugin built [A-Z][a-z][a-z] [ 0-9]?[0-9] "
+                                                           "[0-9][0-9][0-9][0-9] 1\\.5\\.0"),
+                                     "plugin 'vyrview': velotrace veiwer plugin"));
     EXPECT_EQ(0, result.status);
 }
 

@@ -145,7 +145,7 @@ TEST_F(DebPackageTest, DocumentationFolderHoldsChangelogCopyrightAndReference)
         std::vector<std::string> lines = Lines(changelog.out);
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(std::string(package) + " (" PROJECT_VERSION ") unstable; urgency=medium", lines[0]);
-        EXPECT_EQ("  * Licence: the project is under the MIT licence (LICENSE); the Debian", lines[2]);
+        EXPECT_EQ("  * vekhost: --camera top, front or side shows the 3D view from above, the", lines[2]);
         CProcessResult copyright = RunProcess({"/bin/cat", doc + "/copyright"});
         EXPECT_THAT(Lines(copyright.out), testing::Contains("License: Expat"));
     }
