@@ -46,8 +46,11 @@ size_t MallocCount()
 const size_t CACHED_LARGEST = 1032;
 const int CACHED_EACH = 7;
 const int TAKEN_MOST = 256;
-// A block larger than any cached, smaller than malloc maps alone.
+// A block larger than any cached, smaller than malloc maps alone, and how
+// many times it is tried (another thread's allocation at the same moment
+// moves the count).
 const size_t PROBE_SIZE = 16 << 10;
+const int PROBE_TRIES = 3;
 
 // Blocks taken out of malloc and given back together, each holding the one
 // taken before it: a list of them allocated apart would move the count.
@@ -91,10 +94,15 @@ private:
 bool CountFollowsMalloc()
 {
     static const bool follows = [] {
-        CTakenBlocks probe;
-        size_t before = MallocCount();
-        size_t cost = probe.Take(PROBE_SIZE);
-        return cost > 0 && MallocCount() - before == cost;
+        for (int i = 0; i < PROBE_TRIES; i++)
+        {
+            CTakenBlocks probe;
+            size_t before = MallocCount();
+            size_t cost = probe.Take(PROBE_SIZE);
+            if (cost > 0 && MallocCount() - before == cost)
+                return true;
+        }
+        return false;
     }();
     return follows;
 }
