@@ -178,6 +178,7 @@ public:
     // Forgets every slot at once, as Shutdown is about to remove them all:
     // the server is scanned again until it outgrows the scan anew.
     void Clear();
+    bool IsIndexed() const { return mbIndexed; }
     bool HasSlotFor(CVonexClient* pClient) const;
     // After a call into a client's code: takes in the descriptors it added
     // since (or all of them, when its list was replaced).

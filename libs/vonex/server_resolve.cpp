@@ -138,9 +138,28 @@ void CVonexServer::FetchAhead(size_t place)
     }
 }
 
+// How many of the slots' clients are inactive, as a resolution leaves them.
+static size_t CountInactive(std::list<CVonexClientSlot>& slots)
+{
+    size_t inactive = 0;
+    CVnxSlotLookahead ahead(slots);
+    for (CVonexClientSlot& slot : slots)
+    {
+        ahead.Next();
+        inactive += !slot.mpClient->IsActive();
+    }
+    return inactive;
+}
+
 bool CVonexServer::Resolve(CVonexClient* pClient)
 {
     bool ret = DoResolve(pClient);
+    // When most clients are about to go, the index of providers is dropped
+    // rather than kept up to date slot by slot: building it anew for the
+    // clients that stay, at the next resolution that needs it, costs no
+    // more than taking the others out one by one would have.
+    if (mpProviders->IsIndexed() && CountInactive(mClients) * 2 > mClients.size())
+        mpProviders->Clear();
     CVnxSlotLookahead ahead(mClients);
     for (SlotIterator iSlot = mClients.begin(); iSlot != mClients.end();)
     {

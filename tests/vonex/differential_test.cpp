@@ -213,6 +213,30 @@ Graph CollidingNames(bool padded)
     return padded ? graph.Padded().Get() : graph.Get();
 }
 
+// The first resolution unloads most clients (the padding, and one provider
+// nobody needs) but keeps more than a server scans: the host's providers,
+// which all provide "shared" too. A client resolved afterwards finds the
+// front-most of them in an index made anew.
+Graph MostUnloaded()
+{
+    const int providers = (int)VNX_SCANNED_SLOTS + 2;
+    CGraphBuilder graph(providers + 3);
+    for (int i = 1; i <= providers; i++)
+    {
+        std::string name = "k" + std::to_string(i);
+        graph.Api(0, VNX_REQUIRE, name.c_str(), "*")
+            .Api(i, VNX_PROVIDE, name.c_str(), "")
+            .Api(i, VNX_PROVIDE, "shared", "")
+            .Register(i);
+    }
+    graph.Api(providers + 1, VNX_PROVIDE, "unused", "")
+        .Register(providers + 1)
+        .Resolve(0)
+        .Api(providers + 2, VNX_REQUIRE, "shared", "*")
+        .Resolve(providers + 2);
+    return graph.Padded().Padded().Get();
+}
+
 // CollidingNames and the filled requirement beside "m76011" mean something
 // only while the names do collide.
 TEST(CollidingNames, ShareTheirHashes)
@@ -232,17 +256,17 @@ TEST_P(DifferentialFixed, ServerDoesWhatTheReferenceDoes)
     EXPECT_EQ(actual, expected) << "first difference at " << FirstDifference(expected, actual);
 }
 
-INSTANTIATE_TEST_SUITE_P(Graphs, DifferentialFixed,
-                         testing::Values(FixedCase{"LateRightSizeScanned", LateRightSize(false)},
-                                         FixedCase{"LateRightSizeIndexed", LateRightSize(true)},
-                                         FixedCase{"FilledRequirementScanned",
-                                                   FilledRequirementOfAnUnloadedClient(false, "x", "*")},
-                                         FixedCase{"FilledRequirementIndexed",
-                                                   FilledRequirementOfAnUnloadedClient(true, "x", "*")},
-                                         FixedCase{"CollidingNamesIndexed", CollidingNames(true)},
-                                         FixedCase{"FilledRequirementBesideACollidingNameIndexed",
-                                                   FilledRequirementOfAnUnloadedClient(true, "m23382", "m76011")}),
-                         [](const testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.title); });
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, DifferentialFixed,
+    testing::Values(FixedCase{"LateRightSizeScanned", LateRightSize(false)},
+                    FixedCase{"LateRightSizeIndexed", LateRightSize(true)},
+                    FixedCase{"FilledRequirementScanned", FilledRequirementOfAnUnloadedClient(false, "x", "*")},
+                    FixedCase{"FilledRequirementIndexed", FilledRequirementOfAnUnloadedClient(true, "x", "*")},
+                    FixedCase{"CollidingNamesIndexed", CollidingNames(true)},
+                    FixedCase{"FilledRequirementBesideACollidingNameIndexed",
+                              FilledRequirementOfAnUnloadedClient(true, "m23382", "m76011")},
+                    FixedCase{"MostUnloadedIndexedAnew", MostUnloaded()}),
+    [](const testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.title); });
 
 // The graphs are worth comparing only if they take the server down every
 // path: each of these messages must come up in the first graphs' logs.
