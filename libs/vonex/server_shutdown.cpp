@@ -21,9 +21,9 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
     CVonexClient* pClient = iSlot->mpClient;
     if (pClient->IsActive())
         Vnx_Printf("WARNING: ShutdownClient attempted on an active module '%s'\n", pClient->GetInfo());
-    // Only what stands on the stack is looked at, and during Shutdown
-    // nothing is left there by now.
-    int count = mStack.empty() ? 0 : pClient->GetAPICount();
+    // Only what stands on the stack is looked at: during Shutdown nothing is
+    // left there by now, and most often none of the client's descriptors is.
+    int count = mpStackIndex->MayHoldDescriptorsOf(pClient) ? pClient->GetAPICount() : 0;
     for (int i = 0; i < count; i++)
     {
         APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);

@@ -54,6 +54,12 @@ public:
     // Whether an entry pushed for a manager is on the stack: without one,
     // a client's own descriptors stand there only for the client itself.
     bool HasManagedEntries() const { return mManaged != 0; }
+    // Whether any of pClient's descriptors may stand on the stack: false
+    // when none can, as the client owns no entry and no manager pushed one.
+    bool MayHoldDescriptorsOf(CVonexClient* pClient) const
+    {
+        return !mStack.empty() && (mManaged != 0 || mOwned.Find(pClient) != nullptr);
+    }
     // The search for the providers of the entry at place, kept between its
     // searches.
     CProviderIndex::Lookup& Lookup(size_t place) { return mEntries[place].lookup; }
