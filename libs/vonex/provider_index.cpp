@@ -392,7 +392,7 @@ void CVonexServer::CProviderIndex::Build()
         }
         Add(slots[i]);
         if (i + VNX_FETCH_AHEAD < slots.size())
-            FetchDescriptors(slots[i + VNX_FETCH_AHEAD]->mpClient);
+            FetchFirstDescriptors(slots[i + VNX_FETCH_AHEAD]->mpClient);
     }
     mpPending = nullptr;
     EnterAll(pending);
@@ -402,13 +402,6 @@ void CVonexServer::CProviderIndex::Build()
     // host's slot, added next, would make it grow again.)
     mBucketPool.shrink_to_fit();
     mGeneration++;
-}
-
-void CVonexServer::CProviderIndex::FetchDescriptors(CVonexClient* pClient)
-{
-    int count = std::min(pClient->GetAPICount(), (int)VNX_FETCH_AHEAD);
-    for (int i = 0; i < count; i++)
-        FetchDescriptor(pClient->GetAPIDescriptor(i));
 }
 
 void CVonexServer::CProviderIndex::EnterAll(const std::vector<Pending>& pending)
@@ -473,7 +466,7 @@ void CVonexServer::CProviderIndex::FetchStage(Lookup& lookup, size_t stage) cons
     else if (stage == 3)
         __builtin_prefetch(pRecord->pClient);
     else
-        FetchDescriptors(pRecord->pClient);
+        FetchFirstDescriptors(pRecord->pClient);
 }
 
 static bool Matches(const APIDescriptor_t* pAPI, const APIDescriptor_t* pProvided)

@@ -23,6 +23,24 @@ inline void FetchDescriptor(const APIDescriptor_t* pAPI)
     __builtin_prefetch(&pAPI->mType);
 }
 
+// Starts fetching the first few of a client's count descriptors (as many
+// as VNX_FETCH_AHEAD), and with each what also fetches beside it; without
+// count, of all its descriptors.
+template <class Also>
+void FetchFirstDescriptors(CVonexClient* pClient, int count, Also also)
+{
+    for (int i = 0; i < count && i < (int)VNX_FETCH_AHEAD; i++)
+    {
+        APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);
+        FetchDescriptor(pAPI);
+        also(pAPI);
+    }
+}
+inline void FetchFirstDescriptors(CVonexClient* pClient)
+{
+    FetchFirstDescriptors(pClient, pClient->GetAPICount(), [](const APIDescriptor_t*) {});
+}
+
 // A lookup whose buckets are not found yet: no state of the index has it.
 const uint64_t VNX_NO_GENERATION = ~0ull;
 
@@ -255,8 +273,6 @@ private:
     // Enters what Build collected, in order, each bucket's cell fetched a
     // few entries ahead of its turn.
     void EnterAll(const std::vector<Pending>& pending);
-    // Starts fetching the first few descriptors of a client.
-    static void FetchDescriptors(CVonexClient* pClient);
     void Leave(uint32_t name, uint64_t key);
     Candidate ToCandidate(const Entry& entry) const;
     void Place(Client& client, const Slot& slot, size_t index);

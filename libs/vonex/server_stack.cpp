@@ -16,12 +16,7 @@ void CVonexServer::FetchDescriptors(CVonexClient* pClient, int count)
     // A candidate's descriptors are read next, to see whether it is active
     // and what it requires, and its requirements are looked for on the
     // stack: their cache misses overlap rather than come one by one.
-    for (int i = 0; i < count && i < (int)VNX_FETCH_AHEAD; i++)
-    {
-        APIDescriptor_t* pAPI = pClient->GetAPIDescriptor(i);
-        FetchDescriptor(pAPI);
-        mpStackIndex->Prefetch(pAPI);
-    }
+    FetchFirstDescriptors(pClient, count, [this](const APIDescriptor_t* pAPI) { mpStackIndex->Prefetch(pAPI); });
 }
 
 void CVonexServer::PushRequired(CVonexClient* pClient)
