@@ -158,14 +158,11 @@ void CVonexServer::CProviderIndex::Place(Client& client, const Slot& slot, size_
     if (api.type != VNX_PROVIDE)
         return;
     Entry entry = {Key(slot.order, index), &client};
-    if (mpPending)
+    for (Family family : {VNX_BY_MAJOR, VNX_BY_NAME})
     {
-        mpPending->push_back({api.major, entry});
-        mpPending->push_back({api.name, entry});
-        return;
+        if (mFamilies & family)
+            Enter(NameIn(api, family), entry);
     }
-    Enter(api.major, entry);
-    Enter(api.name, entry);
 }
 
 void CVonexServer::CProviderIndex::Take(Client& client, const Slot& slot)
@@ -175,8 +172,11 @@ void CVonexServer::CProviderIndex::Take(Client& client, const Slot& slot)
         const Indexed& api = Api(client, i);
         if (api.type != VNX_PROVIDE)
             continue;
-        Leave(api.major, Key(slot.order, i));
-        Leave(api.name, Key(slot.order, i));
+        for (Family family : {VNX_BY_MAJOR, VNX_BY_NAME})
+        {
+            if (mFamilies & family)
+                Leave(NameIn(api, family), Key(slot.order, i));
+        }
     }
 }
 
@@ -275,6 +275,7 @@ void CVonexServer::CProviderIndex::Add(const CVonexClientSlot* pSlot)
 void CVonexServer::CProviderIndex::Clear()
 {
     mbIndexed = false;
+    mFamilies = 0;
     mClients = CVnxPointerMap<CVonexClient, Client*>();
     mRecords.clear();
     mFree.clear();
@@ -362,22 +363,16 @@ bool CVonexServer::CProviderIndex::StillIndexed(const Client& client) const
 
 void CVonexServer::CProviderIndex::Build()
 {
-    // Each slot added takes a smaller number: the back goes first.
+    // Each slot added takes a smaller number: the back goes first. No
+    // family is made yet: the first search of each makes it.
     mbIndexed = true;
     mClients.Reserve(mSlots.size());
-    mBuckets.Reserve(2 * mSlots.size());
-    mBucketPool.reserve(2 * mSlots.size());
     // Most clients declare a descriptor or two.
     mApis.reserve(2 * mSlots.size());
     std::vector<const CVonexClientSlot*> slots;
     slots.reserve(mSlots.size());
     for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
         slots.push_back(&*iSlot);
-    // No bucket is read until every slot is added: a client with two slots
-    // has its descriptors indexed already when its second one comes.
-    std::vector<Pending> pending;
-    pending.reserve(2 * mSlots.size());
-    mpPending = &pending;
     for (size_t i = 0; i < slots.size(); i++)
     {
         // The record's cell and the client of a slot further on are
@@ -394,12 +389,35 @@ void CVonexServer::CProviderIndex::Build()
         if (i + VNX_FETCH_AHEAD < slots.size())
             FetchFirstDescriptors(slots[i + VNX_FETCH_AHEAD]->mpClient);
     }
-    mpPending = nullptr;
+    mGeneration++;
+}
+
+void CVonexServer::CProviderIndex::EnterFamily(Family family)
+{
+    // The records stand mostly in the order of their keys, greatest first
+    // (Build adds the back slot first, and later slots join the front with
+    // smaller keys), which the buckets take at their vectors' back; a
+    // record used again goes to its place by a search.
+    std::vector<Pending> pending;
+    pending.reserve(mApis.size() - mLeftBehind);
+    for (Client& client : mRecords)
+    {
+        EachSlot(client, [this, &client, family, &pending](const Slot& slot) {
+            for (size_t i = 0; i < client.count; i++)
+            {
+                const Indexed& api = Api(client, i);
+                if (api.type == VNX_PROVIDE)
+                    pending.push_back({NameIn(api, family), {Key(slot.order, i), &client}});
+            }
+        });
+    }
+    mFamilies |= family;
+    mBuckets.Reserve(mBuckets.Size() + pending.size());
+    mBucketPool.reserve(mBucketPool.size() + pending.size());
     EnterAll(pending);
     // The buckets' room, made before counting, is given back: a name with
     // several providers leaves much of it unused. The buckets move, so no
-    // lookup may keep them. (The pool of descriptors keeps its room: the
-    // host's slot, added next, would make it grow again.)
+    // lookup may keep them.
     mBucketPool.shrink_to_fit();
     mGeneration++;
 }
@@ -495,6 +513,8 @@ bool CVonexServer::CProviderIndex::Scan(const APIDescriptor_t* pAPI, Position fr
 
 bool CVonexServer::CProviderIndex::NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate)
 {
+    if (!(mFamilies & FamilyOf(lookup)))
+        EnterFamily(FamilyOf(lookup));
     if (lookup.generation != mGeneration)
         FindBuckets(lookup);
     Entry entry;

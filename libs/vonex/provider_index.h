@@ -55,7 +55,11 @@ const size_t VNX_SCANNED_SLOTS = 16;
 // slots (front to back) and of each client's descriptors (first to last)
 // meets them. A server with more slots than VNX_SCANNED_SLOTS when a
 // resolution starts gets an index from then on: the provided APIs of every
-// slot's client by name, each bucket in that order.
+// slot's client by name, each bucket in that order. The buckets come in two
+// families, by major name alone (searched for the minor name "*") and by
+// both names (searched for any other); each family is made when a search
+// first needs it, so that a graph whose requirements all name their minor,
+// or none does, holds and fills one family only.
 //
 // In the index, a position in that order is a key: the slot's place in the
 // high 32 bits (slots only ever join at the front, so each new one takes a
@@ -169,6 +173,13 @@ public:
         const Bucket* pSecond;
     };
 
+    // The bucket families, as bits of a set.
+    enum Family
+    {
+        VNX_BY_MAJOR = 1,
+        VNX_BY_NAME = 2
+    };
+
     // An entry on its way to the bucket of a name.
     struct Pending
     {
@@ -236,7 +247,7 @@ public:
     // that client's descriptors.
     void FetchAhead(Lookup& lookup, size_t stage) const
     {
-        if (mbIndexed)
+        if (mbIndexed && (mFamilies & FamilyOf(lookup)))
             FetchStage(lookup, stage);
     }
     Position Start() const { return {0, mSlots.begin(), 0}; }
@@ -269,9 +280,16 @@ private:
     void FetchStage(Lookup& lookup, size_t stage) const;
     bool NextIndexed(Lookup& lookup, uint64_t from, Candidate& candidate);
     bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
+    // The family a lookup's buckets belong to: without a second bucket, the
+    // major name's.
+    static Family FamilyOf(const Lookup& lookup) { return lookup.hashes.second ? VNX_BY_NAME : VNX_BY_MAJOR; }
+    // The name of an indexed descriptor in a family.
+    static uint32_t NameIn(const Indexed& api, Family family) { return family == VNX_BY_MAJOR ? api.major : api.name; }
+    // Makes the buckets of a family from every record's provided APIs.
+    void EnterFamily(Family family);
     void Enter(uint32_t name, const Entry& entry);
-    // Enters what Build collected, in order, each bucket's cell fetched a
-    // few entries ahead of its turn.
+    // Enters what EnterFamily collected, in order, each bucket's cell
+    // fetched a few entries ahead of its turn.
     void EnterAll(const std::vector<Pending>& pending);
     void Leave(uint32_t name, uint64_t key);
     Candidate ToCandidate(const Entry& entry) const;
@@ -299,10 +317,8 @@ private:
 
     std::list<CVonexClientSlot>& mSlots;
     bool mbIndexed = false;
-    // While Build runs, where Place collects the entries instead of entering
-    // them: entered in one pass afterwards, their cache misses overlap
-    // rather than wait on each client's descriptors.
-    std::vector<Pending>* mpPending = nullptr;
+    // The families made so far.
+    unsigned mFamilies = 0;
     // The records of the clients with a slot, found by client; a record
     // keeps its place while the client has a slot, and a freed one is used
     // again.

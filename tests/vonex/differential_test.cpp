@@ -237,6 +237,25 @@ Graph MostUnloaded()
     return graph.Padded().Padded().Get();
 }
 
+// The host's front requirement names no minor, so the index makes the
+// buckets of major names alone for it; the next one names its minor, and the
+// buckets of both names are made then from every slot, c2's two among them.
+Graph SecondFamilyLater()
+{
+    CGraphBuilder graph(4);
+    graph.Api(0, VNX_REQUIRE, "p", "b")
+        .Api(0, VNX_REQUIRE, "p", "*")
+        .Api(1, VNX_PROVIDE, "p", "a")
+        .Api(2, VNX_PROVIDE, "p", "b")
+        .Api(3, VNX_PROVIDE, "p", "b")
+        .Register(3)
+        .Register(2)
+        .Register(1)
+        .Register(2)
+        .Resolve(0);
+    return graph.Padded().Get();
+}
+
 // CollidingNames and the filled requirement beside "m76011" mean something
 // only while the names do collide.
 TEST(CollidingNames, ShareTheirHashes)
@@ -265,7 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FixedCase{"CollidingNamesIndexed", CollidingNames(true)},
                     FixedCase{"FilledRequirementBesideACollidingNameIndexed",
                               FilledRequirementOfAnUnloadedClient(true, "m23382", "m76011")},
-                    FixedCase{"MostUnloadedIndexedAnew", MostUnloaded()}),
+                    FixedCase{"MostUnloadedIndexedAnew", MostUnloaded()},
+                    FixedCase{"SecondFamilyLaterIndexed", SecondFamilyLater()}),
     [](const testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.title); });
 
 // The graphs are worth comparing only if they take the server down every
