@@ -245,9 +245,12 @@ public:
     // (the further ahead, the earlier): the cells of its buckets, then the
     // buckets, then the record of the first entry, then its client, then
     // that client's descriptors.
+    // Before its family is made, a lookup finds no bucket, or one of the
+    // other family's; making the family makes every lookup find its buckets
+    // again.
     void FetchAhead(Lookup& lookup, size_t stage) const
     {
-        if (mbIndexed && (mFamilies & FamilyOf(lookup)))
+        if (mbIndexed)
             FetchStage(lookup, stage);
     }
     Position Start() const { return {0, mSlots.begin(), 0}; }

@@ -15,7 +15,9 @@ void CVonexServer::FetchDescriptors(CVonexClient* pClient, int count)
 {
     // A candidate's descriptors are read next, to see whether it is active
     // and what it requires, and its requirements are looked for on the
-    // stack: their cache misses overlap rather than come one by one.
+    // stack, as their owner's entries are: their cache misses overlap
+    // rather than come one by one.
+    mpStackIndex->PrefetchOwner(pClient);
     FetchFirstDescriptors(pClient, count, [this](const APIDescriptor_t* pAPI) { mpStackIndex->Prefetch(pAPI); });
 }
 

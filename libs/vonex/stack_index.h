@@ -41,6 +41,8 @@ public:
         __builtin_prefetch(pAPI);
         mPlaces.Prefetch(pAPI);
     }
+    // And what pushing pOwner's requirements reads of their owner.
+    void PrefetchOwner(const CVonexClient* pOwner) const { mOwned.Prefetch(pOwner); }
     // Where pAPI stands on the stack; false when it is not there.
     bool Find(const APIDescriptor_t* pAPI, size_t& place) const;
     // Takes an entry off. The places of the others may change: find them again.
