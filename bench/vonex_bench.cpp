@@ -211,10 +211,12 @@ private:
     bool mbHostRegistered;
 };
 
-// What the heap holds in use, in bytes.
+// What the heap holds in use, in bytes, the blocks malloc maps on their own
+// (large vectors) included.
 double HeapInUse()
 {
-    return (double)mallinfo2().uordblks;
+    struct mallinfo2 heap = mallinfo2();
+    return (double)(heap.uordblks + heap.hblkhd);
 }
 
 void Free(std::vector<APIDescriptor_t*>& kept)

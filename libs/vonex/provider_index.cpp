@@ -367,8 +367,9 @@ void CVonexServer::CProviderIndex::Build()
     // family is made yet: the first search of each makes it.
     mbIndexed = true;
     mClients.Reserve(mSlots.size());
-    // Most clients declare a descriptor or two.
-    mApis.reserve(2 * mSlots.size());
+    // Most clients declare a descriptor or two; the rest of the room is for
+    // the resolved client's slot, which often joins right after.
+    mApis.reserve(2 * mSlots.size() + 64);
     std::vector<const CVonexClientSlot*> slots;
     slots.reserve(mSlots.size());
     for (auto iSlot = mSlots.rbegin(); iSlot != mSlots.rend(); ++iSlot)
