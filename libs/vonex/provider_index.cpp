@@ -158,7 +158,7 @@ void CVonexServer::CProviderIndex::Place(Client& client, const Slot& slot, size_
     if (api.type != VNX_PROVIDE)
         return;
     Entry entry = {Key(slot.order, index), &client};
-    for (Family family : {VNX_BY_MAJOR, VNX_BY_NAME})
+    for (EFamily family : {VNX_BY_MAJOR, VNX_BY_NAME})
     {
         if (mFamilies & family)
             Enter(NameIn(api, family), entry);
@@ -172,7 +172,7 @@ void CVonexServer::CProviderIndex::Take(Client& client, const Slot& slot)
         const Indexed& api = Api(client, i);
         if (api.type != VNX_PROVIDE)
             continue;
-        for (Family family : {VNX_BY_MAJOR, VNX_BY_NAME})
+        for (EFamily family : {VNX_BY_MAJOR, VNX_BY_NAME})
         {
             if (mFamilies & family)
                 Leave(NameIn(api, family), Key(slot.order, i));
@@ -393,7 +393,7 @@ void CVonexServer::CProviderIndex::Build()
     mGeneration++;
 }
 
-void CVonexServer::CProviderIndex::EnterFamily(Family family)
+void CVonexServer::CProviderIndex::EnterFamily(EFamily family)
 {
     // The records stand mostly in the order of their keys, greatest first
     // (Build adds the back slot first, and later slots join the front with

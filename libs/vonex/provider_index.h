@@ -174,7 +174,7 @@ public:
     };
 
     // The bucket families, as bits of a set.
-    enum Family
+    enum EFamily
     {
         VNX_BY_MAJOR = 1,
         VNX_BY_NAME = 2
@@ -244,10 +244,9 @@ public:
     // Starts fetching what a search made a few steps later reads, in stages
     // (the further ahead, the earlier): the cells of its buckets, then the
     // buckets, then the record of the first entry, then its client, then
-    // that client's descriptors.
-    // Before its family is made, a lookup finds no bucket, or one of the
-    // other family's; making the family makes every lookup find its buckets
-    // again.
+    // that client's descriptors. Before its family is made, a lookup finds
+    // no bucket, or one of the other family's; making the family makes every
+    // lookup find its buckets again.
     void FetchAhead(Lookup& lookup, size_t stage) const
     {
         if (mbIndexed)
@@ -285,11 +284,11 @@ private:
     bool Scan(const APIDescriptor_t* pAPI, Position from, Candidate& candidate) const;
     // The family a lookup's buckets belong to: without a second bucket, the
     // major name's.
-    static Family FamilyOf(const Lookup& lookup) { return lookup.hashes.second ? VNX_BY_NAME : VNX_BY_MAJOR; }
+    static EFamily FamilyOf(const Lookup& lookup) { return lookup.hashes.second ? VNX_BY_NAME : VNX_BY_MAJOR; }
     // The name of an indexed descriptor in a family.
-    static uint32_t NameIn(const Indexed& api, Family family) { return family == VNX_BY_MAJOR ? api.major : api.name; }
+    static uint32_t NameIn(const Indexed& api, EFamily family) { return family == VNX_BY_MAJOR ? api.major : api.name; }
     // Makes the buckets of a family from every record's provided APIs.
-    void EnterFamily(Family family);
+    void EnterFamily(EFamily family);
     void Enter(uint32_t name, const Entry& entry);
     // Enters what EnterFamily collected, in order, each bucket's cell
     // fetched a few entries ahead of its turn.
