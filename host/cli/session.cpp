@@ -331,6 +331,14 @@ std::vector<std::string> CHostSession::CommandListOf(const CLoadedPlugin& plugin
     return items;
 }
 
+std::string CHostSession::GivenNameOf(const CLoadedPlugin& plugin)
+{
+    const char* name = nullptr;
+    if (plugin.table)
+        CallPlugin(PluginLabel(plugin), "VEKPlug_GetName", [&] { name = plugin.table->m_pfnVEKPlug_GetName(); });
+    return name ? name : "";
+}
+
 // A command the selected plugin does not list, but another one does, was
 // most likely meant for that other one (-p chooses it).
 void CHostSession::WarnIfListedElsewhere(const char* command)
@@ -361,7 +369,6 @@ void CHostSession::ListModules()
     Set_Vnx_Printf(sink);
     for (const CLoadedPlugin& plugin : mPlugins)
     {
-        const char* name = plugin.table->m_pfnVEKPlug_GetName();
-        PrintfTerminalText(stdout, "plugin '%s': %s\n", plugin.name.c_str(), name ? name : "");
+        PrintfTerminalText(stdout, "plugin '%s': %s\n", plugin.name.c_str(), GivenNameOf(plugin).c_str());
     }
 }

@@ -49,6 +49,9 @@ public:
     // The selected plugin's command list, split into its items.
     std::vector<std::string> CommandList();
     std::vector<std::string> CommandListOf(const CLoadedPlugin& plugin);
+    // The name the plugin gives itself (VEKPlug_GetName), as a plugin call:
+    // empty when it gives none or throws.
+    std::string GivenNameOf(const CLoadedPlugin& plugin);
     // The module server's clients, then the plugins, on standard output.
     void ListModules();
     CEditorViews& Views() { return mViews; }

@@ -13,9 +13,9 @@
 namespace
 {
 
-void ShowMenu(const char* title, const std::vector<std::string>& items)
+void ShowMenu(const std::string& title, const std::vector<std::string>& items)
 {
-    PrintfTerminalText(stdout, "%s\n", title ? title : "");
+    PrintfTerminalText(stdout, "%s\n", title.c_str());
     int number = 0;
     for (const std::string& item : items)
     {
@@ -48,10 +48,10 @@ const std::string* PickCommand(const std::string& reply, const std::vector<std::
 
 bool RunInteractive(CHostSession& session, std::string& error)
 {
-    const _VEKPluginTable& table = *session.Plugin().table;
+    std::string title = session.GivenNameOf(session.Plugin());
     std::vector<std::string> items = session.CommandList();
     g_FileDialog.SetInteractive(true);
-    ShowMenu(table.m_pfnVEKPlug_GetName(), items);
+    ShowMenu(title, items);
     bool ok = true;
     std::string reply;
     while (ok && ReadLine("vekhost> ", reply))
@@ -59,7 +59,7 @@ bool RunInteractive(CHostSession& session, std::string& error)
         if (reply == "q")
             break;
         if (reply.empty() || reply == "?")
-            ShowMenu(table.m_pfnVEKPlug_GetName(), items);
+            ShowMenu(title, items);
         else if (reply == "d")
             ok = RunAction(session, {ACTION_DRAW, false, ""}, error);
         else if (const std::string* command = PickCommand(reply, items))

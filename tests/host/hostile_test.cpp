@@ -557,6 +557,12 @@ std::string Expanded(std::string text, const std::string& module)
 const std::string DEBUGGER =
     "vekhost: to see where, run it under a debugger: gdb --args VEKHOST --keep-loaded -q -m MODULE ";
 
+// What "modules" lists of the namethrows fixture, whose GetName gives nothing.
+const std::string MODULES_LISTING =
+    "vekhost headless editor host " PROJECT_VERSION "\nnamethrows fixture plugin\nplugin 'namethrows': \n";
+
+// Laid out by hand: a case a line or two.
+// clang-format off
 const CMisbehaviourCase MISBEHAVIOUR_CASES[] = {
     {"ThreadStartedInTheConstructor", "thread", {"command", "Print"}, 0, "hostile: print\n",
      "vekhost: warning: module 'MODULE' started a thread that still runs; the modules stay mapped until vekhost "
@@ -591,7 +597,10 @@ const CMisbehaviourCase MISBEHAVIOUR_CASES[] = {
      "glPopMatrix in Draw3D of the 3D view; vekhost closed them\n"},
     {"ThrowInADraw", "drawthrows", {"command", "Print", "draw", "command", "Print"}, 1, "hostile: print\n",
      "vekhost: plugin 'drawthrows' threw std::logic_error in Draw3D: hostile fixture cannot draw\n"},
+    {"ThrowInGetName", "namethrows", {"modules", "command", "Print"}, 1, MODULES_LISTING,
+     "vekhost: plugin 'namethrows' threw std::length_error in VEKPlug_GetName: hostile fixture has no name\n"},
 };
+// clang-format on
 
 // The children may die by design, so valgrind's run leaves these out ("Death").
 class MisbehavingModuleDeathTest : public testing::TestWithParam<CMisbehaviourCase>
