@@ -66,14 +66,14 @@ const std::string& LabelOfCode(const void* pCode)
     return CodeLabels()[pCode] = FileOfCode(pCode, file) ? TerminalText(stderr, LabelOfModuleFile(file)) : "a plugin";
 }
 
-// The type of the exception being handled.
+} // namespace
+
 std::string CurrentExceptionType()
 {
     const std::type_info* type = abi::__cxa_current_exception_type();
     return type ? Demangle(type->name()) : "an exception";
 }
 
-// ": WHAT" of the exception being handled when it is a std::exception.
 std::string CurrentExceptionWhat()
 {
     try
@@ -82,15 +82,13 @@ std::string CurrentExceptionWhat()
     }
     catch (const std::exception& e)
     {
-        return std::string(": ") + e.what();
+        return e.what();
     }
     catch (...)
     {
     }
     return "";
 }
-
-} // namespace
 
 // Names and commands come from plugins and users: kept as a terminal is to
 // be shown them, as the crash line is written from the signal handler.
@@ -164,7 +162,8 @@ void ReportPluginException()
     std::string type = CurrentExceptionType();
     std::string what = CurrentExceptionWhat();
     fflush(stdout);
-    PrintfTerminalText(stderr, "vekhost: %s threw %s in %s%s\n", g_who, type.c_str(), g_what, what.c_str());
+    PrintfTerminalText(stderr, "vekhost: %s threw %s in %s%s%s\n", g_who, type.c_str(), g_what,
+                       what.empty() ? "" : ": ", what.c_str());
 }
 
 int PluginCallsThrown()

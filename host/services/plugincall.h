@@ -57,6 +57,10 @@ std::string LabelOfModuleFile(const std::string& file);
 // Reports the exception being handled as thrown by the running call, in one
 // line with its type and what(): for a catch (...) around plugin code.
 void ReportPluginException();
+// The exception being handled: its type's name ("int", "std::runtime_error"),
+// and its what() text when it is a std::exception (else empty).
+std::string CurrentExceptionType();
+std::string CurrentExceptionWhat();
 // How many plugin calls ended in an exception so far: the run then fails,
 // whatever else succeeded.
 int PluginCallsThrown();

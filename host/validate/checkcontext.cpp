@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <exception>
+
 #include "stdoutcapture.h"
 
 namespace
@@ -28,6 +30,12 @@ bool CCheckContext::OutputCut() const
 
 void CCheckContext::Step(const std::string& step)
 {
+    // A step taken while an exception unwinds (the harness letting the
+    // module go on its way out) is not the one that threw.
+    if (std::uncaught_exceptions() == 0)
+        mThrownIn.clear();
+    else if (mThrownIn.empty())
+        mThrownIn = mStep;
     mStep = OneLine(mStepPrefix + step);
     Send('S', mStep);
 }

@@ -66,6 +66,8 @@ public:
     // Put before each step from now on, e.g. "round 3 of 20: ".
     void SetStepPrefix(const std::string& prefix) { mStepPrefix = prefix; }
     const std::string& CurrentStep() const { return mStep; }
+    // Once an exception has ended the check's code: the step it was thrown in.
+    const std::string& StepThrownIn() const { return mThrownIn.empty() ? mStep : mThrownIn; }
     // A fresh time limit from now on, for a check made of rounds that each
     // get the whole limit.
     void NewBudget() { Send('B', ""); }
@@ -77,6 +79,13 @@ public:
     void Pass(const std::string& message) { Verdict(CHECK_PASS, message); }
     void Warn(const std::string& message) { Verdict(CHECK_WARN, message); }
     void Fail(const std::string& message) { Verdict(CHECK_FAIL, message); }
+    // A failure that stands over a verdict given already: what ended the
+    // check's code before it returned.
+    void FailOverVerdict(const std::string& message)
+    {
+        mbHasVerdict = false;
+        Fail(message);
+    }
     bool HasVerdict() const { return mbHasVerdict; }
     ECheckStatus Status() const { return mStatus; }
     const std::string& Message() const { return mMessage; }
@@ -93,6 +102,7 @@ private:
     std::string mStepPrefix;
     const CStdoutCapture* mpOutput = nullptr;
     std::string mStep;
+    std::string mThrownIn;
     bool mbHasVerdict = false;
     ECheckStatus mStatus = CHECK_FAIL;
     std::string mMessage;

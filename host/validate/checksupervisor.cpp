@@ -18,6 +18,7 @@
 #include "endreport.h"
 #include "processtree.h"
 #include "sanitizerrun.h"
+#include "services/plugincall.h"
 #include "stdoutcapture.h"
 
 namespace
@@ -78,7 +79,9 @@ struct CChildState
             deadline = CClock::now() + std::chrono::seconds(timeoutSeconds);
         else if (kind == 'D')
             done = true;
-        else if (kind >= '0' && kind <= '3' && !hasVerdict)
+        // The last verdict stands: the child sends a second one only to
+        // fail a check whose code an exception ended.
+        else if (kind >= '0' && kind <= '3')
         {
             hasVerdict = true;
             status = (ECheckStatus)(kind - '0');
@@ -242,7 +245,19 @@ void RunCheckBody(const CCheckDef& check, CCheckContext& context)
     output.Start();
     context.SetOutput(&output);
     SetCurrentCheck(&context);
-    check.run(context);
+    try
+    {
+        check.run(context);
+    }
+    catch (...)
+    {
+        // An exception out of the plugin's code would end the check's process
+        // through terminate: the check fails instead, in the step it ran.
+        std::string what = CurrentExceptionWhat();
+        context.FailOverVerdict("threw " + CurrentExceptionType() + (what.empty() ? "" : " (\"" + what + "\")") +
+                                " in " + context.StepThrownIn() +
+                                ": catch exceptions inside the plugin; one that leaves its code ends most hosts");
+    }
     SetCurrentCheck(nullptr);
     if (!context.HasVerdict())
         context.Fail("the check ended without a verdict");

@@ -129,6 +129,9 @@ const CDefect DEFECTS[] = {
      "FAIL",
      {"--timeout", CheckTimeout(1)}},
     {"exit_init", "plugin.init", "called exit(3) in VEKPlug_Init"},
+    {"init_throws", "plugin.init",
+     "threw std::runtime_error (\"defect: no settings\") in VEKPlug_Init: catch exceptions inside the plugin; "
+     "one that leaves its code ends most hosts"},
     {"unbalanced_begin", "gl.balance",
      "Draw3D of 3D window 1 after VEKPlug_Init: called glPopAttrib between glBegin and glEnd; left glBegin open "
      "(call glEnd before returning) (and 4 more)"},

@@ -10,6 +10,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "igl.h"
 #include "iplugin.h"
 #include "vekplugin.h"
@@ -224,6 +226,9 @@ const char* DefectInit(void*, void*)
 #endif
 #ifdef DEFECT_EXIT_INIT
     exit(3);
+#endif
+#ifdef DEFECT_INIT_THROWS
+    throw std::runtime_error("defect: no settings");
 #endif
 #ifdef DEFECT_OVER_RELEASE
     // Gives back its own reference and then one more: the host's.
