@@ -687,17 +687,22 @@ TEST(ValidateReport, StrictFailsAWarningAndSkipLeavesACheckOut)
     EXPECT_THAT(names, testing::ElementsAre("load.symbols", "load.entry", "load.exports"));
 }
 
-TEST(ValidateReport, ParallelChecksGiveTheSameResultsInTheSameOrder)
+// Validates the modules with one seed, as they are and with the options:
+// both runs give every check of every module, in the same order, with the
+// same statuses and messages (addresses aside), and the second fails as the
+// defects make it.
+void ExpectTheSameResultsWith(const std::vector<std::string>& options, const std::vector<std::string>& modules)
 {
-    std::vector<std::string> modules = {"--seed", "7", Fixture("sound"), Fixture("over_release"), Fixture("fork_orphan")};
-    std::vector<std::string> parallel = {"-j", "4"};
-    parallel.insert(parallel.end(), modules.begin(), modules.end());
-    CProcessResult one = RunValidate(modules);
-    CProcessResult four = RunValidate(parallel);
-    EXPECT_EQ(1, four.status);
-    std::vector<CLine> expected = CheckLines(one.out);
-    std::vector<CLine> lines = CheckLines(four.out);
-    ASSERT_EQ(3 * CheckCount(), lines.size());
+    std::vector<std::string> plainArgs = {"--seed", "7"};
+    plainArgs.insert(plainArgs.end(), modules.begin(), modules.end());
+    std::vector<std::string> otherArgs = options;
+    otherArgs.insert(otherArgs.end(), plainArgs.begin(), plainArgs.end());
+    CProcessResult plain = RunValidate(plainArgs);
+    CProcessResult run = RunValidate(otherArgs);
+    EXPECT_EQ(1, run.status);
+    std::vector<CLine> expected = CheckLines(plain.out);
+    std::vector<CLine> lines = CheckLines(run.out);
+    ASSERT_EQ(modules.size() * CheckCount(), lines.size());
     ASSERT_EQ(expected.size(), lines.size());
     for (size_t i = 0; i < lines.size(); i++)
     {
@@ -707,23 +712,14 @@ TEST(ValidateReport, ParallelChecksGiveTheSameResultsInTheSameOrder)
     }
 }
 
+TEST(ValidateReport, ParallelChecksGiveTheSameResultsInTheSameOrder)
+{
+    ExpectTheSameResultsWith({"-j", "4"}, {Fixture("sound"), Fixture("over_release"), Fixture("fork_orphan")});
+}
+
 TEST(ValidateReport, InProcessGivesTheSameResults)
 {
-    std::vector<std::string> modules = {"--seed", "7", Fixture("sound"), Fixture("over_release")};
-    std::vector<std::string> inProcess = {"--in-process"};
-    inProcess.insert(inProcess.end(), modules.begin(), modules.end());
-    CProcessResult children = RunValidate(modules);
-    CProcessResult here = RunValidate(inProcess);
-    EXPECT_EQ(1, here.status);
-    std::vector<CLine> expected = CheckLines(children.out);
-    std::vector<CLine> lines = CheckLines(here.out);
-    ASSERT_EQ(2 * CheckCount(), lines.size());
-    ASSERT_EQ(expected.size(), lines.size());
-    for (size_t i = 0; i < lines.size(); i++)
-    {
-        EXPECT_EQ(expected[i].status, lines[i].status) << lines[i].name;
-        EXPECT_EQ(WithoutAddresses(expected[i].message), WithoutAddresses(lines[i].message)) << lines[i].name;
-    }
+    ExpectTheSameResultsWith({"--in-process"}, {Fixture("sound"), Fixture("over_release")});
 }
 
 struct CUsage
