@@ -66,6 +66,8 @@ extern "C" __attribute__((visibility("hidden"))) void* vyr_lazy_bind(CLazyLibrar
     return __atomic_load_n(slot, __ATOMIC_ACQUIRE);
 }
 
+#if defined(__x86_64__)
+
 // The thunk every slot starts with: %r10 holds the library, %r11 the slot.
 // It keeps every register that may carry an argument (and %al, the count of
 // vector registers a variadic call uses) across the bind, then jumps to the
@@ -114,6 +116,51 @@ asm(".text\n"
     "    popq %rsi\n"
     "    popq %rdi\n"
     "    jmp *%r11\n");
+
+#elif defined(__aarch64__)
+
+// The thunk every slot starts with: x16 holds the library, x17 the slot.
+// It keeps every register that may carry an argument (x8 with the address
+// of a result returned in memory, and the whole of q0-q7, which may hold
+// vectors) across the bind, and the caller's frame pointer and return
+// address, then branches to the bound function with x30 as the caller left
+// it, as though the caller had called it directly.
+asm(".text\n"
+    ".globl vyr_lazy_resolve\n"
+    ".hidden vyr_lazy_resolve\n"
+    ".type vyr_lazy_resolve, %function\n"
+    ".balign 4\n"
+    "vyr_lazy_resolve:\n"
+    // 16 bytes of frame record, 80 of x0-x8 (one spare), 128 of q0-q7: the
+    // stack stays on a 16-byte boundary.
+    "    stp x29, x30, [sp, #-224]!\n"
+    "    mov x29, sp\n"
+    "    stp x0, x1, [sp, #16]\n"
+    "    stp x2, x3, [sp, #32]\n"
+    "    stp x4, x5, [sp, #48]\n"
+    "    stp x6, x7, [sp, #64]\n"
+    "    str x8, [sp, #80]\n"
+    "    stp q0, q1, [sp, #96]\n"
+    "    stp q2, q3, [sp, #128]\n"
+    "    stp q4, q5, [sp, #160]\n"
+    "    stp q6, q7, [sp, #192]\n"
+    "    mov x0, x16\n"
+    "    mov x1, x17\n"
+    "    bl vyr_lazy_bind\n"
+    "    mov x16, x0\n"
+    "    ldp q0, q1, [sp, #96]\n"
+    "    ldp q2, q3, [sp, #128]\n"
+    "    ldp q4, q5, [sp, #160]\n"
+    "    ldp q6, q7, [sp, #192]\n"
+    "    ldr x8, [sp, #80]\n"
+    "    ldp x0, x1, [sp, #16]\n"
+    "    ldp x2, x3, [sp, #32]\n"
+    "    ldp x4, x5, [sp, #48]\n"
+    "    ldp x6, x7, [sp, #64]\n"
+    "    ldp x29, x30, [sp], #224\n"
+    "    br x16\n");
+
+#endif
 
 bool LoadLazyLibrary(CLazyLibrary& library, std::string& error)
 {

@@ -60,8 +60,42 @@ bool LoadLazyLibrary(CLazyLibrary& library, std::string& error);
     "vyr_lazy_slot_" #lib "_" #name ": .quad vyr_lazy_first_" #lib "_" #name "\n"                                      \
     ".popsection\n"
 
+#elif defined(__aarch64__) && defined(__ELF__)
+
+// x16 and x17 are the registers a call may lose to a veneer or the PLT, so
+// no caller keeps an argument in them: the thunk gets the library in x16
+// and the slot in x17. The stub and its thunk begin with the landing pad
+// that branch target identification asks of a function reached through a
+// pointer (a function table, the slot), a no-op where that is not enforced.
+// One instruction a line, as above: clang-format would break the lines
+// between an operand and its newline.
+// clang-format off
+#define VYR_LAZY_ASM_ENTRY(lib, name)                                                                                  \
+    ".globl " #name "\n"                                                                                               \
+    ".hidden " #name "\n"                                                                                              \
+    ".type " #name ", %function\n"                                                                                     \
+    ".balign 4\n" #name ":\n"                                                                                          \
+    "    hint #34\n"                                                                                                   \
+    "    adrp x16, vyr_lazy_slot_" #lib "_" #name "\n"                                                                 \
+    "    ldr x16, [x16, :lo12:vyr_lazy_slot_" #lib "_" #name "]\n"                                                     \
+    "    br x16\n"                                                                                                     \
+    "vyr_lazy_first_" #lib "_" #name ":\n"                                                                             \
+    "    hint #34\n"                                                                                                   \
+    "    adrp x17, vyr_lazy_slot_" #lib "_" #name "\n"                                                                 \
+    "    add x17, x17, :lo12:vyr_lazy_slot_" #lib "_" #name "\n"                                                       \
+    "    adrp x16, vyr_lazy_" #lib "\n"                                                                                \
+    "    add x16, x16, :lo12:vyr_lazy_" #lib "\n"                                                                      \
+    "    b vyr_lazy_resolve\n"                                                                                         \
+    ".pushsection .data.rel.local, \"aw\"\n"                                                                           \
+    ".balign 8\n"                                                                                                      \
+    ".globl vyr_lazy_slot_" #lib "_" #name "\n"                                                                        \
+    ".hidden vyr_lazy_slot_" #lib "_" #name "\n"                                                                       \
+    "vyr_lazy_slot_" #lib "_" #name ": .quad vyr_lazy_first_" #lib "_" #name "\n"                                      \
+    ".popsection\n"
+// clang-format on
+
 #else
-#error "the lazily opened libraries have stubs for x86-64 ELF only"
+#error "the lazily opened libraries have stubs for x86-64 and AArch64 ELF only"
 #endif
 
 #define VYR_LAZY_DECLARE_SLOT(lib, name) extern "C" void* vyr_lazy_slot_##lib##_##name;
