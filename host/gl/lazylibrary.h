@@ -42,8 +42,24 @@ bool LoadLazyLibrary(CLazyLibrary& library, std::string& error);
 //   LIST(VYR_LAZY_DECLARE_SLOT, lib)             declares the slots,
 //   asm(".text\n" LIST(VYR_LAZY_ASM_ENTRY, lib)) emits the stubs and thunks,
 //   { LIST(VYR_LAZY_SYMBOL, lib) }               lists them for the binding.
+
+// Each stub's slot, which first holds the address of its thunk: writable,
+// and hidden as the stub is.
+// clang-format off
+#define VYR_LAZY_ASM_SLOT(lib, name)                                                                                   \
+    ".pushsection .data.rel.local, \"aw\"\n"                                                                           \
+    ".balign 8\n"                                                                                                      \
+    ".globl vyr_lazy_slot_" #lib "_" #name "\n"                                                                        \
+    ".hidden vyr_lazy_slot_" #lib "_" #name "\n"                                                                       \
+    "vyr_lazy_slot_" #lib "_" #name ": .quad vyr_lazy_first_" #lib "_" #name "\n"                                      \
+    ".popsection\n"
+// clang-format on
+
 #if defined(__x86_64__) && defined(__ELF__)
 
+// One instruction a line: clang-format would break the lines between an
+// operand and its newline.
+// clang-format off
 #define VYR_LAZY_ASM_ENTRY(lib, name)                                                                                  \
     ".globl " #name "\n"                                                                                               \
     ".hidden " #name "\n"                                                                                              \
@@ -53,12 +69,8 @@ bool LoadLazyLibrary(CLazyLibrary& library, std::string& error);
     "    leaq vyr_lazy_slot_" #lib "_" #name "(%rip), %r11\n"                                                          \
     "    leaq vyr_lazy_" #lib "(%rip), %r10\n"                                                                         \
     "    jmp vyr_lazy_resolve\n"                                                                                       \
-    ".pushsection .data.rel.local, \"aw\"\n"                                                                           \
-    ".balign 8\n"                                                                                                      \
-    ".globl vyr_lazy_slot_" #lib "_" #name "\n"                                                                        \
-    ".hidden vyr_lazy_slot_" #lib "_" #name "\n"                                                                       \
-    "vyr_lazy_slot_" #lib "_" #name ": .quad vyr_lazy_first_" #lib "_" #name "\n"                                      \
-    ".popsection\n"
+    VYR_LAZY_ASM_SLOT(lib, name)
+// clang-format on
 
 #elif defined(__aarch64__) && defined(__ELF__)
 
@@ -67,8 +79,6 @@ bool LoadLazyLibrary(CLazyLibrary& library, std::string& error);
 // and the slot in x17. The stub and its thunk begin with the landing pad
 // that branch target identification asks of a function reached through a
 // pointer (a function table, the slot), a no-op where that is not enforced.
-// One instruction a line, as above: clang-format would break the lines
-// between an operand and its newline.
 // clang-format off
 #define VYR_LAZY_ASM_ENTRY(lib, name)                                                                                  \
     ".globl " #name "\n"                                                                                               \
@@ -86,12 +96,7 @@ bool LoadLazyLibrary(CLazyLibrary& library, std::string& error);
     "    adrp x16, vyr_lazy_" #lib "\n"                                                                                \
     "    add x16, x16, :lo12:vyr_lazy_" #lib "\n"                                                                      \
     "    b vyr_lazy_resolve\n"                                                                                         \
-    ".pushsection .data.rel.local, \"aw\"\n"                                                                           \
-    ".balign 8\n"                                                                                                      \
-    ".globl vyr_lazy_slot_" #lib "_" #name "\n"                                                                        \
-    ".hidden vyr_lazy_slot_" #lib "_" #name "\n"                                                                       \
-    "vyr_lazy_slot_" #lib "_" #name ": .quad vyr_lazy_first_" #lib "_" #name "\n"                                      \
-    ".popsection\n"
+    VYR_LAZY_ASM_SLOT(lib, name)
 // clang-format on
 
 #else
