@@ -12,7 +12,10 @@
 //   memory alone costs once the clients outgrow the caches;
 // - the touch-once floor of each shape: one pass over the same clients, on
 //   the same heap, that reads every descriptor once and fills every table,
-//   the least any resolution of the graph must do.
+//   the least any resolution of the graph must do;
+// - what the module system's rules alone cost any server: registration
+//   (the Register graphs) and the calls-once floor, the calls into the
+//   clients and the log lines that every resolution of the graph makes.
 // Resolutions also count the bytes the server holds per client afterwards.
 // The modules are copies of bench_chain_module.so, made in a temporary folder
 // when the program starts; the module is found next to this program.
@@ -86,13 +89,16 @@ enum EShape
 
 // What is timed: registration and a resolution that serves everything;
 // a resolution that leaves every client inactive and so unloads them all,
-// with their requirements on the stack; or Shutdown after a resolution
-// that left the host's own unmet requirements on the stack.
+// with their requirements on the stack; Shutdown after a resolution that
+// left the host's own unmet requirements on the stack; or registration
+// alone, the part of the first that every server pays before any search
+// (a slot kept by value in the server's list, with its file name).
 enum EPhase
 {
     PHASE_RESOLVE,
     PHASE_UNLOAD,
-    PHASE_SHUTDOWN
+    PHASE_SHUTDOWN,
+    PHASE_REGISTER
 };
 
 std::string Number(int i)
@@ -272,7 +278,7 @@ template <class Server> void BM_Graph(benchmark::State& state, EShape shape, EPh
         CGraph& graph = *pGraph;
         std::unique_ptr<Server> server = MakeServer((Server*)nullptr);
         bool resolved = false;
-        if (phase != PHASE_RESOLVE)
+        if (phase == PHASE_UNLOAD || phase == PHASE_SHUTDOWN)
             graph.Register(*server);
         if (phase == PHASE_SHUTDOWN)
             resolved = server->Resolve(graph.Host());
@@ -287,13 +293,17 @@ template <class Server> void BM_Graph(benchmark::State& state, EShape shape, EPh
         }
         else if (phase == PHASE_UNLOAD)
             resolved = server->Resolve(graph.Host());
-        else
+        else if (phase == PHASE_SHUTDOWN)
             server->Shutdown();
+        else
+            graph.Register(*server);
 
         state.PauseTiming();
-        if (phase == PHASE_RESOLVE)
+        if (phase == PHASE_RESOLVE || phase == PHASE_REGISTER)
             state.counters["bytes/client"] = (HeapInUse() - heapBefore) / n;
-        if (resolved != (phase == PHASE_RESOLVE))
+        if (phase == PHASE_REGISTER)
+            resolved = server->Resolve(graph.Host());
+        if (resolved != (phase == PHASE_RESOLVE || phase == PHASE_REGISTER))
             state.SkipWithError("the graph did not resolve as it should");
         if (phase != PHASE_SHUTDOWN)
         {
@@ -366,6 +376,47 @@ void BM_TouchOnce(benchmark::State& state, EShape shape)
             }
         });
         benchmark::DoNotOptimize(touched);
+        state.PauseTiming();
+        graph.reset();
+        state.ResumeTiming();
+    }
+    Set_Vnx_Printf(nullptr);
+    state.SetComplexityN(n);
+}
+
+// The calls-once floor of a shape: the calls every resolution of the graph
+// makes, whatever finds the providers, without the finding. Each client is
+// asked whether it is active before its requirements are met and once more
+// after (then OnActivate runs and the activation is logged); each
+// requirement's names are compared once with a provider's (its own, here),
+// its request is logged and it is filled. Registration (the Register
+// graphs) and this are what the module system's own rules cost a server.
+void BM_CallsOnce(benchmark::State& state, EShape shape)
+{
+    const int n = (int)state.range(0);
+    Set_Vnx_Printf(Discard);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::unique_ptr<CGraph> graph(new CGraph(shape, PHASE_RESOLVE, n));
+        state.ResumeTiming();
+        size_t matched = 0;
+        graph->EachClient([&matched](CBenchClient& client) {
+            client.CheckSetActive();
+            for (int i = 0; i < client.GetAPICount(); i++)
+            {
+                APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
+                if (pAPI->mType != VNX_REQUIRE)
+                    continue;
+                matched += CVonexServer::MatchAPI(pAPI, pAPI);
+                Vnx_Printf("RequestAPI '%s' '%s' from '%s' for API %p\n", pAPI->major_name, pAPI->minor_name,
+                           client.GetInfo(), static_cast<void*>(pAPI));
+                client.RequestAPI(pAPI);
+                pAPI->mbTableInitDone = true;
+            }
+            client.CheckSetActive();
+        });
+        benchmark::DoNotOptimize(matched);
         state.PauseTiming();
         graph.reset();
         state.ResumeTiming();
@@ -570,8 +621,8 @@ void BM_BareLoadLoop(benchmark::State& state)
 void RegisterGraphs()
 {
     const char* const shapes[] = {"Chain", "Fan", "Mixed"};
-    const char* const phases[] = {"Resolve", "Unload", "Shutdown"};
-    for (int phase = PHASE_RESOLVE; phase <= PHASE_SHUTDOWN; phase++)
+    const char* const phases[] = {"Resolve", "Unload", "Shutdown", "Register"};
+    for (int phase = PHASE_RESOLVE; phase <= PHASE_REGISTER; phase++)
     {
         for (int shape = SHAPE_CHAIN; shape <= SHAPE_MIXED; shape++)
         {
@@ -594,6 +645,11 @@ void RegisterGraphs()
     for (int shape = SHAPE_CHAIN; shape <= SHAPE_MIXED; shape++)
     {
         benchmark::RegisterBenchmark((std::string("TouchOnce") + shapes[shape]).c_str(), BM_TouchOnce, (EShape)shape)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Arg(100000)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("CallsOnce") + shapes[shape]).c_str(), BM_CallsOnce, (EShape)shape)
             ->Arg(1000)
             ->Arg(10000)
             ->Arg(100000)
