@@ -160,7 +160,7 @@ deb:
 # share/doc/vonex/html.
 .PHONY: docs
 docs:
-	scripts/install-deps docs
+	scripts/install-deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYR_DOCS=ON
 	cmake --build $(BUILD) --target docs
 	@echo "docs: the API reference is $(abspath $(BUILD))/docs/html/index.html"

@@ -1,14 +1,14 @@
 # The SDK's API reference: Doxygen over the installed headers, into
 # docs/html in the build folder, installed as share/doc/vonex/html. Made with
-# the build when Doxygen is there (scripts/install-deps docs or deb installs
-# it) and VYR_DOCS is on; `make docs` asks for it, and a warning fails it.
+# the build when Doxygen is there (scripts/install-deps installs it) and
+# VYR_DOCS is on; `make docs` asks for it, and a warning fails it.
 option(VYR_DOCS "Make the SDK's API reference with Doxygen" ON)
 if(NOT VYR_DOCS)
     return()
 endif()
 find_program(DOXYGEN_PROGRAM doxygen)
 if(NOT DOXYGEN_PROGRAM)
-    message(STATUS "doxygen not found: no API reference (scripts/install-deps docs installs it)")
+    message(STATUS "doxygen not found: no API reference (scripts/install-deps installs it)")
     return()
 endif()
 

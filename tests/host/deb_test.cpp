@@ -151,7 +151,7 @@ TEST_F(DebPackageTest, DocumentationFolderHoldsChangelogCopyrightAndReference)
     }
     struct stat st;
     EXPECT_EQ(0, stat(Installed("/usr/share/doc/vonex/html/index.html").c_str(), &st))
-        << "libvonex-dev has no API reference: build-debs found no doxygen (scripts/install-deps deb installs it)";
+        << "libvonex-dev has no API reference: build-debs found no doxygen (scripts/install-deps installs it)";
 }
 
 // Every example the -dev package ships builds with CMake from its unpacked

@@ -93,7 +93,7 @@ TEST_F(SdkTest, InstallsTheApiReference)
 {
     ASSERT_EQ(0, sInstall.status) << sInstall.err;
     if (!API_REFERENCE)
-        GTEST_SKIP() << "no API reference: the build found no doxygen (scripts/install-deps docs installs it)";
+        GTEST_SKIP() << "no API reference: the build found no doxygen (scripts/install-deps installs it)";
     std::string html = Prefix() + "/share/doc/vonex/html/";
     EXPECT_TRUE(Exists(html + "index.html"));
     const std::pair<const char*, const char*> entries[] = {
