@@ -272,6 +272,12 @@ struct CChosenPluginCase
     const char* listing;
 };
 
+// Names the case in test listings.
+void PrintTo(const CChosenPluginCase& c, std::ostream* os)
+{
+    *os << c.listed;
+}
+
 class ConfigurationChoosesPlugins : public testing::TestWithParam<CChosenPluginCase>
 {
 };

@@ -187,9 +187,16 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigBadFile,
 
 struct CTextCase
 {
+    const char* name;
     const char* content;
     const char* minor;
 };
+
+// Names the case in test listings.
+void PrintTo(const CTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ConfigText : public Config, public testing::WithParamInterface<CTextCase>
 {
@@ -204,13 +211,14 @@ TEST_P(ConfigText, IsTheElementsWholeText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ConfigText,
-                         testing::Values(CTextCase{"<!-- c -->vyrview", "vyrview"},
-                                         CTextCase{"vyr<!-- c -->view", "vyrview"},
-                                         CTextCase{"<![CDATA[ raw <text> ]]>", "raw <text>"},
-                                         CTextCase{" a<![CDATA[b]]><?pi x?>c<!---->d ", "abcd"},
-                                         CTextCase{"<b>bold</b>after", "after"},
-                                         CTextCase{"&amp;&#x41;&lt;", "&A<"},
-                                         CTextCase{"<!-- only a comment -->", ""}));
+                         testing::Values(CTextCase{"CommentBefore", "<!-- c -->vyrview", "vyrview"},
+                                         CTextCase{"CommentInside", "vyr<!-- c -->view", "vyrview"},
+                                         CTextCase{"CData", "<![CDATA[ raw <text> ]]>", "raw <text>"},
+                                         CTextCase{"MixedNodes", " a<![CDATA[b]]><?pi x?>c<!---->d ", "abcd"},
+                                         CTextCase{"ChildElement", "<b>bold</b>after", "after"},
+                                         CTextCase{"CharacterReferences", "&amp;&#x41;&lt;", "&A<"},
+                                         CTextCase{"OnlyAComment", "<!-- only a comment -->", ""}),
+                         [](const testing::TestParamInfo<CTextCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Config, AnEntityReferenceGivesItsDeclaredValue)
 {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,44 @@ std::string Refused(const std::string& path, const std::string& reason)
 
 const std::string PROVIDER = FixturePath("provider", "provider.so");
 
+// Where the module's last loadable segment ends in the file: what lies
+// beyond (section headers, symbols, debug information) the loader never maps.
+template <typename Ehdr, typename Phdr>
+size_t LoadedEnd(const std::string& bytes)
+{
+    Ehdr header;
+    memcpy(&header, bytes.data(), sizeof header);
+    size_t end = 0;
+    for (size_t i = 0; i < header.e_phnum; i++)
+    {
+        Phdr segment;
+        memcpy(&segment, bytes.data() + header.e_phoff + i * sizeof segment, sizeof segment);
+        if (segment.p_type == PT_LOAD)
+            end = std::max(end, (size_t)(segment.p_offset + segment.p_filesz));
+    }
+    return end;
+}
+
+size_t LoadedEnd(const std::string& bytes)
+{
+    if (bytes[EI_CLASS] == ELFCLASS32)
+        return LoadedEnd<Elf32_Ehdr, Elf32_Phdr>(bytes);
+    return LoadedEnd<Elf64_Ehdr, Elf64_Phdr>(bytes);
+}
+
 struct CTruncation
 {
-    size_t length;
+    const char* name;
+    // The bytes kept; when negative, that many short of the loaded end.
+    long length;
     const char* reason;
 };
+
+// Names the case in test listings.
+void PrintTo(const CTruncation& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TruncatedModule : public ServerTest, public testing::WithParamInterface<CTruncation>
 {
@@ -41,21 +75,21 @@ TEST_P(TruncatedModule, IsRefusedBeforeTheLoaderMapsIt)
 {
     CTempDir dir;
     std::string bytes = ReadFile(PROVIDER);
-    ASSERT_GT(bytes.size(), GetParam().length);
-    std::string path = dir.Write("cut.so", bytes.substr(0, GetParam().length));
+    size_t length = GetParam().length < 0 ? LoadedEnd(bytes) + GetParam().length : (size_t)GetParam().length;
+    ASSERT_GT(bytes.size(), length);
+    std::string path = dir.Write("cut.so", bytes.substr(0, length));
     Load(path);
     EXPECT_EQ(TakeLog(), Refused(path, GetParam().reason));
     EXPECT_FALSE(IsLoaded(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(ModuleFile, TruncatedModule,
-                         testing::Values(CTruncation{64, "truncated: program headers past the end of the file"},
-                                         CTruncation{1024, "truncated: segment past the end of the file"},
-                                         CTruncation{4096, "truncated: segment past the end of the file"},
-                                         CTruncation{20000, "truncated: segment past the end of the file"}),
-                         [](const testing::TestParamInfo<CTruncation>& info) {
-                             return std::to_string(info.param.length) + "Bytes";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ModuleFile, TruncatedModule,
+    testing::Values(CTruncation{"64Bytes", 64, "truncated: program headers past the end of the file"},
+                    CTruncation{"1024Bytes", 1024, "truncated: segment past the end of the file"},
+                    CTruncation{"4096Bytes", 4096, "truncated: segment past the end of the file"},
+                    CTruncation{"OneByteShortOfTheLoadedEnd", -1, "truncated: segment past the end of the file"}),
+    [](const testing::TestParamInfo<CTruncation>& info) { return std::string(info.param.name); });
 
 using ModuleFile = ServerTest;
 
