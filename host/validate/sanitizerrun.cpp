@@ -48,7 +48,9 @@ std::string BaseName(const std::string& path)
 
 // "    #1 0x7f in Overflow() /src/defect_plugin.cpp:250 @@/tmp/x/defect.so"
 // as "Overflow() (defect_plugin.cpp:250)" when its module is module's file
-// (loaded through a link of the same name, or the file itself).
+// (loaded through a link of the same name, or the file itself). A module
+// built without line tables gives "<null>" for the source: the function
+// stands alone then.
 bool FrameIn(const std::string& line, const std::string& module, std::string& frame)
 {
     size_t mark = line.rfind(MODULE_MARK);
@@ -59,6 +61,8 @@ bool FrameIn(const std::string& line, const std::string& module, std::string& fr
     size_t space = text.rfind(' ');
     if (space == std::string::npos)
         frame = text;
+    else if (text.compare(space + 1, std::string::npos, "<null>") == 0)
+        frame = text.substr(0, space);
     else
         frame = text.substr(0, space) + " (" + BaseName(text.substr(space + 1)) + ")";
     return true;

@@ -608,28 +608,53 @@ std::string AsanRuntime()
     return path.find('/') != std::string::npos ? path : "";
 }
 
-TEST(ValidateRunner, SanitizeFailsAMemoryErrorNamingThePluginsFrameAndKeepsTheReport)
+struct CSanitizedCase
+{
+    const char* fixture;
+    // How the plugin's first frame is named.
+    const char* frame;
+};
+
+// Names the case in test listings.
+void PrintTo(const CSanitizedCase& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
+
+class SanitizedPlugin : public testing::TestWithParam<CSanitizedCase>
+{
+};
+
+TEST_P(SanitizedPlugin, FailsAMemoryErrorNamingThePluginsFrameAndKeepsTheReport)
 {
     if (AsanRuntime().empty())
         GTEST_SKIP() << "the toolchain has no AddressSanitizer runtime";
     CTempDir dir;
+    std::string fixture = GetParam().fixture;
     CProcessResult result = RunVekhost({"validate", "--timeout", CheckTimeout(10), "--sanitize", "--include",
-                                        "^commands\\.dispatch$", Fixture("heap_overflow")},
+                                        "^commands\\.dispatch$", Fixture(fixture)},
                                        "", dir.Path());
     EXPECT_EQ(1, result.status) << result.err;
     std::vector<CLine> lines = CheckLines(result.out);
     ASSERT_EQ(1u, lines.size()) << result.out;
     EXPECT_EQ("FAIL", lines[0].status);
     EXPECT_THAT(lines[0].message,
-                testing::MatchesRegex(
-                    "AddressSanitizer: heap-buffer-overflow in Overflow \\(defect_plugin\\.cpp:[0-9]+\\), "
-                    "in command 'Overflow\\.\\.\\.': the whole report is in "
-                    "heap_overflow\\.commands\\.dispatch\\.asan\\.txt"));
-    std::ifstream report(dir.Path() + "/heap_overflow.commands.dispatch.asan.txt");
+                testing::MatchesRegex(std::string("AddressSanitizer: heap-buffer-overflow in ") + GetParam().frame +
+                                      ", in command 'Overflow\\.\\.\\.': the whole report is in " + fixture +
+                                      "\\.commands\\.dispatch\\.asan\\.txt"));
+    std::ifstream report(dir.Path() + "/" + fixture + ".commands.dispatch.asan.txt");
     std::stringstream text;
     text << report.rdbuf();
     EXPECT_THAT(text.str(), testing::HasSubstr("ERROR: AddressSanitizer: heap-buffer-overflow"));
 }
+
+// With line tables the frame gives its file and line; without, its
+// function alone.
+INSTANTIATE_TEST_SUITE_P(
+    ValidateRunner, SanitizedPlugin,
+    testing::Values(CSanitizedCase{"heap_overflow", "Overflow \\(defect_plugin\\.cpp:[0-9]+\\)"},
+                    CSanitizedCase{"heap_overflow_no_lines", "\\(anonymous namespace\\)::Overflow\\(char const\\*\\)"}),
+    [](const testing::TestParamInfo<CSanitizedCase>& info) { return std::string(info.param.fixture); });
 
 TEST(ValidateRunner, TheReplayCommandLineRepeatsTheFailingSequence)
 {
