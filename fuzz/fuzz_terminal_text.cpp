@@ -51,11 +51,26 @@ void open_terminal()
         fuzz_fail("cannot write to the pseudo-terminal");
 }
 
+// Writes the end mark. Like the text, it may have to wait for room on a busy
+// machine, where libFuzzer's timer signal can break the wait or cut the
+// write short: what is left is written again.
+void mark_end()
+{
+    for (size_t done = 0; done < END_MARK.size();)
+    {
+        ssize_t n = write(g_follower, END_MARK.data() + done, END_MARK.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fuzz_fail("cannot mark the end of the text");
+        done += (size_t)n;
+    }
+}
+
 // What the terminal was shown of the text just written, up to the end mark.
 std::string read_terminal()
 {
-    if (write(g_follower, END_MARK.data(), END_MARK.size()) != (ssize_t)END_MARK.size())
-        fuzz_fail("cannot mark the end of the text");
+    mark_end();
     std::string shown;
     char chunk[4096];
     while (shown.size() < END_MARK.size() || shown.compare(shown.size() - END_MARK.size(), END_MARK.size(), END_MARK) != 0)
