@@ -352,10 +352,12 @@ void BM_SlotWalk(benchmark::State& state)
     state.SetComplexityN(n);
 }
 
-// The touch-once floor of a shape: each client's descriptors read once (the
-// type, the names' first bytes and the size, as a search compares them) and
-// each requirement's table filled, in the order the clients were made.
-void BM_TouchOnce(benchmark::State& state, EShape shape)
+// One pass of pass over every client of a fresh graph of the shape, the host
+// first, in the order the clients were made; the graph is made and freed
+// outside the timing, and what the pass gives back is kept from the
+// optimiser.
+template <class Pass>
+void RunFloor(benchmark::State& state, EShape shape, Pass pass)
 {
     const int n = (int)state.range(0);
     Set_Vnx_Printf(Discard);
@@ -364,24 +366,34 @@ void BM_TouchOnce(benchmark::State& state, EShape shape)
         state.PauseTiming();
         std::unique_ptr<CGraph> graph(new CGraph(shape, PHASE_RESOLVE, n));
         state.ResumeTiming();
-        size_t touched = 0;
-        graph->EachClient([&touched](CBenchClient& client) {
-            for (int i = 0; i < client.GetAPICount(); i++)
-            {
-                APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
-                touched += (size_t)pAPI->mType + (unsigned char)pAPI->major_name[0] +
-                           (unsigned char)pAPI->minor_name[0] + (size_t)pAPI->mSize;
-                if (pAPI->mType == VNX_REQUIRE)
-                    client.RequestAPI(pAPI);
-            }
-        });
-        benchmark::DoNotOptimize(touched);
+        size_t result = 0;
+        graph->EachClient([&result, &pass](CBenchClient& client) { result += pass(client); });
+        benchmark::DoNotOptimize(result);
         state.PauseTiming();
         graph.reset();
         state.ResumeTiming();
     }
     Set_Vnx_Printf(nullptr);
     state.SetComplexityN(n);
+}
+
+// The touch-once floor of a shape: each client's descriptors read once (the
+// type, the names' first bytes and the size, as a search compares them) and
+// each requirement's table filled.
+void BM_TouchOnce(benchmark::State& state, EShape shape)
+{
+    RunFloor(state, shape, [](CBenchClient& client) {
+        size_t touched = 0;
+        for (int i = 0; i < client.GetAPICount(); i++)
+        {
+            APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
+            touched += (size_t)pAPI->mType + (unsigned char)pAPI->major_name[0] + (unsigned char)pAPI->minor_name[0] +
+                       (size_t)pAPI->mSize;
+            if (pAPI->mType == VNX_REQUIRE)
+                client.RequestAPI(pAPI);
+        }
+        return touched;
+    });
 }
 
 // The calls-once floor of a shape: the calls every resolution of the graph
@@ -393,36 +405,23 @@ void BM_TouchOnce(benchmark::State& state, EShape shape)
 // graphs) and this are what the module system's own rules cost a server.
 void BM_CallsOnce(benchmark::State& state, EShape shape)
 {
-    const int n = (int)state.range(0);
-    Set_Vnx_Printf(Discard);
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        std::unique_ptr<CGraph> graph(new CGraph(shape, PHASE_RESOLVE, n));
-        state.ResumeTiming();
+    RunFloor(state, shape, [](CBenchClient& client) {
         size_t matched = 0;
-        graph->EachClient([&matched](CBenchClient& client) {
-            client.CheckSetActive();
-            for (int i = 0; i < client.GetAPICount(); i++)
-            {
-                APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
-                if (pAPI->mType != VNX_REQUIRE)
-                    continue;
-                matched += CVonexServer::MatchAPI(pAPI, pAPI);
-                Vnx_Printf("RequestAPI '%s' '%s' from '%s' for API %p\n", pAPI->major_name, pAPI->minor_name,
-                           client.GetInfo(), static_cast<void*>(pAPI));
-                client.RequestAPI(pAPI);
-                pAPI->mbTableInitDone = true;
-            }
-            client.CheckSetActive();
-        });
-        benchmark::DoNotOptimize(matched);
-        state.PauseTiming();
-        graph.reset();
-        state.ResumeTiming();
-    }
-    Set_Vnx_Printf(nullptr);
-    state.SetComplexityN(n);
+        client.CheckSetActive();
+        for (int i = 0; i < client.GetAPICount(); i++)
+        {
+            APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
+            if (pAPI->mType != VNX_REQUIRE)
+                continue;
+            matched += CVonexServer::MatchAPI(pAPI, pAPI);
+            Vnx_Printf("RequestAPI '%s' '%s' from '%s' for API %p\n", pAPI->major_name, pAPI->minor_name,
+                       client.GetInfo(), static_cast<void*>(pAPI));
+            client.RequestAPI(pAPI);
+            pAPI->mbTableInitDone = true;
+        }
+        client.CheckSetActive();
+        return matched;
+    });
 }
 
 // Copies of the chain module in a temporary folder per chain length.
