@@ -100,7 +100,7 @@ bool CVonexClientVyrview::RequestAPI(APIDescriptor_t* pAPI)
 
 const char* CVonexClientVyrview::GetInfo()
 {
-    return "velotrace viewer plugin built " __DATE__ " " VONEX_VERSION_STRING;
+    return "velotrace viewer plugin built " __DATE__ " " VONEX_CLIENT_INFO_VERSION;
 }
 
 const char* CVonexClientVyrview::GetName()

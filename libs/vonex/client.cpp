@@ -11,7 +11,7 @@ CVonexClient::~CVonexClient()
 
 const char* CVonexClient::GetInfo()
 {
-    return "CVonexClient built " __DATE__ " " VONEX_VERSION_STRING;
+    return "CVonexClient built " __DATE__ " " VONEX_CLIENT_INFO_VERSION;
 }
 
 const char* CVonexClient::GetName()

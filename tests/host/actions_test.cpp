@@ -165,7 +165,7 @@ TEST(ModulesAction, ListsTheClientsAndThePlugins)
     EXPECT_THAT(lines,
                 testing::ElementsAre("vekhost headless editor host 1.5.0",
                                      testing::MatchesRegex("velotrace viewer plugin built [A-Z][a-z][a-z] [ 0-9]?[0-9] "
-                                                           "[0-9][0-9][0-9][0-9] 1\\.5\\.0"),
+                                                           "[0-9][0-9][0-9][0-9] 1\\.4\\.0"),
                                      "plugin 'vyrview': velotrace veiwer plugin"));
     EXPECT_EQ(0, result.status);
 }

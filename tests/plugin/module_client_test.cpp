@@ -88,7 +88,7 @@ protected:
 TEST_F(PluginModuleClient, NamesItself)
 {
     EXPECT_STREQ(g_VonexClient.GetName(), "vyrview");
-    std::regex info("velotrace viewer plugin built [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4} 1\\.5\\.0");
+    std::regex info("velotrace viewer plugin built [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{4} 1\\.4\\.0");
     EXPECT_TRUE(std::regex_match(g_VonexClient.GetInfo(), info)) << g_VonexClient.GetInfo();
     EXPECT_FALSE(g_VonexClient.IsActive());
 }

@@ -27,7 +27,7 @@ TEST_F(Client, BaseDescribesItselfWithBuildDateAndVersion)
     BaseClient client;
     EXPECT_THAT(client.GetInfo(), testing::MatchesRegex("CVonexClient built "
                                                         "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-                                                        "[ 1-3][0-9] [0-9]{4} 1\\.5\\.0"));
+                                                        "[ 1-3][0-9] [0-9]{4} 1\\.4\\.0"));
     EXPECT_STREQ(client.GetName(), "");
     EXPECT_TRUE(client.OnActivate());
     EXPECT_FALSE(client.IsActive());

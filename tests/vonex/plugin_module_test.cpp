@@ -21,7 +21,7 @@ namespace
 {
 
 const std::string kModule = std::string(VYRVIEW_MODULE_DIR) + VYRVIEW_MODULE_NAME;
-const char kInfo[] = "velotrace viewer plugin built <date> 1.5.0";
+const char kInfo[] = "velotrace viewer plugin built <date> 1.4.0";
 const std::string kDump = "vyrview: vyr info\n"
                           "vyrview: size=164 headersize=84 nodesize=20 v3hack=yes\n"
                           "vyrview: version=3 mapname='cairn' gravity=700 pmove_fixed=1 pmove_msec=8 "
