@@ -23,8 +23,9 @@
     X(lib, SDL_GetError) \
     X(lib, SDL_GetMouseState) \
     X(lib, SDL_GetRenderDrawColor) \
+    X(lib, SDL_GetRendererOutputSize) \
     X(lib, SDL_GetTicks) \
-    X(lib, SDL_GetWindowSize) \
+    X(lib, SDL_GetWindowWMInfo) \
     X(lib, SDL_Init) \
     X(lib, SDL_LockTexture) \
     X(lib, SDL_PollEvent) \
@@ -56,8 +57,11 @@
     X(lib, SDL_vsnprintf)
 
 // Xlib, which SDL opens for itself: the handlers that report a lost display,
-// and the window's reading of a dropped selection.
+// the window's reading of a dropped selection and its word that a frame is
+// shown.
 #define VYR_X11_FUNCTIONS(X, lib) \
+    X(lib, XChangeProperty) \
+    X(lib, XFlush) \
     X(lib, XFree) \
     X(lib, XGetWindowProperty) \
     X(lib, XInternAtom) \

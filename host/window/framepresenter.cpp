@@ -46,9 +46,15 @@ bool CFramePresenter::Upload(const unsigned char* rgba, int width, int height, s
     return true;
 }
 
+void CFramePresenter::OutputSize(int& width, int& height) const
+{
+    if (SDL_GetRendererOutputSize(mpRenderer, &width, &height) != 0)
+        width = height = 0;
+}
+
 void CFramePresenter::DrawBar(int y, const char* text)
 {
-    SDL_Rect bar = {0, y, mWidth, LINE_HEIGHT + 2};
+    SDL_Rect bar = {0, y, mOutputWidth, LINE_HEIGHT + 2};
     SDL_SetRenderDrawColor(mpRenderer, 0, 0, 0, 190);
     SDL_RenderFillRect(mpRenderer, &bar);
     SDL_SetRenderDrawColor(mpRenderer, 230, 230, 230, 255);
@@ -57,12 +63,12 @@ void CFramePresenter::DrawBar(int y, const char* text)
 
 void CFramePresenter::DrawTimeline(int y, float at)
 {
-    SDL_Rect bar = {0, y, mWidth, TIMELINE_HEIGHT};
+    SDL_Rect bar = {0, y, mOutputWidth, TIMELINE_HEIGHT};
     SDL_SetRenderDrawColor(mpRenderer, 0, 0, 0, 150);
     SDL_RenderFillRect(mpRenderer, &bar);
     SDL_SetRenderDrawColor(mpRenderer, 90, 90, 100, 255);
-    SDL_RenderDrawLine(mpRenderer, 4, y + TIMELINE_HEIGHT / 2, mWidth - 5, y + TIMELINE_HEIGHT / 2);
-    SDL_Rect tick = {4 + (int)(at * (mWidth - 9)) - 2, y + 1, 5, TIMELINE_HEIGHT - 2};
+    SDL_RenderDrawLine(mpRenderer, 4, y + TIMELINE_HEIGHT / 2, mOutputWidth - 5, y + TIMELINE_HEIGHT / 2);
+    SDL_Rect tick = {4 + (int)(at * (mOutputWidth - 9)) - 2, y + 1, 5, TIMELINE_HEIGHT - 2};
     SDL_SetRenderDrawColor(mpRenderer, 50, 230, 255, 255);
     SDL_RenderFillRect(mpRenderer, &tick);
 }
@@ -113,13 +119,17 @@ void CFramePresenter::DrawMenu(const CCommandMenu& menu)
 
 void CFramePresenter::Present(const COverlay& overlay)
 {
+    // The text is laid out for the drawable, not for the frame: until a new
+    // size has settled the frame is stretched to it, and the status line
+    // stays on the window's bottom rows meanwhile.
+    OutputSize(mOutputWidth, mOutputHeight);
     SDL_SetRenderDrawBlendMode(mpRenderer, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(mpRenderer, mpTexture, nullptr, nullptr);
     SDL_SetRenderDrawBlendMode(mpRenderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(mpRenderer, 255, 220, 120, 255);
     for (int i = 0; i < overlay.labelCount; i++)
         SDLTest_DrawString(mpRenderer, overlay.labels[i].x, overlay.labels[i].y, overlay.labels[i].text);
-    int bottom = mHeight - LINE_HEIGHT - 2;
+    int bottom = mOutputHeight - LINE_HEIGHT - 2;
     DrawBar(bottom, overlay.status);
     if (overlay.timeline >= 0)
     {

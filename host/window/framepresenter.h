@@ -52,8 +52,12 @@ public:
 
     // Takes a frame of RGBA pixels, the bottom row first; false with a reason.
     bool Upload(const unsigned char* rgba, int width, int height, std::string& error);
-    // Draws the last frame and the overlay, and shows them.
+    // Draws the last frame and the overlay, laid out for the window's
+    // drawable as it is now, and shows them.
     void Present(const COverlay& overlay);
+    // The size of the window's drawable now, which may differ from the size
+    // the window asked for or was last told.
+    void OutputSize(int& width, int& height) const;
 
 private:
     void DrawMenu(const CCommandMenu& menu);
@@ -65,6 +69,8 @@ private:
     SDL_Texture* mpTexture = nullptr;
     int mWidth = 0;
     int mHeight = 0;
+    int mOutputWidth = 0;
+    int mOutputHeight = 0;
 };
 
 #endif

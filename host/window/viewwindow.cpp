@@ -20,6 +20,7 @@
 #include "commandmenu.h"
 #include "droppeduris.h"
 #include "filewatch.h"
+#include "frameack.h"
 #include "framepresenter.h"
 #include "gl/pngwriter.h"
 #include "modulereload.h"
@@ -130,6 +131,7 @@ private:
     void HandleDrop(const SDL_Event& event);
     void CheckDropList(const SDL_SysWMmsg& message);
     bool WaitEvent(SDL_Event& event);
+    bool FrameFitsDrawable() const;
     void ApplyResize();
     void RunCommand(const std::string& command);
     void LoadFile(const std::string& path);
@@ -159,6 +161,7 @@ private:
     SDL_Window* mpWindow = nullptr;
     SDL_Renderer* mpRenderer = nullptr;
     CFramePresenter* mpPresenter = nullptr;
+    CFrameAck mAck;
     COverlay mOverlay;
     char mStatus[512] = "";
     std::string mFile;
@@ -172,8 +175,9 @@ private:
     int mDrops = 0;
     // Paths SDL will hand over for dropped URIs that were refused.
     std::vector<std::string> mRefusedDrops;
-    int mPendingWidth = 0;
-    int mPendingHeight = 0;
+    // A size change is settling until mResizeDue; the frame then takes the
+    // drawable's size.
+    bool mbResizePending = false;
     Uint32 mResizeDue = 0;
     double mFrameMs = 0;
     bool mbHelp = false;
@@ -217,6 +221,10 @@ bool CViewWindow::Open(std::string& error)
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A click that gives the window the focus acts as well: SDL would
+    // otherwise drop a click that comes within a few milliseconds of the
+    // focus, so that what it does would depend on how fast it came.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Installed before SDL starts: SDL keeps the handler it finds, chains to
     // it and puts it back when it closes its connections, which is when
     // that error arrives.
@@ -242,6 +250,7 @@ bool CViewWindow::Open(std::string& error)
         return false;
     }
     mpPresenter = new CFramePresenter(mpRenderer);
+    mAck.Attach(mpWindow);
     g_FileDialog.SetAsker(Ask);
     SetFile(LoadedByActions(mOptions));
     return mViews.Ready(error);
@@ -376,7 +385,7 @@ void CViewWindow::ComposeOverlay()
     if (current == VIEW_3D && mViews.View(VIEW_3D).preset != VIEW_3D)
         head += std::string(" from ") + ViewDef(mViews.View(VIEW_3D).preset).side;
     int width = 0, height = 0;
-    SDL_GetWindowSize(mpWindow, &width, &height);
+    mpPresenter->OutputSize(width, height);
     std::string status = FitStatus(head, StatusMiddle(), StatusTail(), (size_t)std::max(0, width - 8) / 8);
     snprintf(mStatus, sizeof mStatus, "%s", status.c_str());
     mOverlay.status = mStatus;
@@ -394,6 +403,15 @@ void CViewWindow::Present()
     ComposeOverlay();
     mpPresenter->Present(mOverlay);
     mbOverlayDirty = false;
+    if (mAck.Pending() && !mbResizePending && FrameFitsDrawable())
+        mAck.Shown(mViews.Width(), mViews.Height());
+}
+
+bool CViewWindow::FrameFitsDrawable() const
+{
+    int width = 0, height = 0;
+    mpPresenter->OutputSize(width, height);
+    return width == mViews.Width() && height == mViews.Height();
 }
 
 void CViewWindow::RunCommand(const std::string& command)
@@ -474,6 +492,8 @@ bool CViewWindow::AskInWindow(const char* title, const char* types, std::string&
                 chosen = mPrompt.Text();
                 answered = done = true;
             }
+            else if (event.type == SDL_SYSWMEVENT)
+                mAck.Note(*event.syswm.msg);
             mModules.Note(event);
             if (event.type == SDL_KEYDOWN)
                 mSwallowText.clear();
@@ -719,7 +739,10 @@ void CViewWindow::Handle(const SDL_Event& event)
         break;
     }
     case SDL_SYSWMEVENT:
-        CheckDropList(*event.syswm.msg);
+        if (mAck.Note(*event.syswm.msg))
+            mbOverlayDirty = true;
+        else
+            CheckDropList(*event.syswm.msg);
         break;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
@@ -740,16 +763,20 @@ void CViewWindow::HandleWindowEvent(const SDL_WindowEvent& event)
     mbOverlayDirty = true;
     if (event.event != SDL_WINDOWEVENT_SIZE_CHANGED)
         return;
-    mPendingWidth = event.data1;
-    mPendingHeight = event.data2;
+    mbResizePending = true;
     mResizeDue = SDL_GetTicks() + RESIZE_SETTLE_MS;
 }
 
 void CViewWindow::ApplyResize()
 {
+    // The size to draw at is the drawable's own: the window may have been
+    // given another size than the one it was told of, or asked for.
+    mbResizePending = false;
+    int width = 0, height = 0;
+    mpPresenter->OutputSize(width, height);
+    width = std::max(1, std::min(width, 16384));
+    height = std::max(1, std::min(height, 16384));
     std::string error;
-    int width = std::max(1, std::min(mPendingWidth, 16384)), height = std::max(1, std::min(mPendingHeight, 16384));
-    mPendingWidth = mPendingHeight = 0;
     if (!mViews.Resize(width, height, error))
     {
         PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
@@ -816,7 +843,7 @@ void CViewWindow::CheckDropList(const SDL_SysWMmsg& message)
 
 bool CViewWindow::WaitEvent(SDL_Event& event)
 {
-    if (mPendingWidth == 0)
+    if (!mbResizePending)
         return SDL_WaitEvent(&event) != 0;
     for (;;)
     {
@@ -837,6 +864,8 @@ bool CViewWindow::Run(std::string& error)
 {
     while (!mbQuit)
     {
+        if (!mbResizePending && !FrameFitsDrawable())
+            ApplyResize();
         if (mbFrameDirty)
         {
             if (!Draw(error))

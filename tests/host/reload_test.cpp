@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include "bgprocess.h"
-#include "monotonic.h"
 #include "read_file.h"
 #include "redpixels.h"
 #include "vekhost_run.h"
@@ -87,26 +86,6 @@ protected:
         return StartWindow(argv);
     }
 
-    // The picture once done holds and it has stopped changing; the last one
-    // taken when the (scaled) time is up.
-    template <typename F>
-    CImage WaitForPicture(F done)
-    {
-        CImage image, last;
-        for (long deadline = DeadlineMs(20000); NowMs() < deadline;)
-        {
-            if (s_pServer->Capture(mWindow, image) && done(image) && image.rgb == last.rgb)
-                break;
-            last = image;
-            usleep(100000);
-        }
-        return image;
-    }
-    CImage WaitForColour(EColour colour)
-    {
-        return WaitForPicture([colour](const CImage& now) { return BoxOf(now, colour).count > 1000; });
-    }
-
     std::string mModule;
 };
 
@@ -133,22 +112,21 @@ TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndFailedBuildsSayWhy)
     InstallBuild("red");
     CBackgroundProcess& vekhost = Start({"--reload", "-m", mModule, "command", "Shout"});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
-    CColourBox framed = BoxOf(WaitForColour(RED), RED);
+    CColourBox framed = BoxOf(Frame(), RED);
     ASSERT_GT(framed.count, 1000u);
     EXPECT_TRUE(vekhost.WaitForOutput("colour: Shout\n")) << vekhost.Out();
 
     // Steered away from the framing, the camera must stay where it was put.
     Keys({"Left", "minus", "minus"});
-    CImage steered = WaitForPicture(
-        [&](const CImage& now) { return BoxOf(now, RED).count > 500 && BoxOf(now, RED).count < framed.count / 2; });
-    CColourBox red = BoxOf(steered, RED);
+    CColourBox red = BoxOf(Frame(), RED);
+    ASSERT_GT(red.count, 500u);
     ASSERT_LT(red.count, framed.count / 2) << "the camera did not move";
 
     InstallBuild("green");
     ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
     // The actions ran again.
     EXPECT_TRUE(vekhost.WaitForOutput("colour: Shout\n")) << vekhost.Out();
-    CImage rebuilt = WaitForColour(GREEN);
+    CImage rebuilt = Frame();
     CColourBox green = BoxOf(rebuilt, GREEN);
     EXPECT_EQ(0u, BoxOf(rebuilt, RED).count);
     ExpectSameBox(red, green);
@@ -177,15 +155,14 @@ TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndFailedBuildsSayWhy)
                                          "files tried: " +
                                          mModule + "\n"))
             << vekhost.Err();
-        CImage empty = WaitForPicture([](const CImage& now) { return BoxOf(now, GREEN).count == 0; });
-        EXPECT_EQ(0u, BoxOf(empty, GREEN).count);
+        EXPECT_EQ(0u, BoxOf(Frame(), GREEN).count);
         EXPECT_EQ("vekhost view - colour", s_pServer->Title(mWindow));
     }
 
     // The next good build is loaded.
     InstallBuild("red");
     ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
-    ExpectSameBox(red, BoxOf(WaitForColour(RED), RED));
+    ExpectSameBox(red, BoxOf(Frame(), RED));
 
     Keys({"q"});
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
@@ -212,7 +189,7 @@ TEST_P(PinnedModuleTest, CtrlRReloadsAndSaysOnceWhyTheModuleStaysMapped)
     InstallBuild(GetParam().build);
     CBackgroundProcess& vekhost = Start({"-m", mModule, "command", "Shout"});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
-    WaitForColour(RED);
+    EXPECT_GT(BoxOf(Frame(), RED).count, 1000u);
     for (int i = 0; i < 2; i++)
     {
         Keys({"ctrl+r"});
@@ -273,14 +250,14 @@ TEST_F(ReloadTest, CompareKeepsItsLayersAcrossAReload)
     auto layers = [](const CImage& image) {
         return std::make_pair(FindColor(image, 64, 153, 255).count, FindColor(image, 255, 166, 38).count);
     };
-    CImage before = WaitForPicture([&](const CImage& now) { return layers(now).first > 50; });
+    CImage before = Frame();
     ASSERT_GT(layers(before).first, 50u);
     EXPECT_EQ(0u, layers(before).second);
 
     Keys({"ctrl+r"});
     ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
     ASSERT_TRUE(vekhost.WaitForOutput("vyrview: filename " + second + "\n")) << vekhost.Out();
-    CImage after = WaitForPicture([&](const CImage& now) { return layers(now).first > 50; });
+    CImage after = Frame();
     EXPECT_GT(layers(after).first, 50u);
     EXPECT_EQ(0u, layers(after).second);
 

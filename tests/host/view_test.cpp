@@ -65,42 +65,6 @@ protected:
         return *mpVekhost;
     }
 
-    // Captures the window until the picture satisfies done (or differs from
-    // before, when given), or a few seconds have passed.
-    template <typename F>
-    CImage WaitForPicture(F done)
-    {
-        CImage image;
-        for (int i = 0; i < 200; i++)
-        {
-            if (s_pServer->Capture(mWindow, image) && done(image))
-                break;
-            usleep(50000);
-        }
-        return image;
-    }
-    // The picture once it has stopped changing, starting from last.
-    CImage WaitForStable(CImage last)
-    {
-        for (;;)
-        {
-            usleep(150000);
-            CImage now;
-            if (!s_pServer->Capture(mWindow, now) || now.rgb == last.rgb)
-                return last;
-            last = now;
-        }
-    }
-    // The picture once it differs from before and has stopped changing.
-    CImage WaitForChange(const CImage& before)
-    {
-        return WaitForStable(WaitForPicture([&](const CImage& now) { return now.rgb != before.rgb; }));
-    }
-    CImage WaitForRed()
-    {
-        return WaitForPicture([](const CImage& now) { return !WindowRed(now, 0, 0, WIDTH, HEIGHT).at.empty(); });
-    }
-
     std::string Id() const { return std::to_string(mWindow); }
 };
 
@@ -133,7 +97,7 @@ TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
     EXPECT_EQ("vekhost view - vyrview - helix.vyr_3.dat", s_pServer->Title(mWindow));
 
     // The window's 3D view is the picture -o renders: the same camera.
-    CImage framed = WaitForStable(WaitForRed());
+    CImage framed = Frame();
     CRedPixels red = WindowRed(framed, 0, 0, WIDTH, HEIGHT);
     ASSERT_GT(red.at.size(), 500u);
     size_t matching = 0;
@@ -151,15 +115,9 @@ TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
     // Dragging down turns the camera about the scene's centre to look from
     // higher: the helix stays in the middle of the view (a pan would move it
     // by the drag, a fifth of the height) but its turns are seen anew.
-    // On a loaded machine the window may still be settling when the first
-    // drag arrives: a drag that changed nothing is made again.
-    CImage orbited = framed;
-    for (int attempt = 0; attempt < 3 && orbited.rgb == framed.rgb; attempt++)
-    {
-        ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), "320", "200", "mousedown", "1", "mousemove", "--window",
-                             Id(), "320", "260", "mousemove", "--window", Id(), "320", "300", "mouseup", "1"}));
-        orbited = WaitForChange(framed);
-    }
+    ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), "320", "200", "mousedown", "1", "mousemove", "--window", Id(),
+                         "320", "260", "mousemove", "--window", Id(), "320", "300", "mouseup", "1"}));
+    CImage orbited = Frame();
     CRedPixels turned = WindowRed(orbited, 0, 0, WIDTH, HEIGHT);
     ASSERT_GT(turned.at.size(), 500u);
     EXPECT_NEAR((turned.minX + turned.maxX) / 2.0, (red.minX + red.maxX) / 2.0, WIDTH / 20.0);
@@ -187,14 +145,13 @@ TEST_F(ViewTest, TopViewIsARingAndTabShowsFourPanes)
 {
     CBackgroundProcess& vekhost = Start({"-q", "-m", HELIX_MODULE_DIR});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
-    CImage perspective = WaitForRed();
+    EXPECT_GT(WindowRed(Frame(), 0, 0, WIDTH, HEIGHT).at.size(), 500u);
 
     Keys({"2"});
-    CImage top = WaitForChange(perspective);
-    ExpectWindowRing(top, 0, 0, WIDTH, HEIGHT);
+    ExpectWindowRing(Frame(), 0, 0, WIDTH, HEIGHT);
 
     Keys({"Tab"});
-    CImage quarters = WaitForChange(top);
+    CImage quarters = Frame();
     int w = WIDTH / 2, h = HEIGHT / 2;
     for (int pane = 0; pane < 4; pane++)
         EXPECT_GT(WindowRed(quarters, (pane % 2) * w, (pane / 2) * h, w, h).at.size(), 50u) << "pane " << pane;
@@ -216,7 +173,7 @@ TEST_F(ViewTest, MenuRunsCommandsAndAsksForAFile)
     std::string other = WriteRecording(mDir, "other.vyr_3.dat", VYR_V3_FIXED, HelixPoints(50, 100, 100, 1));
     CBackgroundProcess& vekhost = Start({"-q", "-m", VYRVIEW_MODULE_DIR, "load", recording});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
-    WaitForRed();
+    Frame();
 
     // M, then a number: About..., the first command.
     Keys({"m", "1"});
@@ -225,19 +182,18 @@ TEST_F(ViewTest, MenuRunsCommandsAndAsksForAFile)
     // A right click opens the menu where it is; a click on a row runs it:
     // the third row is Configure..., under the separator.
     ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), "100", "100", "click", "3"}));
-    usleep(300000);
+    Frame();
     ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), "120", "132", "click", "1"}));
     EXPECT_TRUE(vekhost.WaitForOutput("vyrview: vyr info\n")) << vekhost.Out();
 
     // LOAD... asks in the window, starting in the loaded file's folder; Tab
     // completes the name.
     Keys({"m", "4"});
-    usleep(300000);
+    Frame();
     ASSERT_TRUE(Xdotool({"type", "--delay", "50", "ot"}));
     Keys({"Tab", "Return"});
     EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + other + "\n")) << vekhost.Out();
-    for (int i = 0; i < 100 && s_pServer->Title(mWindow) != "vekhost view - vyrview - other.vyr_3.dat"; i++)
-        usleep(50000);
+    Frame();
     EXPECT_EQ("vekhost view - vyrview - other.vyr_3.dat", s_pServer->Title(mWindow));
 
     Keys({"q"});
@@ -250,17 +206,18 @@ TEST_F(ViewTest, LoadsADroppedFileAndFollowsItWhenRewritten)
     std::string dropped = WriteRecording(mDir, "dropped.vyr_3.dat", VYR_V3_FIXED, HelixPoints(60, 200, 100, 1));
     CBackgroundProcess& vekhost = Start({"-q", "--watch", "-m", VYRVIEW_MODULE_DIR, "load", first});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
-    CImage before = WaitForRed();
+    CImage before = Frame();
 
     ASSERT_TRUE(s_pServer->DropFile(mWindow, dropped));
     EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + dropped + "\n")) << vekhost.Out();
     EXPECT_TRUE(vekhost.WaitForOutput("nodecount=60 \n")) << vekhost.Out();
-    CImage shown = WaitForChange(before);
+    CImage shown = Frame();
+    EXPECT_NE(before.rgb, shown.rgb);
 
     WriteRecording(mDir, "dropped.vyr_3.dat", VYR_V3_FIXED, HelixPoints(80, 320, 50, 3));
     EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + dropped + "\n")) << vekhost.Out();
     EXPECT_TRUE(vekhost.WaitForOutput("nodecount=80 \n")) << vekhost.Out();
-    WaitForChange(shown);
+    EXPECT_NE(shown.rgb, Frame().rgb);
 
     Keys({"q"});
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
@@ -274,32 +231,32 @@ TEST_F(ViewTest, PresetsHelpTimelineAndResize)
     std::string recording = WriteRecording(mDir, "helix.vyr_3.dat", VYR_V3_FIXED, HelixPoints(400, 200, 384, 4));
     CBackgroundProcess& vekhost = Start({"-q", "-m", VYRVIEW_MODULE_DIR, "load", recording});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
-    CImage perspective = WaitForStable(WaitForRed());
+    CImage perspective = Frame();
 
     // vyrview draws in the 3D view alone: its view from above is a ring.
     Keys({"shift+2"});
-    CImage above = WaitForChange(perspective);
+    CImage above = Frame();
     ExpectWindowRing(above, 0, 0, WIDTH, HEIGHT);
     Keys({"t"});
-    CImage back = WaitForChange(above);
-    EXPECT_GT(WindowRed(back, 0, 0, WIDTH, HEIGHT).at.size(), 500u);
+    CImage back = Frame();
+    EXPECT_EQ(perspective.rgb, back.rgb);
     Keys({"t"});
-    ExpectWindowRing(WaitForChange(back), 0, 0, WIDTH, HEIGHT);
+    CImage before = Frame();
+    EXPECT_EQ(above.rgb, before.rgb);
 
     // The help: a box of light text over the view; any key closes it.
-    CImage before = WaitForStable(above);
     size_t light = FindColor(before, 235, 235, 235, 16, 16, 400, 300).count;
     Keys({"h"});
-    CImage help = WaitForChange(before);
+    CImage help = Frame();
     EXPECT_GT(FindColor(help, 235, 235, 235, 16, 16, 400, 300).count, light + 2000);
     Keys({"Escape"});
-    EXPECT_EQ(before.rgb, WaitForChange(help).rgb);
+    EXPECT_EQ(before.rgb, Frame().rgb);
 
     // End puts the cross on the last vertex, in the ring's view area (the
     // bar at the bottom shows it too).
     EXPECT_EQ(0u, FindColor(before, 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40).count);
     Keys({"End"});
-    CImage marked = WaitForChange(before);
+    CImage marked = Frame();
     CColorArea atEnd = FindColor(marked, 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40);
     EXPECT_GT(atEnd.count, 10u);
     // A click an eighth along the bar above the status line takes the
@@ -307,25 +264,54 @@ TEST_F(ViewTest, PresetsHelpTimelineAndResize)
     // to the ring's far side.
     ASSERT_TRUE(Xdotool({"mousemove", "--window", Id(), std::to_string(4 + (WIDTH - 9) / 8),
                          std::to_string(HEIGHT - 19), "click", "1"}));
-    CColorArea halfway = FindColor(WaitForChange(marked), 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40);
+    CColorArea halfway = FindColor(Frame(), 51, 230, 255, 0, LABEL_ROWS, WIDTH, HEIGHT - 40);
     EXPECT_GT(halfway.count, 10u);
     EXPECT_GT(hypot(halfway.cx - atEnd.cx, halfway.cy - atEnd.cy), 100);
 
     // The frame follows a new size once the window has settled: a picture
     // saved then has the window's size.
     ASSERT_TRUE(Xdotool({"windowsize", "--sync", Id(), "800", "600"}));
+    int width = 0, height = 0;
+    Frame(&width, &height);
+    EXPECT_EQ(800, width);
+    EXPECT_EQ(600, height);
+    Keys({"s"});
+    std::string picture = mDir.File("helix-3d-1.png");
+    ASSERT_TRUE(vekhost.WaitForError("vekhost: wrote the view to '" + picture + "'\n")) << vekhost.Err();
     CImage saved;
-    for (int n = 1; n <= 40 && saved.width != 800; n++)
-    {
-        usleep(100000);
-        Keys({"s"});
-        std::string picture = mDir.File("helix-3d-" + std::to_string(n) + ".png");
-        ASSERT_TRUE(vekhost.WaitForError("vekhost: wrote the view to '" + picture + "'\n")) << vekhost.Err();
-        ASSERT_TRUE(ReadPng(picture, saved));
-    }
+    ASSERT_TRUE(ReadPng(picture, saved));
     EXPECT_EQ(800, saved.width);
     EXPECT_EQ(600, saved.height);
     EXPECT_GT(FindRed(saved).count, 500u);
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
+
+// A window manager may give the window another size than the one asked
+// for: the frame takes the size the window was given, and the status line
+// stays on its bottom rows.
+TEST_F(ViewTest, ResizedToOtherThanAskedLaysOutForTheGivenSize)
+{
+    std::string recording = WriteRecording(mDir, "helix.vyr_3.dat", VYR_V3_FIXED, HelixPoints(400, 200, 384, 4));
+    CBackgroundProcess& vekhost = Start({"-q", "-m", VYRVIEW_MODULE_DIR, "load", recording});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    Frame();
+
+    ASSERT_TRUE(s_pServer->ResizeGranting(mWindow, 900, 700, 880, 684));
+    int width = 0, height = 0;
+    CImage given = Frame(&width, &height);
+    int windowWidth = 0, windowHeight = 0;
+    ASSERT_TRUE(s_pServer->Size(mWindow, windowWidth, windowHeight));
+    EXPECT_EQ(880, windowWidth);
+    EXPECT_EQ(684, windowHeight);
+    EXPECT_EQ(windowWidth, width);
+    EXPECT_EQ(windowHeight, height);
+    ASSERT_EQ(684, given.height);
+    // The status line's light text on its dark bar, in the bottom rows.
+    const int BAR_ROWS = 14;
+    EXPECT_GT(FindColor(given, 230, 230, 230, 0, given.height - BAR_ROWS, given.width, BAR_ROWS).count, 200u);
+    EXPECT_GT(WindowRed(given, 0, 0, given.width, given.height).at.size(), 500u);
 
     Keys({"q"});
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
@@ -347,7 +333,7 @@ TEST_F(ViewTest, WatchWaitsForFinishedWritesAndOutlivesFailures)
     std::string shown = WriteRecording(mDir, "shown.vyr_3.dat", VYR_V3_FIXED, HelixPoints(100, 320, 384, 2));
     CBackgroundProcess& vekhost = Start({"-q", "--watch", "-m", VYRVIEW_MODULE_DIR, "load", shown});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
-    WaitForRed();
+    Frame();
     std::string loaded = "vyrview: filename " + shown + "\n";
 
     // The new recording is written in two halves, the file held open
@@ -425,7 +411,7 @@ TEST_F(ViewTest, DropsAreCheckedAndBatched)
         others.push_back(WriteRecording(mDir, name, VYR_V3_FIXED, HelixPoints(40, 100, 50, 1)));
     CBackgroundProcess& vekhost = Start({"-q", "-m", VYRVIEW_MODULE_DIR, "load", shown});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
-    WaitForRed();
+    Frame();
 
     std::string nul = "file://" + shown + "%00.evil", remote = "http://example.org/run.dat";
     ASSERT_TRUE(s_pServer->DropUris(mWindow, nul + "\r\n" + remote + "\r\n"));
@@ -443,8 +429,7 @@ TEST_F(ViewTest, DropsAreCheckedAndBatched)
                                      "', and skipping 2\n"))
         << vekhost.Err();
     EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + others[2] + "\n")) << vekhost.Out();
-    for (int i = 0; i < 100 && s_pServer->Title(mWindow) != "vekhost view - vyrview - c.dat"; i++)
-        usleep(50000);
+    Frame();
     EXPECT_EQ("vekhost view - vyrview - c.dat", s_pServer->Title(mWindow));
 
     std::string missing = mDir.File("gone.dat");

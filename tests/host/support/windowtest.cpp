@@ -57,3 +57,18 @@ void CWindowTest::Keys(const std::vector<std::string>& keys)
     args.insert(args.end(), keys.begin(), keys.end());
     ASSERT_TRUE(Xdotool(args));
 }
+
+CImage CWindowTest::Frame(int* width, int* height)
+{
+    CImage image;
+    int w = 0, h = 0;
+    if (!s_pServer->WaitForFrame(mWindow, w, h))
+        ADD_FAILURE() << "the window did not show the frame asked for";
+    else if (!s_pServer->Capture(mWindow, image))
+        ADD_FAILURE() << "the window's picture could not be taken";
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
+    return image;
+}

@@ -29,6 +29,10 @@ protected:
     CBackgroundProcess& StartWindow(const std::vector<std::string>& argv);
     // Types the keys into the window, 50 ms apart.
     void Keys(const std::vector<std::string>& keys);
+    // The window's picture once the frame drawn after every input sent so
+    // far is on the screen; a failure of the test when the window does not
+    // say so in time. width and height, when given, take the frame's size.
+    CImage Frame(int* width = nullptr, int* height = nullptr);
 
     static CXServer* s_pServer;
     static std::string s_skip;

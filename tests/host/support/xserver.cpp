@@ -201,6 +201,75 @@ bool CXServer::Capture(XWindowId window, CImage& image)
     return true;
 }
 
+bool CXServer::WaitForFrame(XWindowId window, int& width, int& height, int timeoutMs)
+{
+    Display* d = mpDisplay;
+    Atom request = XInternAtom(d, "_VEKHOST_FRAME_REQUEST", False), shown = XInternAtom(d, "_VEKHOST_FRAME", False);
+    XSelectInput(d, window, PropertyChangeMask);
+    long token = ++mFrameRequest;
+    // Whatever input was sent before (xdotool waits for the server to take
+    // its requests before it exits) reaches the window ahead of this.
+    SendClientMessage(d, window, request, token, 0, 0, 0, 0);
+    auto answered = [&]() {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        bool done = false;
+        if (XGetWindowProperty(d, window, shown, 0, 3, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+                Success &&
+            data && format == 32 && count == 3)
+        {
+            const long* values = reinterpret_cast<const long*>(data);
+            done = values[0] == token;
+            width = (int)values[1];
+            height = (int)values[2];
+        }
+        if (data)
+            XFree(data);
+        return done;
+    };
+    bool done = answered() || WaitForEvent(d, timeoutMs, [&](const XEvent& e) {
+                    return e.type == PropertyNotify && e.xproperty.atom == shown && answered();
+                });
+    XSelectInput(d, window, NoEventMask);
+    return done;
+}
+
+bool CXServer::ResizeGranting(XWindowId window, int askedW, int askedH, int givenW, int givenH, int timeoutMs)
+{
+    Display* d = mpDisplay;
+    // While the test holds the root's redirection, the server hands the
+    // request to the test instead of carrying it out, as it does to a
+    // window manager.
+    XSelectInput(d, DefaultRootWindow(d), SubstructureRedirectMask);
+    XSync(d, False);
+    bool asked = false;
+    if (Display* other = XOpenDisplay(mName.c_str()))
+    {
+        XResizeWindow(other, window, askedW, askedH);
+        XCloseDisplay(other);
+        asked = WaitForEvent(d, timeoutMs, [&](const XEvent& e) {
+            return e.type == ConfigureRequest && e.xconfigurerequest.window == window &&
+                   e.xconfigurerequest.width == askedW && e.xconfigurerequest.height == askedH;
+        });
+    }
+    XSelectInput(d, DefaultRootWindow(d), NoEventMask);
+    XResizeWindow(d, window, givenW, givenH);
+    XSync(d, False);
+    return asked;
+}
+
+bool CXServer::Size(XWindowId window, int& width, int& height)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(mpDisplay, window, &attributes))
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
 bool CXServer::DropFile(XWindowId window, const std::string& path, int timeoutMs)
 {
     return DropUris(window, FileUri(path), timeoutMs);

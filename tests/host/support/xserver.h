@@ -32,6 +32,16 @@ public:
     std::string Title(XWindowId window);
     // The window's content as it is on the screen.
     bool Capture(XWindowId window, CImage& image);
+    // Asks vekhost's window to say when the first frame drawn after every
+    // input sent so far is on the screen, and waits for it to say so: false
+    // after the timeout. width and height are the frame's size.
+    bool WaitForFrame(XWindowId window, int& width, int& height, int timeoutMs = 20000);
+    // Resizes window as a window manager would that gives it another size
+    // than the one asked: a request for askedW x askedH is answered with
+    // givenW x givenH. False when the request did not come.
+    bool ResizeGranting(XWindowId window, int askedW, int askedH, int givenW, int givenH, int timeoutMs = 10000);
+    // The window's size on the server.
+    bool Size(XWindowId window, int& width, int& height);
     // Drags path from a window of the test's and drops it on window (the
     // XDND protocol, as SDL takes it): false when the window did not take it.
     bool DropFile(XWindowId window, const std::string& path, int timeoutMs = 10000);
@@ -41,6 +51,7 @@ public:
 private:
     pid_t mPid = -1;
     Display* mpDisplay = nullptr;
+    long mFrameRequest = 0;
     std::string mName;
 };
 
