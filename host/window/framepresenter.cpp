@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "commandmenu.h"
+#include "timeline.h"
 
 CFramePresenter::~CFramePresenter()
 {
@@ -54,7 +55,7 @@ void CFramePresenter::OutputSize(int& width, int& height) const
 
 void CFramePresenter::DrawBar(int y, const char* text)
 {
-    SDL_Rect bar = {0, y, mOutputWidth, LINE_HEIGHT + 2};
+    SDL_Rect bar = {0, y, mOutputWidth, STATUS_HEIGHT};
     SDL_SetRenderDrawColor(mpRenderer, 0, 0, 0, 190);
     SDL_RenderFillRect(mpRenderer, &bar);
     SDL_SetRenderDrawColor(mpRenderer, 230, 230, 230, 255);
@@ -63,12 +64,13 @@ void CFramePresenter::DrawBar(int y, const char* text)
 
 void CFramePresenter::DrawTimeline(int y, float at)
 {
-    SDL_Rect bar = {0, y, mOutputWidth, TIMELINE_HEIGHT};
+    const int height = CTimeline::HEIGHT, margin = CTimeline::MARGIN;
+    SDL_Rect bar = {0, y, mOutputWidth, height};
     SDL_SetRenderDrawColor(mpRenderer, 0, 0, 0, 150);
     SDL_RenderFillRect(mpRenderer, &bar);
     SDL_SetRenderDrawColor(mpRenderer, 90, 90, 100, 255);
-    SDL_RenderDrawLine(mpRenderer, 4, y + TIMELINE_HEIGHT / 2, mOutputWidth - 5, y + TIMELINE_HEIGHT / 2);
-    SDL_Rect tick = {4 + (int)(at * (mOutputWidth - 9)) - 2, y + 1, 5, TIMELINE_HEIGHT - 2};
+    SDL_RenderDrawLine(mpRenderer, margin, y + height / 2, mOutputWidth - margin - 1, y + height / 2);
+    SDL_Rect tick = {margin + (int)(at * (mOutputWidth - 2 * margin - 1)) - 2, y + 1, 5, height - 2};
     SDL_SetRenderDrawColor(mpRenderer, 50, 230, 255, 255);
     SDL_RenderFillRect(mpRenderer, &tick);
 }
@@ -129,15 +131,15 @@ void CFramePresenter::Present(const COverlay& overlay)
     SDL_SetRenderDrawColor(mpRenderer, 255, 220, 120, 255);
     for (int i = 0; i < overlay.labelCount; i++)
         SDLTest_DrawString(mpRenderer, overlay.labels[i].x, overlay.labels[i].y, overlay.labels[i].text);
-    int bottom = mOutputHeight - LINE_HEIGHT - 2;
+    int bottom = mOutputHeight - STATUS_HEIGHT;
     DrawBar(bottom, overlay.status);
     if (overlay.timeline >= 0)
     {
-        bottom -= TIMELINE_HEIGHT;
+        bottom -= CTimeline::HEIGHT;
         DrawTimeline(bottom, overlay.timeline);
     }
     if (overlay.prompt)
-        DrawBar(bottom - LINE_HEIGHT - 2, overlay.prompt);
+        DrawBar(bottom - STATUS_HEIGHT, overlay.prompt);
     if (overlay.menu)
         DrawMenu(*overlay.menu);
     if (overlay.help)

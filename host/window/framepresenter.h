@@ -42,8 +42,8 @@ class CFramePresenter
 {
 public:
     static const int LINE_HEIGHT = 12;
-    // The timeline bar's height, right above the status line.
-    static const int TIMELINE_HEIGHT = 10;
+    // The status line's bar, at the bottom of the window.
+    static const int STATUS_HEIGHT = LINE_HEIGHT + 2;
 
     explicit CFramePresenter(SDL_Renderer* renderer) : mpRenderer(renderer) {}
     CFramePresenter(const CFramePresenter&) = delete;

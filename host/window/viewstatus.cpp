@@ -1,5 +1,9 @@
 #include "viewstatus.h"
 
+#include <stdio.h>
+
+#include "gl/drawnpaths.h"
+
 namespace
 {
 
@@ -26,4 +30,25 @@ std::string FitStatus(const std::string& head, const std::string& middle, const 
     size_t keep = room - 2;
     std::string cut = middle.substr(0, (keep + 1) / 2) + CUT + middle.substr(middle.size() - keep / 2);
     return Join(Join(head, cut), tail);
+}
+
+std::string StatusLine(const CStatusFacts& facts, size_t width)
+{
+    std::string middle = facts.plugin + SEPARATOR + (facts.file.empty() ? "no file" : facts.file) + SEPARATOR +
+                         facts.console;
+    if (!facts.hint.empty())
+        middle = facts.hint + SEPARATOR + middle;
+    std::string tail;
+    if (facts.marked)
+        tail = "vertex " + std::to_string(facts.vertex) + "/" + std::to_string(facts.lastVertex) + " at " +
+               ShortNumber(facts.position[0]) + "," + ShortNumber(facts.position[1]) + "," +
+               ShortNumber(facts.position[2]) + ", " + ShortNumber(facts.along) + " along" + SEPARATOR;
+    tail += std::to_string(facts.vertices) + " vertices";
+    if (facts.frameMs >= 0)
+    {
+        char ms[32];
+        snprintf(ms, sizeof ms, "%.1f ms a frame", facts.frameMs);
+        tail += std::string(SEPARATOR) + ms;
+    }
+    return FitStatus(facts.view, middle, tail, width);
 }

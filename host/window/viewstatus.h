@@ -11,4 +11,30 @@
 // and head and tail stay whole while they fit at all.
 std::string FitStatus(const std::string& head, const std::string& middle, const std::string& tail, size_t width);
 
+// What the status line tells, as the window knows it at a frame.
+struct CStatusFacts
+{
+    // The view shown, e.g. "XY top" or "3D from above".
+    std::string view;
+    // Said first when the view shows nothing of what is loaded, and why.
+    std::string hint;
+    std::string plugin;
+    // The shown file's name without its folder; "" when none is shown.
+    std::string file;
+    // The plugin's last console line.
+    std::string console;
+    // The cross, when it is on a vertex of the timeline's strip.
+    bool marked = false;
+    size_t vertex = 0;
+    size_t lastVertex = 0;
+    double position[3] = {0, 0, 0};
+    double along = 0;
+    size_t vertices = 0;
+    // The last frame's drawing time, when --fps asks for it; below 0: not shown.
+    double frameMs = -1;
+};
+
+// The status line of at most width characters, as FitStatus fits it.
+std::string StatusLine(const CStatusFacts& facts, size_t width);
+
 #endif

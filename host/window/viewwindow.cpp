@@ -4,12 +4,12 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
-#include <math.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,17 +18,19 @@
 #include "cli/namedfile.h"
 #include "cli/session.h"
 #include "commandmenu.h"
-#include "droppeduris.h"
+#include "dropbatch.h"
 #include "filewatch.h"
 #include "frameack.h"
 #include "framepresenter.h"
 #include "gl/pngwriter.h"
 #include "modulereload.h"
 #include "pathprompt.h"
+#include "promptevents.h"
 #include "services/console.h"
 #include "services/filedialog.h"
 #include "services/pluginmanager.h"
 #include "services/terminaltext.h"
+#include "timeline.h"
 #include "viewcontrol.h"
 #include "viewfiles.h"
 #include "viewkeys.h"
@@ -129,19 +131,17 @@ private:
     void HandleButton(const SDL_MouseButtonEvent& button);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleDrop(const SDL_Event& event);
-    void CheckDropList(const SDL_SysWMmsg& message);
     bool WaitEvent(SDL_Event& event);
     bool FrameFitsDrawable() const;
     void ApplyResize();
     void RunCommand(const std::string& command);
     void LoadFile(const std::string& path);
     void SetFile(const std::string& file);
-    size_t TimelineLength() const;
+    const CDrawnStrip* TimelineStrip() const;
+    CTimeline Timeline() const;
     void SetMark(long mark);
-    bool OnTimeline(int y) const;
     void DragTimeline(int x);
-    std::string StatusTail() const;
-    std::string StatusMiddle() const;
+    CStatusFacts StatusFacts() const;
     void SavePicture();
     bool AskInWindow(const char* title, const char* types, std::string& chosen);
     void KeepConsole(const char* text);
@@ -171,10 +171,7 @@ private:
     std::string mSwallowText;
     std::string mAsked;
     const std::vector<std::string> mHelpLines = KeyHelpLines();
-    std::string mLastDrop;
-    int mDrops = 0;
-    // Paths SDL will hand over for dropped URIs that were refused.
-    std::vector<std::string> mRefusedDrops;
+    CDropBatch mDrops;
     // A size change is settling until mResizeDue; the frame then takes the
     // drawable's size.
     bool mbResizePending = false;
@@ -331,71 +328,61 @@ bool CViewWindow::Draw(std::string& error)
     return true;
 }
 
-size_t CViewWindow::TimelineLength() const
+const CDrawnStrip* CViewWindow::TimelineStrip() const
 {
     for (const CDrawnStrip& strip : mViews.Drawn().Strips())
         if (strip.mode == GL_LINE_STRIP && strip.count > 0)
-            return strip.count;
-    return 0;
+            return &strip;
+    return nullptr;
 }
 
-std::string CViewWindow::StatusMiddle() const
+CTimeline CViewWindow::Timeline() const
 {
-    const std::string& console = mConsolePartial.empty() ? mConsoleLine : mConsolePartial;
-    std::string middle = mSession.Plugin().name + " | " + (mFile.empty() ? "no file" : BaseName(mFile)) + " | " + console;
+    const CDrawnStrip* strip = TimelineStrip();
+    return CTimeline(strip ? strip->count : 0);
+}
+
+CStatusFacts CViewWindow::StatusFacts() const
+{
+    CStatusFacts facts;
     EViewKind current = mControl.Current();
-    const CView& view = mViews.View(current);
-    if (current != VIEW_3D && !mControl.Quarters() && view.drawn == 0)
-        middle = std::string("nothing drawn here: Shift+") + ViewDef(current).key + " shows the 3D view from " +
-                 ViewDef(current).side + " | " + middle;
-    return middle;
-}
-
-std::string CViewWindow::StatusTail() const
-{
-    std::string tail;
-    long mark = mViews.Mark();
-    size_t length = TimelineLength();
-    if (mark >= 0 && length > 0)
+    facts.view = ViewName(current);
+    if (current == VIEW_3D && mViews.View(VIEW_3D).preset != VIEW_3D)
+        facts.view += std::string(" from ") + ViewDef(mViews.View(VIEW_3D).preset).side;
+    if (current != VIEW_3D && !mControl.Quarters() && mViews.View(current).drawn == 0)
+        facts.hint = std::string("nothing drawn here: Shift+") + ViewDef(current).key + " shows the 3D view from " +
+                     ViewDef(current).side;
+    facts.plugin = mSession.Plugin().name;
+    facts.file = mFile.empty() ? "" : BaseName(mFile);
+    facts.console = mConsolePartial.empty() ? mConsoleLine : mConsolePartial;
+    const CDrawnStrip* strip = TimelineStrip();
+    if (strip && mViews.Mark() >= 0)
     {
-        const CDrawnStrip* first = nullptr;
-        for (const CDrawnStrip& strip : mViews.Drawn().Strips())
-            if (!first && strip.mode == GL_LINE_STRIP && strip.count > 0)
-                first = &strip;
-        size_t index = std::min((size_t)mark, length - 1);
-        const float* p = mViews.Drawn().Vertices()[first->first + index].v;
-        tail = "vertex " + std::to_string(index) + "/" + std::to_string(length - 1) + " at " + ShortNumber(p[0]) + "," +
-               ShortNumber(p[1]) + "," + ShortNumber(p[2]) + ", " +
-               ShortNumber(DistanceAlong(mViews.Drawn(), *first, index)) + " along | ";
+        facts.marked = true;
+        facts.vertex = (size_t)Timeline().Clamp(mViews.Mark());
+        facts.lastVertex = strip->count - 1;
+        const float* p = mViews.Drawn().Vertices()[strip->first + facts.vertex].v;
+        for (int axis = 0; axis < 3; axis++)
+            facts.position[axis] = p[axis];
+        facts.along = DistanceAlong(mViews.Drawn(), *strip, facts.vertex);
     }
-    tail += std::to_string(mViews.Drawn().Vertices().size()) + " vertices";
+    facts.vertices = mViews.Drawn().Vertices().size();
     if (mOptions.fps)
-    {
-        char ms[32];
-        snprintf(ms, sizeof ms, "%.1f ms a frame", mFrameMs);
-        tail += std::string(" | ") + ms;
-    }
-    return tail;
+        facts.frameMs = mFrameMs;
+    return facts;
 }
 
 void CViewWindow::ComposeOverlay()
 {
-    EViewKind current = mControl.Current();
-    std::string head = ViewName(current);
-    if (current == VIEW_3D && mViews.View(VIEW_3D).preset != VIEW_3D)
-        head += std::string(" from ") + ViewDef(mViews.View(VIEW_3D).preset).side;
     int width = 0, height = 0;
     mpPresenter->OutputSize(width, height);
-    std::string status = FitStatus(head, StatusMiddle(), StatusTail(), (size_t)std::max(0, width - 8) / 8);
+    std::string status = StatusLine(StatusFacts(), (size_t)std::max(0, width - 8) / 8);
     snprintf(mStatus, sizeof mStatus, "%s", status.c_str());
     mOverlay.status = mStatus;
     mOverlay.prompt = mbPrompting ? mPrompt.Line().c_str() : nullptr;
     mOverlay.menu = mMenu.IsOpen() ? &mMenu : nullptr;
     mOverlay.help = mbHelp ? &mHelpLines : nullptr;
-    size_t length = TimelineLength();
-    mOverlay.timeline = length == 0 ? -1.0f
-                        : length == 1 ? 0.0f
-                                      : (float)std::min((size_t)std::max(0L, mViews.Mark()), length - 1) / (length - 1);
+    mOverlay.timeline = Timeline().Fraction(mViews.Mark());
 }
 
 void CViewWindow::Present()
@@ -463,40 +450,13 @@ bool CViewWindow::AskInWindow(const char* title, const char* types, std::string&
             break;
         do
         {
-            if (done)
-                ;
-            else if (event.type == SDL_TEXTINPUT)
-            {
-                // The text of the number key that picked the command is no
-                // part of the answer.
-                if (mSwallowText.empty() || mSwallowText != event.text.text)
-                    mPrompt.Insert(event.text.text);
-                mSwallowText.clear();
-            }
-            else if (event.type == SDL_DROPFILE)
-            {
-                chosen = event.drop.file;
-                answered = done = true;
-            }
-            else if (event.type == SDL_QUIT)
-                mbQuit = done = true;
-            else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_BACKSPACE)
-                mPrompt.Backspace();
-            else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_TAB)
-                mPrompt.Complete();
-            else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
-                done = true;
-            else if (event.type == SDL_KEYDOWN &&
-                     (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
-            {
-                chosen = mPrompt.Text();
-                answered = done = true;
-            }
-            else if (event.type == SDL_SYSWMEVENT)
+            EPromptOutcome outcome = done ? PROMPT_GOING_ON : TakePromptEvent(mPrompt, event, mSwallowText, chosen);
+            answered = answered || outcome == PROMPT_ANSWERED;
+            mbQuit = mbQuit || outcome == PROMPT_QUIT;
+            done = done || outcome != PROMPT_GOING_ON;
+            if (event.type == SDL_SYSWMEVENT)
                 mAck.Note(*event.syswm.msg);
             mModules.Note(event);
-            if (event.type == SDL_KEYDOWN)
-                mSwallowText.clear();
             if (event.type == SDL_DROPFILE)
                 SDL_free(event.drop.file);
         } while (SDL_PollEvent(&event));
@@ -562,10 +522,10 @@ void CViewWindow::HandleMenuKey(SDL_Keycode key)
 
 void CViewWindow::SetMark(long mark)
 {
-    size_t length = TimelineLength();
-    if (length == 0)
+    CTimeline timeline = Timeline();
+    if (!timeline.Shown())
         return;
-    mViews.SetMark(std::max(0L, std::min(mark, (long)length - 1)));
+    mViews.SetMark(timeline.Clamp(mark));
     mbFrameDirty = true;
 }
 
@@ -630,7 +590,7 @@ void CViewWindow::RunKey(const CKeyBinding& binding, bool shift)
         SetMark(0);
         break;
     case WINDOW_MARK_END:
-        SetMark((long)TimelineLength() - 1);
+        SetMark(LONG_MAX);
         break;
     case WINDOW_LAYERS:
         mViews.ToggleLayers();
@@ -655,17 +615,9 @@ void CViewWindow::RunKey(const CKeyBinding& binding, bool shift)
     mbFrameDirty = true;
 }
 
-bool CViewWindow::OnTimeline(int y) const
-{
-    int bottom = mViews.Height() - CFramePresenter::LINE_HEIGHT - 2;
-    return TimelineLength() > 0 && y >= bottom - CFramePresenter::TIMELINE_HEIGHT && y < bottom;
-}
-
 void CViewWindow::DragTimeline(int x)
 {
-    size_t length = TimelineLength();
-    float at = (float)(x - 4) / std::max(1, mViews.Width() - 9);
-    SetMark(lroundf(std::max(0.0f, std::min(1.0f, at)) * (float)(length - 1)));
+    SetMark(Timeline().VertexAt(x, mViews.Width()));
 }
 
 void CViewWindow::HandleButton(const SDL_MouseButtonEvent& button)
@@ -676,7 +628,7 @@ void CViewWindow::HandleButton(const SDL_MouseButtonEvent& button)
         return;
     }
     if (button.type == SDL_MOUSEBUTTONDOWN && button.button == SDL_BUTTON_LEFT && !mMenu.IsOpen() &&
-        OnTimeline(button.y))
+        Timeline().Contains(button.y, mViews.Height() - CFramePresenter::STATUS_HEIGHT))
     {
         mbTimelineDrag = true;
         return DragTimeline(button.x);
@@ -742,7 +694,7 @@ void CViewWindow::Handle(const SDL_Event& event)
         if (mAck.Note(*event.syswm.msg))
             mbOverlayDirty = true;
         else
-            CheckDropList(*event.syswm.msg);
+            mDrops.CheckList(*event.syswm.msg);
         break;
     case SDL_DROPBEGIN:
     case SDL_DROPFILE:
@@ -788,57 +740,16 @@ void CViewWindow::ApplyResize()
 
 void CViewWindow::HandleDrop(const SDL_Event& event)
 {
-    // A drop of many files comes as one batch: the last one is loaded.
-    if (event.type == SDL_DROPBEGIN)
-        mDrops = 0;
-    auto refused = event.type == SDL_DROPFILE ? std::find(mRefusedDrops.begin(), mRefusedDrops.end(), event.drop.file)
-                                              : mRefusedDrops.end();
-    if (refused != mRefusedDrops.end())
-        mRefusedDrops.erase(refused);
-    else if (event.type == SDL_DROPFILE)
-    {
-        mLastDrop = event.drop.file;
-        mDrops++;
-    }
+    CDropBatch::CLoad load;
+    bool ended = mDrops.Take(event.type, event.type == SDL_DROPFILE ? event.drop.file : nullptr, load);
     if (event.drop.file)
         SDL_free(event.drop.file);
-    if (event.type != SDL_DROPCOMPLETE || mDrops == 0)
+    if (!ended)
         return;
-    if (mDrops > 1)
+    if (load.skipped > 0)
         PrintfTerminalText(stderr, "vekhost: %d files were dropped; loading the last one, '%s', and skipping %d\n",
-                           mDrops, mLastDrop.c_str(), mDrops - 1);
-    mDrops = 0;
-    LoadFile(mLastDrop);
-}
-
-void CViewWindow::CheckDropList(const SDL_SysWMmsg& message)
-{
-    // SDL reads the list of a drop from the property the selection was
-    // converted into, when it takes this event after us, and leaves it
-    // there: reading it here sees what SDL is about to decode.
-    if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != SelectionNotify)
-        return;
-    const XSelectionEvent& selection = message.msg.x11.event.xselection;
-    if (selection.property == None ||
-        selection.target != XInternAtom(selection.display, "text/uri-list", True))
-        return;
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(selection.display, selection.requestor, selection.property, 0, 1 << 24, False,
-                           AnyPropertyType, &type, &format, &count, &after, &data) != Success || !data)
-        return;
-    std::string list(reinterpret_cast<const char*>(data), count * (format / 8));
-    XFree(data);
-    char hostname[256] = "";
-    gethostname(hostname, sizeof hostname - 1);
-    for (const CRefusedUri& uri : RefusedUris(list, hostname))
-    {
-        PrintfTerminalText(stderr, "vekhost: not loading the dropped '%s': %s\n", uri.uri.c_str(), uri.reason.c_str());
-        if (!uri.delivered.empty())
-            mRefusedDrops.push_back(uri.delivered);
-    }
+                           load.skipped + 1, load.file.c_str(), load.skipped);
+    LoadFile(load.file);
 }
 
 bool CViewWindow::WaitEvent(SDL_Event& event)

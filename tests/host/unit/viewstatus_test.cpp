@@ -33,4 +33,34 @@ TEST(FitStatus, CutsTheMiddleAndKeepsTheEnds)
     EXPECT_EQ("3D | a", FitStatus("3D", "a", "", 80));
 }
 
+TEST(StatusLine, TellsTheViewTheFileTheCrossAndTheFrameTime)
+{
+    CStatusFacts facts;
+    facts.view = "3D from above";
+    facts.plugin = "vyrview";
+    facts.console = "vyrview: nodecount=400";
+    facts.vertices = 400;
+    EXPECT_EQ("3D from above | vyrview | no file | vyrview: nodecount=400 | 400 vertices", StatusLine(facts, 200));
+
+    facts.file = "run.vyr_3.dat";
+    facts.marked = true;
+    facts.vertex = 399;
+    facts.lastVertex = 399;
+    facts.position[0] = 12.25;
+    facts.position[1] = -0.04;
+    facts.position[2] = 384;
+    facts.along = 1234.56;
+    facts.frameMs = 1.25;
+    EXPECT_EQ("3D from above | vyrview | run.vyr_3.dat | vyrview: nodecount=400 | vertex 399/399 at 12.2,0,384, "
+              "1234.6 along | 400 vertices | 1.2 ms a frame",
+              StatusLine(facts, 200));
+
+    CStatusFacts empty;
+    empty.view = "XY top";
+    empty.hint = "nothing drawn here: Shift+2 shows the 3D view from above";
+    empty.plugin = "vyrview";
+    EXPECT_EQ("XY top | nothing drawn here: Shift+2 shows the 3D view from above | vyrview | no file |  | 0 vertices",
+              StatusLine(empty, 200));
+}
+
 } // namespace
