@@ -96,12 +96,13 @@ int Run(const CHostOptions& options, bool view)
 
 int RunCommand(int argc, char** argv)
 {
-    if (argc >= 2 && strcmp(argv[1], "new-plugin") == 0)
+    ESubcommand subcommand = argc > 1 ? FindSubcommand(argv[1]) : SUBCOMMAND_NONE;
+    if (subcommand == SUBCOMMAND_NEW_PLUGIN)
         return RunNewPlugin(std::vector<std::string>(argv + 2, argv + argc));
-    if (argc > 1 && strcmp(argv[1], "validate") == 0)
+    if (subcommand == SUBCOMMAND_VALIDATE)
         return RunValidate(argc - 1, argv + 1);
     // "vekhost view ...": the options and actions follow the subcommand.
-    bool view = argc > 1 && strcmp(argv[1], "view") == 0;
+    bool view = subcommand == SUBCOMMAND_VIEW;
     if (view)
     {
         argc--;
@@ -126,9 +127,10 @@ int RunCommand(int argc, char** argv)
         fputs(VEKHOST_USAGE, stderr);
         return 2;
     }
-    if (!view && (options.watch || options.fps || options.reload))
+    if (!view && options.viewOnlyGiven)
     {
-        fprintf(stderr, "vekhost: options '--watch', '--fps' and '--reload' are for 'vekhost view'\n%s", VEKHOST_USAGE);
+        fprintf(stderr, "vekhost: options %s are for 'vekhost view'\n%s",
+                OptionNamesIn(HostOptionTable(), SCOPE_VIEW).c_str(), VEKHOST_USAGE);
         return 2;
     }
     InstallCrashReport(argc + view, argv - view);

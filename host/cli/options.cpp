@@ -3,25 +3,11 @@
 #include <string.h>
 #include <sys/stat.h>
 
-#include <functional>
-#include <set>
-
 #include "gl/scene.h"
 #include "numparse.h"
 
 namespace
 {
-
-struct COptionDef
-{
-    const char* shortName;
-    const char* longName;
-    bool takesValue;
-    // Whether it may be given more than once (each adds to a list).
-    bool repeatable;
-    // Applies the option; false (with error set) when its value is bad.
-    std::function<bool(CHostOptions&, const std::string&, std::string&)> apply;
-};
 
 // Numbers on the command line are written in plain decimal: strtoll and
 // strtof would also take leading blanks, and strtof hexadecimal, "inf" and
@@ -51,99 +37,265 @@ bool SetText(std::string& field, const std::string& v, const char* option, std::
     return true;
 }
 
-const std::vector<COptionDef>& OptionDefs()
+// Where an option may be given: the plain run, the view window, or both.
+const unsigned RUN_AND_VIEW = SCOPE_RUN | SCOPE_VIEW;
+
+bool SetCamera(CHostOptions& o, const std::string& v, std::string& error)
 {
-    static const std::vector<COptionDef> defs = {
-        {"-h", "--help", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::help, o); }},
-        {"-m", "--modules", true, true, [](CHostOptions& o, const std::string& v, std::string& error) {
+    if (ParseCameraOption(v, o.hasCamera, o.camera, o.cameraPreset))
+        return true;
+    // A text with a comma or a digit was meant as a pose.
+    bool pose = v.find_first_of(",0123456789") != std::string::npos;
+    error = "bad camera '" + v +
+            (pose ? "' (expected X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)"
+                  : "' (expected top, front, side or perspective, or X,Y,Z,YAW,PITCH)");
+    return false;
+}
+
+bool SetMark(CHostOptions& o, const std::string& v, std::string& error)
+{
+    int64_t n;
+    if (IsPlainDecimal(v, "0123456789") && ParseInt(v, 0, INT32_MAX, n))
+    {
+        o.mark = (long)n;
+        return true;
+    }
+    error = "bad mark '" + v + "' (expected a vertex number from 0, e.g. 250)";
+    return false;
+}
+
+bool SetKey(CHostOptions& o, const std::string& v, std::string& error)
+{
+    size_t eq = v.find('=');
+    if (eq == std::string::npos || eq == 0)
+    {
+        error = "bad key '" + v + "' (expected NAME=VALUE, e.g. basepath=/maps/)";
+        return false;
+    }
+    o.keys[v.substr(0, eq)] = v.substr(eq + 1);
+    return true;
+}
+
+} // namespace
+
+const std::vector<CHostOption>& HostOptionTable()
+{
+    static const std::vector<CHostOption> rows = {
+        {"-m",
+         "--modules",
+         {{"DIR",
+           "module search path, repeatable; plugins found in an\n"
+           "earlier DIR come first (default: the 'modules' folder\n"
+           "beside the program, else the installed\n"
+           "../lib/vekhost/modules/)\n"},
+          {"FILE",
+           "a module file, loaded alone (not its folder), after the\n"
+           "folders are scanned: its plugin comes before theirs, and\n"
+           "earlier FILEs before later ones\n"}},
+         true,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
              std::string folder;
              if (!SetText(folder, v, "--modules", error))
                  return false;
              o.modulePaths.push_back(folder);
              return true;
          }},
-        {"-c", "--config", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
+        {"-c",
+         "--config",
+         {{"FILE", "module configuration file (XML)\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
              return SetText(o.configFile, v, "--config", error);
          }},
-        {"-p", "--plugin", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
+        {"-p",
+         "--plugin",
+         {{"NAME",
+           "the plugin the actions go to, by the name of the\n"
+           "plugin API it provides, e.g. vyrview (default: the\n"
+           "only or first plugin)\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
              return SetText(o.pluginName, v, "--plugin", error);
          }},
-        {"-o", "--render", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
+        {"-o",
+         "--render",
+         {{"FILE", "after the actions, render the 3D view to a PNG file\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
              return SetText(o.renderFile, v, "--render", error);
          }},
-        {nullptr, "--size", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
+        {nullptr,
+         "--size",
+         {{"WxH", "size of the rendered view (default 1024x768)\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
              if (ParseSize(v, o.width, o.height))
                  return true;
              error = "bad size '" + v + "' (expected WxH, each 1 to 16384, e.g. 1024x768)";
              return false;
          }},
-        {nullptr, "--camera", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
-             if (ParseCameraOption(v, o.hasCamera, o.camera, o.cameraPreset))
-                 return true;
-             // A text with a comma or a digit was meant as a pose.
-             bool pose = v.find_first_of(",0123456789") != std::string::npos;
-             error = "bad camera '" + v + (pose ? "' (expected X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)"
-                                                : "' (expected top, front, side or perspective, or X,Y,Z,YAW,PITCH)");
-             return false;
-         }},
-        {nullptr, "--allow-empty", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::allowEmpty, o); }},
-        {nullptr, "--no-marks", false, false, [](CHostOptions& o, const std::string&, std::string&) {
+        {nullptr,
+         "--camera",
+         {{"X,Y,Z,YAW,PITCH",
+           "camera position and angles in degrees: yaw turns from +X\n"
+           "towards +Y, positive pitch looks up (default: a camera\n"
+           "that frames what the plugins draw)\n"},
+          {"top|front|side|perspective",
+           "look at the 3D view from above, the front or the side\n"
+           "with an orthographic projection, framed (as the XY, XZ\n"
+           "and YZ views show it), or through the framing camera\n"}},
+         false,
+         RUN_AND_VIEW,
+         SetCamera},
+        {nullptr,
+         "--allow-empty",
+         {{nullptr,
+           "write the -o picture even when nothing was drawn in\n"
+           "the 3D view\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::allowEmpty, o); }},
+        {nullptr,
+         "--no-marks",
+         {{nullptr,
+           "no start (green), end (white) and direction marks on\n"
+           "the line strips drawn in the 3D view\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) {
              o.marks = false;
              return true;
          }},
-        {nullptr, "--mark", true, false, [](CHostOptions& o, const std::string& v, std::string& error) {
-             int64_t n;
-             if (IsPlainDecimal(v, "0123456789") && ParseInt(v, 0, INT32_MAX, n))
-             {
-                 o.mark = (long)n;
-                 return true;
-             }
-             error = "bad mark '" + v + "' (expected a vertex number from 0, e.g. 250)";
-             return false;
+        {nullptr,
+         "--mark",
+         {{"N",
+           "a cyan cross on vertex N (from 0) of the first line\n"
+           "strip drawn in the 3D view\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         SetMark},
+        {nullptr,
+         "--compare",
+         {{nullptr,
+           "keep what was drawn before each load as a layer of its\n"
+           "own colour, named in a legend (the newest stays the\n"
+           "plugin's own); stats lists each layer\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::compare, o); }},
+        {nullptr,
+         "--gl-trace",
+         {{nullptr,
+           "print every GL call a plugin makes on standard output,\n"
+           "e.g. glBegin(GL_LINE_STRIP), glVertex3fv(1.5, -2, 3)\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::glTrace, o); }},
+        {nullptr,
+         "--key",
+         {{"NAME=VALUE",
+           "set a project key, repeatable (basepath defaults to\n"
+           "the current folder with a trailing '/'; other keys\n"
+           "are unset)\n"},
+          {}},
+         true,
+         RUN_AND_VIEW,
+         SetKey},
+        {nullptr,
+         "--file-types",
+         {{nullptr, "list the file types the plugins register\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fileTypes, o); }},
+        {"-q",
+         "--quiet",
+         {{nullptr, "no module-system log lines (vekhost's own still show)\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::quiet, o); }},
+        {"-v",
+         "--verbose",
+         {{nullptr,
+           "every module-system log line; by default only its\n"
+           "failures show: \"ERROR: \" lines and the loader's\n"
+           "reports, each with its indented lines\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::verbose, o); }},
+        {nullptr,
+         "--keep-loaded",
+         {{nullptr,
+           "keep modules mapped when they are unloaded, so that\n"
+           "valgrind and sanitizer reports at exit can name\n"
+           "plugin functions\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::keepLoaded, o); }},
+        {nullptr,
+         "--allow-untrusted-modules",
+         {{nullptr,
+           "load modules that others may write (or that another\n"
+           "user owns, when running as root) or that lie in such a\n"
+           "folder; by default they are refused\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) {
+             return SetFlag(&CHostOptions::allowUntrustedModules, o);
          }},
-        {nullptr, "--compare", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::compare, o); }},
-        {nullptr, "--gl-trace", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::glTrace, o); }},
-        {nullptr, "--key", true, true, [](CHostOptions& o, const std::string& v, std::string& error) {
-             size_t eq = v.find('=');
-             if (eq == std::string::npos || eq == 0)
-             {
-                 error = "bad key '" + v + "' (expected NAME=VALUE, e.g. basepath=/maps/)";
-                 return false;
-             }
-             o.keys[v.substr(0, eq)] = v.substr(eq + 1);
-             return true;
-         }},
-        {nullptr, "--file-types", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fileTypes, o); }},
-        {"-q", "--quiet", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::quiet, o); }},
-        {"-v", "--verbose", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::verbose, o); }},
-        {nullptr, "--keep-loaded", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::keepLoaded, o); }},
-        {nullptr, "--allow-untrusted-modules", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::allowUntrustedModules, o); }},
-        {nullptr, "--version", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::version, o); }},
-        {nullptr, "--watch", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::watch, o); }},
-        {nullptr, "--fps", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fps, o); }},
-        {nullptr, "--reload", false, false, [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::reload, o); }},
+        {nullptr,
+         "--version",
+         {{nullptr, "vekhost's version and the module interface version\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::version, o); }},
+        {nullptr,
+         "--watch",
+         {{nullptr, "view: load the file again when it changes on disk\n"}, {}},
+         false,
+         SCOPE_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::watch, o); }},
+        {nullptr,
+         "--fps",
+         {{nullptr, "view: show each frame's time in the status line\n"}, {}},
+         false,
+         SCOPE_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::fps, o); }},
+        {nullptr,
+         "--reload",
+         {{nullptr,
+           "view: when a loaded module file is rebuilt (or on\n"
+           "Ctrl+R), shut the modules down, start them again and\n"
+           "run the actions again, keeping the window and camera\n"},
+          {}},
+         false,
+         SCOPE_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::reload, o); }},
+        {"-h",
+         "--help",
+         {{nullptr, "this text\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::help, o); }},
     };
-    return defs;
+    return rows;
 }
 
-// Finds the option an argument names; a long option may carry its value
-// after '='.
-const COptionDef* FindOption(const std::string& arg, std::string& inlineValue, bool& hasInline)
+namespace
 {
-    std::string name = arg;
-    hasInline = false;
-    size_t eq = arg.find('=');
-    if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos)
-    {
-        name = arg.substr(0, eq);
-        inlineValue = arg.substr(eq + 1);
-        hasInline = true;
-    }
-    for (const COptionDef& option : OptionDefs())
-        if ((option.shortName && name == option.shortName) || name == option.longName)
-            return &option;
-    return nullptr;
-}
 
 bool ParseDimension(const std::string& text, int& value)
 {
@@ -161,12 +313,6 @@ bool ParseCameraValue(const std::string& text, float limit, float& value)
     return IsPlainDecimal(text, "0123456789+-.eE") && ParseFloat(text, value) && value >= -limit && value <= limit;
 }
 
-// The words that start vekhost's subcommands, which must come first.
-bool IsSubcommand(const std::string& word)
-{
-    return word == "view" || word == "validate" || word == "new-plugin";
-}
-
 bool IsExistingFile(const std::string& path)
 {
     struct stat st;
@@ -175,7 +321,7 @@ bool IsExistingFile(const std::string& path)
 
 std::string UnknownAction(const std::string& word)
 {
-    if (IsSubcommand(word))
+    if (FindSubcommand(word) != SUBCOMMAND_NONE)
         return "'" + word + "' is a subcommand and comes first, before the options: vekhost " + word + " ...";
     if (IsExistingFile(word))
         return "unknown action '" + word + "'; to load the file, write 'load " + word + "'";
@@ -212,6 +358,24 @@ bool ParseAction(int argc, char** argv, int& i, bool optionsEnded, CHostOptions&
 }
 
 } // namespace
+
+const std::vector<CSubcommandDef>& SubcommandTable()
+{
+    static const std::vector<CSubcommandDef> subcommands = {
+        {SUBCOMMAND_VIEW, "view", "[options] [action]..."},
+        {SUBCOMMAND_NEW_PLUGIN, "new-plugin", "NAME DIR"},
+        {SUBCOMMAND_VALIDATE, "validate", "[options] MODULE.so..."},
+    };
+    return subcommands;
+}
+
+ESubcommand FindSubcommand(const std::string& word)
+{
+    for (const CSubcommandDef& subcommand : SubcommandTable())
+        if (word == subcommand.word)
+            return subcommand.kind;
+    return SUBCOMMAND_NONE;
+}
 
 bool ParseSize(const std::string& text, int& width, int& height)
 {
@@ -272,7 +436,8 @@ bool ParseCameraOption(const std::string& text, bool& hasPose, CCameraPose& pose
 
 bool ParseOptions(int argc, char** argv, CHostOptions& options, std::string& error)
 {
-    std::set<const COptionDef*> given;
+    static const COptionRules RULES = {true, true, false};
+    std::vector<const CHostOption*> given;
     bool optionsEnded = false;
     for (int i = 1; i < argc; i++)
     {
@@ -288,35 +453,9 @@ bool ParseOptions(int argc, char** argv, CHostOptions& options, std::string& err
                 return false;
             continue;
         }
-        std::string value;
-        bool hasInline;
-        const COptionDef* option = FindOption(arg, value, hasInline);
-        if (!option)
-        {
-            error = "unknown option '" + arg + "'";
+        if (!ReadOption(HostOptionTable(), RULES, argc, argv, i, given, options, error))
             return false;
-        }
-        if (option->takesValue && !option->repeatable && !given.insert(option).second)
-        {
-            error = std::string("option '") + option->longName + "' is given more than once";
-            return false;
-        }
-        if (option->takesValue && !hasInline)
-        {
-            if (i + 1 >= argc)
-            {
-                error = std::string("option '") + option->longName + "' needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-        else if (!option->takesValue && hasInline)
-        {
-            error = std::string("option '") + option->longName + "' takes no value";
-            return false;
-        }
-        if (!option->apply(options, value, error))
-            return false;
+        options.viewOnlyGiven = options.viewOnlyGiven || given.back()->scopes == SCOPE_VIEW;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "actions.h"
 #include "gl/camera.h"
 #include "gl/viewtable.h"
+#include "optiontable.h"
 
 // Everything the command line says.
 struct CHostOptions
@@ -42,8 +43,44 @@ struct CHostOptions
     bool fps = false;
     // vekhost view: start the modules again when a module file is rebuilt.
     bool reload = false;
+    // An option that only the view takes was given.
+    bool viewOnlyGiven = false;
     std::vector<CHostAction> actions;
 };
+
+// Where an option of vekhost may be given: the plain run, its view window.
+enum EHostScope : unsigned
+{
+    SCOPE_RUN = 1,
+    SCOPE_VIEW = 2
+};
+
+typedef COption<CHostOptions> CHostOption;
+
+// vekhost's subcommands, each the first word of its command line.
+enum ESubcommand
+{
+    SUBCOMMAND_NONE,
+    SUBCOMMAND_VIEW,
+    SUBCOMMAND_NEW_PLUGIN,
+    SUBCOMMAND_VALIDATE
+};
+
+struct CSubcommandDef
+{
+    ESubcommand kind;
+    const char* word;
+    // What follows the word in the help's usage lines.
+    const char* synopsis;
+};
+
+// In the order the help's usage lines give them.
+const std::vector<CSubcommandDef>& SubcommandTable();
+// The subcommand a word names; SUBCOMMAND_NONE when none.
+ESubcommand FindSubcommand(const std::string& word);
+
+// vekhost's options, in the order --help lists them.
+const std::vector<CHostOption>& HostOptionTable();
 
 // Parses argv[1..argc-1]. On a usage error returns false with a one-line
 // reason in error.

@@ -10,71 +10,15 @@ const char* const VEKHOST_VERSION_TEXT = "vekhost " VONEX_VERSION_STRING "\n"
 namespace
 {
 
-const char* const HELP_BEFORE_ACTIONS =
-    "usage: vekhost [options] [action]...\n"
-    "       vekhost view [options] [action]...\n"
-    "       vekhost new-plugin NAME DIR\n"
-    "       vekhost validate [options] MODULE.so...\n"
+const char* const HELP_INTRODUCTION =
     "\n"
     "A headless editor host: loads editor plugins through the Vonex module server,\n"
     "runs their commands and renders the 3D view with OpenGL (Mesa's OSMesa), no\n"
     "display needed.\n"
     "\n"
-    "options:\n"
-    "  -m, --modules DIR     module search path, repeatable; plugins found in an\n"
-    "                        earlier DIR come first (default: the 'modules' folder\n"
-    "                        beside the program, else the installed\n"
-    "                        ../lib/vekhost/modules/)\n"
-    "  -m, --modules FILE    a module file, loaded alone (not its folder), after the\n"
-    "                        folders are scanned: its plugin comes before theirs, and\n"
-    "                        earlier FILEs before later ones\n"
-    "  -c, --config FILE     module configuration file (XML)\n"
-    "  -p, --plugin NAME     the plugin the actions go to, by the name of the\n"
-    "                        plugin API it provides, e.g. vyrview (default: the\n"
-    "                        only or first plugin)\n"
-    "  -o, --render FILE     after the actions, render the 3D view to a PNG file\n"
-    "      --size WxH        size of the rendered view (default 1024x768)\n"
-    "      --camera X,Y,Z,YAW,PITCH\n"
-    "                        camera position and angles in degrees: yaw turns from +X\n"
-    "                        towards +Y, positive pitch looks up (default: a camera\n"
-    "                        that frames what the plugins draw)\n"
-    "      --camera top|front|side|perspective\n"
-    "                        look at the 3D view from above, the front or the side\n"
-    "                        with an orthographic projection, framed (as the XY, XZ\n"
-    "                        and YZ views show it), or through the framing camera\n"
-    "      --allow-empty     write the -o picture even when nothing was drawn in\n"
-    "                        the 3D view\n"
-    "      --no-marks        no start (green), end (white) and direction marks on\n"
-    "                        the line strips drawn in the 3D view\n"
-    "      --mark N          a cyan cross on vertex N (from 0) of the first line\n"
-    "                        strip drawn in the 3D view\n"
-    "      --compare         keep what was drawn before each load as a layer of its\n"
-    "                        own colour, named in a legend (the newest stays the\n"
-    "                        plugin's own); stats lists each layer\n"
-    "      --gl-trace        print every GL call a plugin makes on standard output,\n"
-    "                        e.g. glBegin(GL_LINE_STRIP), glVertex3fv(1.5, -2, 3)\n"
-    "      --key NAME=VALUE  set a project key, repeatable (basepath defaults to\n"
-    "                        the current folder with a trailing '/'; other keys\n"
-    "                        are unset)\n"
-    "      --file-types      list the file types the plugins register\n"
-    "  -q, --quiet           no module-system log lines (vekhost's own still show)\n"
-    "  -v, --verbose         every module-system log line; by default only its\n"
-    "                        failures show: \"ERROR: \" lines and the loader's\n"
-    "                        reports, each with its indented lines\n"
-    "      --keep-loaded     keep modules mapped when they are unloaded, so that\n"
-    "                        valgrind and sanitizer reports at exit can name\n"
-    "                        plugin functions\n"
-    "      --allow-untrusted-modules\n"
-    "                        load modules that others may write (or that another\n"
-    "                        user owns, when running as root) or that lie in such a\n"
-    "                        folder; by default they are refused\n"
-    "      --version         vekhost's version and the module interface version\n"
-    "      --watch           view: load the file again when it changes on disk\n"
-    "      --fps             view: show each frame's time in the status line\n"
-    "      --reload          view: when a loaded module file is rebuilt (or on\n"
-    "                        Ctrl+R), shut the modules down, start them again and\n"
-    "                        run the actions again, keeping the window and camera\n"
-    "  -h, --help            this text\n"
+    "options:\n";
+
+const char* const HELP_BEFORE_ACTIONS =
     "\n"
     "  --                    the end of the options: every word after it is an\n"
     "                        action or its argument\n"
@@ -164,8 +108,17 @@ const char* const HELP_AFTER_ACTIONS =
     "  vekhost view --watch load run.vyr_3.dat\n"
     "      look around a recording, following it as it is written\n";
 
-// The column where the actions' texts start.
+// The column where the options' and actions' texts start.
 const size_t HELP_COLUMN = 24;
+const COptionLayout HELP_LAYOUT = {HELP_COLUMN, 0, true};
+
+std::string UsageLines()
+{
+    std::string lines = "usage: vekhost [options] [action]...\n";
+    for (const CSubcommandDef& subcommand : SubcommandTable())
+        lines += std::string("       vekhost ") + subcommand.word + " " + subcommand.synopsis + "\n";
+    return lines;
+}
 
 std::string ActionLines()
 {
@@ -191,5 +144,6 @@ std::string ActionLines()
 
 std::string HostHelpText()
 {
-    return HELP_BEFORE_ACTIONS + ActionLines() + HELP_AFTER_ACTIONS;
+    return UsageLines() + HELP_INTRODUCTION + OptionHelp(HostOptionTable(), HELP_LAYOUT) + HELP_BEFORE_ACTIONS +
+           ActionLines() + HELP_AFTER_ACTIONS;
 }

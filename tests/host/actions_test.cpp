@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include "cli/options.h"
+#include "read_file.h"
 #include "vekhost_run.h"
 
 namespace
@@ -194,16 +196,73 @@ TEST(ModuleFolder, DefaultsToTheModulesFolderBesideTheProgram)
     EXPECT_EQ(0, result.status);
 }
 
-TEST(Help, DocumentsEveryOptionAndAction)
+// The help is made from the option and action tables: every row is in it,
+// under its own term, with the text the row gives.
+TEST(Help, DocumentsEveryOptionAndActionOfTheTables)
 {
     CProcessResult result = RunVekhost({"--help"});
     EXPECT_EQ(0, result.status);
-    for (const char* word : {"--modules", "--config", "--plugin", "--render", "--size", "--camera", "--gl-trace",
-                             "--key", "--file-types", "--quiet", "--verbose", "--keep-loaded", "--allow-untrusted-modules", "--version",
-                             "answer FILE", "load FILE", "unload", "info", "about",
-                             "command TEXT", "draw", "commands", "modules", "interactive", "exit status",
-                             "examples:"})
-        EXPECT_THAT(result.out, testing::HasSubstr(word));
+    EXPECT_EQ(HostHelpText(), result.out);
+    const COptionLayout layout = {24, 0, true};
+    for (const CHostOption& row : HostOptionTable())
+        for (const COptionHelp& form : row.help)
+        {
+            if (!form.text)
+                continue;
+            EXPECT_THAT(result.out,
+                        testing::HasSubstr(
+                            HelpEntry(OptionTerm(row.shortName, row.longName, form.value, layout), form.text, layout)))
+                << row.longName;
+        }
+    int count;
+    const CActionDef* actions = ActionDefs(count);
+    for (int i = 0; i < count; i++)
+        EXPECT_THAT(result.out,
+                    testing::HasSubstr(HelpEntry(std::string("  ") + actions[i].synopsis, actions[i].help, layout)))
+            << actions[i].word;
+    for (const char* section :
+         {"options:\n", "actions, run in order on the chosen plugin:\n", "exit status:\n", "examples:\n"})
+        EXPECT_THAT(result.out, testing::HasSubstr(section));
+}
+
+// The help's usage lines, then its options and actions: what the README
+// shows of it.
+std::string UsageOptionsAndActions(const std::string& help)
+{
+    std::string summary;
+    bool usage = true, taking = false, inActions = false;
+    size_t start = 0;
+    while (start < help.size())
+    {
+        size_t end = help.find('\n', start);
+        std::string line = help.substr(start, end - start);
+        start = end == std::string::npos ? help.size() : end + 1;
+        if (usage)
+        {
+            summary += line + "\n";
+            usage = !line.empty();
+            continue;
+        }
+        taking = taking || line == "options:";
+        inActions = inActions || line.compare(0, 8, "actions,") == 0;
+        if (inActions && line.empty())
+            break;
+        if (taking)
+            summary += line + "\n";
+    }
+    return summary;
+}
+
+TEST(Help, TheReadmeShowsItsUsageOptionsAndActions)
+{
+    std::string readme = ReadFile(README_FILE);
+    const std::string opening = "## vekhost\n\n```\n";
+    size_t start = readme.find(opening);
+    ASSERT_NE(std::string::npos, start);
+    start += opening.size();
+    size_t end = readme.find("```\n", start);
+    ASSERT_NE(std::string::npos, end);
+    EXPECT_EQ(UsageOptionsAndActions(HostHelpText()), readme.substr(start, end - start));
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The command line's parsers: sizes, cameras and presets, the action table
 // as the parser reads it, "--" and repeated options.
 
+#include <string.h>
+
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "cli/options.h"
@@ -139,6 +143,68 @@ TEST(CheckPictureName, WantsAPngEnding)
     EXPECT_FALSE(CheckPictureName(".png", error));
     EXPECT_FALSE(CheckPictureName("a.jpg", error));
     EXPECT_EQ("'a.jpg' does not end in .png: -o writes PNG pictures only", error);
+}
+
+// Each row says what it is for, under a name no other row has.
+TEST(OptionTable, EveryRowHasItsHelpAndNamesOfItsOwn)
+{
+    std::set<std::string> names;
+    for (const CHostOption& row : HostOptionTable())
+    {
+        ASSERT_TRUE(row.longName);
+        EXPECT_TRUE(names.insert(row.longName).second) << row.longName;
+        if (row.shortName)
+        {
+            EXPECT_TRUE(names.insert(row.shortName).second) << row.shortName;
+        }
+        for (const COptionHelp& form : row.help)
+            if (form.text || form.value)
+            {
+                ASSERT_TRUE(form.text) << row.longName << ": a form without help";
+                EXPECT_GT(strlen(form.text), 1u) << row.longName;
+                EXPECT_EQ('\n', form.text[strlen(form.text) - 1]) << row.longName;
+            }
+        ASSERT_TRUE(row.help[0].text) << row.longName << " has no help";
+        EXPECT_TRUE(row.apply) << row.longName;
+    }
+    int count;
+    const CActionDef* actions = ActionDefs(count);
+    for (int i = 0; i < count; i++)
+    {
+        ASSERT_TRUE(actions[i].help && *actions[i].help) << actions[i].word;
+        EXPECT_TRUE(names.insert(actions[i].word).second) << actions[i].word;
+    }
+}
+
+// The help's layout: a term padded to the column, or its text on the next
+// line (or after a gap, where a program lays its help out so) when the term
+// is too long; the text's further lines indented to the column.
+TEST(OptionTable, HelpEntriesKeepTheirColumns)
+{
+    const COptionLayout breaking = {24, 0, true}, gapped = {21, 36, false};
+    EXPECT_EQ("  -m, --modules DIR     one\n                        two\n",
+              HelpEntry(OptionTerm("-m", "--modules", "DIR", breaking), "one\ntwo\n", breaking));
+    EXPECT_EQ("      --size WxH        size\n",
+              HelpEntry(OptionTerm(nullptr, "--size", "WxH", breaking), "size\n", breaking));
+    EXPECT_EQ("      --camera top|front|side|perspective\n                        look\n",
+              HelpEntry(OptionTerm(nullptr, "--camera", "top|front|side|perspective", breaking), "look\n", breaking));
+    EXPECT_EQ("  --nodes N          number\n",
+              HelpEntry(OptionTerm(nullptr, "--nodes", "N", gapped), "number\n", gapped));
+    EXPECT_EQ("  --shape line|circle|helix|walk    path shape\n",
+              HelpEntry(OptionTerm(nullptr, "--shape", "line|circle|helix|walk", gapped), "path shape\n", gapped));
+}
+
+// The view's own options are named together when the plain run is given one.
+TEST(OptionTable, NamesTheViewsOwnOptions)
+{
+    EXPECT_EQ("'--watch', '--fps' and '--reload'", OptionNamesIn(HostOptionTable(), SCOPE_VIEW));
+    CHostOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--fps", "info"}, options, error)) << error;
+    EXPECT_TRUE(options.viewOnlyGiven);
+    CHostOptions plain;
+    ASSERT_TRUE(Parse({"-q", "info"}, plain, error)) << error;
+    EXPECT_FALSE(plain.viewOnlyGiven);
 }
 
 } // namespace
