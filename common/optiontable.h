@@ -105,13 +105,23 @@ const COption<T>* FindOption(const std::vector<COption<T>>& rows, const std::str
     return nullptr;
 }
 
+// What became of an option read from the command line.
+enum EOptionRead
+{
+    OPTION_TAKEN,
+    // Not an option, or not used as one (error says how).
+    OPTION_MISUSED,
+    // Its row refused the value (error says why).
+    OPTION_VALUE_REFUSED
+};
+
 // Reads the option that argv[i] names, with its value, and applies it,
 // leaving i on the last argument it took; given collects the rows used so
-// far. False with the usage error: an unknown option, a value missing,
-// empty, given to a switch or given twice, or one the row refuses.
+// far. The error: an unknown option, a value missing, empty, given to a
+// switch or given twice, or one the row refuses.
 template <typename T>
-bool ReadOption(const std::vector<COption<T>>& rows, const COptionRules& rules, int argc, char** argv, int& i,
-                std::vector<const COption<T>*>& given, T& options, std::string& error)
+EOptionRead ReadOption(const std::vector<COption<T>>& rows, const COptionRules& rules, int argc, char** argv, int& i,
+                       std::vector<const COption<T>*>& given, T& options, std::string& error)
 {
     std::string arg = argv[i], value;
     bool hasInline;
@@ -119,7 +129,7 @@ bool ReadOption(const std::vector<COption<T>>& rows, const COptionRules& rules, 
     if (!row)
     {
         error = "unknown option '" + arg + "'";
-        return false;
+        return OPTION_MISUSED;
     }
     bool again = false;
     for (const COption<T>* used : given)
@@ -128,28 +138,28 @@ bool ReadOption(const std::vector<COption<T>>& rows, const COptionRules& rules, 
     if (rules.onceEach && row->TakesValue() && !row->repeatable && again)
     {
         error = std::string("option '") + row->Name() + "' is given more than once";
-        return false;
+        return OPTION_MISUSED;
     }
     if (row->TakesValue() && !hasInline)
     {
         if (i + 1 >= argc)
         {
             error = std::string("option '") + row->Name() + "' needs a value";
-            return false;
+            return OPTION_MISUSED;
         }
         value = argv[++i];
     }
     else if (!row->TakesValue() && hasInline)
     {
         error = std::string("option '") + row->Name() + "' takes no value";
-        return false;
+        return OPTION_MISUSED;
     }
     if (rules.nonEmptyValues && row->TakesValue() && value.empty())
     {
         error = std::string("option '") + row->Name() + "' needs a value, not an empty text";
-        return false;
+        return OPTION_MISUSED;
     }
-    return row->apply(options, value, error);
+    return row->apply(options, value, error) ? OPTION_TAKEN : OPTION_VALUE_REFUSED;
 }
 
 // "'--watch', '--fps' and '--reload'": the rows' long names, quoted, of the

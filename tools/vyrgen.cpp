@@ -5,13 +5,13 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#include <functional>
 #include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "numparse.h"
+#include "optiontable.h"
 #include "vyrrecord.h"
 
 namespace
@@ -21,7 +21,7 @@ const char* const USAGE = "usage: vyrgen [options] OUTPUT   (vyrgen --help for m
 
 const EVyrLayout DEFAULT_LAYOUT = VYR_V3_FIXED;
 
-// The help around its line for --layout, which names the layouts.
+// The help around its options.
 const char* const HELP_HEAD =
     "usage: vyrgen [options] OUTPUT\n"
     "\n"
@@ -30,22 +30,6 @@ const char* const HELP_HEAD =
     "options:\n";
 
 const char* const HELP_TAIL =
-    "  --shape line|circle|helix|walk    path shape (default helix)\n"
-    "  --nodes N          number of nodes, at least 1 (default 200)\n"
-    "  --map NAME         map name, at most 63 bytes (default vyrgen)\n"
-    "  --gravity N        gravity setting (default 800)\n"
-    "  --gravity2 N       second gravity, written by v3-unfixed (default: --gravity)\n"
-    "  --pmove-fixed N    pmove_fixed setting, version 3 (default 0)\n"
-    "  --pmove-msec N     pmove_msec setting, version 3 (default 8)\n"
-    "  --from X,Y,Z       line: first point (default -256,0,0)\n"
-    "  --to X,Y,Z         line: last point (default 256,0,0)\n"
-    "  --center X,Y,Z     circle and helix: centre; walk: start (default 0,0,0)\n"
-    "  --radius R         circle and helix radius (default 256)\n"
-    "  --height H         helix: rise from first to last node (default 256)\n"
-    "  --turns T          helix: number of turns (default 3)\n"
-    "  --step S           walk: length of a step (default 16)\n"
-    "  --seed N           walk: random seed (default 1)\n"
-    "  -h, --help         this text\n"
     "\n"
     "A v3-fixed recording of one node reads as a v3-unfixed one; vyrgen warns.\n"
     "Exit status: 0 written, 1 the file could not be written, 2 bad usage or a\n"
@@ -63,13 +47,6 @@ std::string LayoutNames(const char* between, const char* last)
     for (size_t i = 0; i < VYR_LAYOUT_COUNT; i++)
         names += (i == 0 ? "" : i + 1 == VYR_LAYOUT_COUNT ? last : between) + std::string(VYR_LAYOUTS[i].name);
     return names;
-}
-
-std::string Help()
-{
-    return HELP_HEAD + ("  --layout " + LayoutNames("|", "|") + "   file layout (default " +
-                        VYR_LAYOUTS[DEFAULT_LAYOUT].name + ")\n") +
-           HELP_TAIL;
 }
 
 struct CShapeOptions
@@ -132,76 +109,197 @@ bool ParseShape(const std::string& text, std::string& shape)
     return true;
 }
 
-struct COptionDef
+// A value a row refuses: "bad value 'V' for --OPTION (expected WHAT)".
+bool Expect(bool ok, const char* option, const std::string& value, const std::string& expected, std::string& error)
 {
-    const char* name;
-    // What the value must be, for the error message.
-    std::string expected;
-    std::function<bool(CGenOptions&, const std::string&)> apply;
-};
+    if (!ok)
+        error = "bad value '" + value + "' for " + option + " (expected " + expected + ")";
+    return ok;
+}
 
-const std::vector<COptionDef>& OptionDefs()
+bool Int32Option(const char* option, const std::string& v, int32_t& field, std::string& error)
 {
-    static const std::vector<COptionDef> defs = {
-        {"--layout", LayoutNames(", ", " or "),
-         [](CGenOptions& o, const std::string& v) { return ParseLayout(v, o.record.layout); }},
-        {"--shape", "line, circle, helix or walk",
-         [](CGenOptions& o, const std::string& v) { return ParseShape(v, o.shape.shape); }},
-        {"--nodes", "a whole number of nodes",
-         [](CGenOptions& o, const std::string& v) {
+    return Expect(ParseInt32(v, field), option, v, "a 32-bit integer", error);
+}
+
+bool PointOption(const char* option, const std::string& v, vyrposition_t& field, std::string& error)
+{
+    return Expect(ParsePoint(v, field), option, v, "X,Y,Z", error);
+}
+
+bool NumberOption(const char* option, const std::string& v, float& field, std::string& error)
+{
+    return Expect(ParseFloat(v, field), option, v, "a number", error);
+}
+
+typedef COption<CGenOptions> CGenOption;
+
+const std::vector<CGenOption>& OptionTable()
+{
+    static const std::string layouts = LayoutNames("|", "|");
+    static const std::string layoutHelp =
+        std::string("file layout (default ") + VYR_LAYOUTS[DEFAULT_LAYOUT].name + ")\n";
+    static const std::vector<CGenOption> rows = {
+        {nullptr,
+         "--layout",
+         {{layouts.c_str(), layoutHelp.c_str()}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return Expect(ParseLayout(v, o.record.layout), "--layout", v, LayoutNames(", ", " or "), error);
+         }},
+        {nullptr,
+         "--shape",
+         {{"line|circle|helix|walk", "path shape (default helix)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return Expect(ParseShape(v, o.shape.shape), "--shape", v, "line, circle, helix or walk", error);
+         }},
+        {nullptr,
+         "--nodes",
+         {{"N", "number of nodes, at least 1 (default 200)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
              int64_t n;
-             if (!ParseInt(v, 0, INT64_MAX, n))
+             if (!Expect(ParseInt(v, 0, INT64_MAX, n), "--nodes", v, "a whole number of nodes", error))
                  return false;
              o.nodes = (uint64_t)n;
              return true;
          }},
-        {"--map", "a map name",
-         [](CGenOptions& o, const std::string& v) {
+        {nullptr,
+         "--map",
+         {{"NAME", "map name, at most 63 bytes (default vyrgen)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string&) {
              o.record.mapname = v;
              return true;
          }},
-        {"--gravity", "a 32-bit integer",
-         [](CGenOptions& o, const std::string& v) { return ParseInt32(v, o.record.gravity); }},
-        {"--gravity2", "a 32-bit integer",
-         [](CGenOptions& o, const std::string& v) {
-             o.hasGravity2 = true;
-             return ParseInt32(v, o.record.gravity2);
+        {nullptr,
+         "--gravity",
+         {{"N", "gravity setting (default 800)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return Int32Option("--gravity", v, o.record.gravity, error);
          }},
-        {"--pmove-fixed", "a 32-bit integer",
-         [](CGenOptions& o, const std::string& v) { return ParseInt32(v, o.record.pmove_fixed); }},
-        {"--pmove-msec", "a 32-bit integer",
-         [](CGenOptions& o, const std::string& v) { return ParseInt32(v, o.record.pmove_msec); }},
-        {"--from", "X,Y,Z", [](CGenOptions& o, const std::string& v) { return ParsePoint(v, o.shape.from); }},
-        {"--to", "X,Y,Z", [](CGenOptions& o, const std::string& v) { return ParsePoint(v, o.shape.to); }},
-        {"--center", "X,Y,Z", [](CGenOptions& o, const std::string& v) { return ParsePoint(v, o.shape.center); }},
-        {"--radius", "a number", [](CGenOptions& o, const std::string& v) { return ParseFloat(v, o.shape.radius); }},
-        {"--height", "a number", [](CGenOptions& o, const std::string& v) { return ParseFloat(v, o.shape.height); }},
-        {"--turns", "a number", [](CGenOptions& o, const std::string& v) { return ParseFloat(v, o.shape.turns); }},
-        {"--step", "a number", [](CGenOptions& o, const std::string& v) { return ParseFloat(v, o.shape.step); }},
-        {"--seed", "a whole number from 0 to 4294967295",
-         [](CGenOptions& o, const std::string& v) {
+        {nullptr,
+         "--gravity2",
+         {{"N", "second gravity, written by v3-unfixed (default: --gravity)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             o.hasGravity2 = true;
+             return Int32Option("--gravity2", v, o.record.gravity2, error);
+         }},
+        {nullptr,
+         "--pmove-fixed",
+         {{"N", "pmove_fixed setting, version 3 (default 0)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return Int32Option("--pmove-fixed", v, o.record.pmove_fixed, error);
+         }},
+        {nullptr,
+         "--pmove-msec",
+         {{"N", "pmove_msec setting, version 3 (default 8)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return Int32Option("--pmove-msec", v, o.record.pmove_msec, error);
+         }},
+        {nullptr,
+         "--from",
+         {{"X,Y,Z", "line: first point (default -256,0,0)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return PointOption("--from", v, o.shape.from, error);
+         }},
+        {nullptr,
+         "--to",
+         {{"X,Y,Z", "line: last point (default 256,0,0)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return PointOption("--to", v, o.shape.to, error);
+         }},
+        {nullptr,
+         "--center",
+         {{"X,Y,Z", "circle and helix: centre; walk: start (default 0,0,0)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return PointOption("--center", v, o.shape.center, error);
+         }},
+        {nullptr,
+         "--radius",
+         {{"R", "circle and helix radius (default 256)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return NumberOption("--radius", v, o.shape.radius, error);
+         }},
+        {nullptr,
+         "--height",
+         {{"H", "helix: rise from first to last node (default 256)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return NumberOption("--height", v, o.shape.height, error);
+         }},
+        {nullptr,
+         "--turns",
+         {{"T", "helix: number of turns (default 3)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return NumberOption("--turns", v, o.shape.turns, error);
+         }},
+        {nullptr,
+         "--step",
+         {{"S", "walk: length of a step (default 16)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
+             return NumberOption("--step", v, o.shape.step, error);
+         }},
+        {nullptr,
+         "--seed",
+         {{"N", "walk: random seed (default 1)\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string& v, std::string& error) {
              int64_t n;
-             if (!ParseInt(v, 0, UINT32_MAX, n))
+             if (!Expect(ParseInt(v, 0, UINT32_MAX, n), "--seed", v, "a whole number from 0 to 4294967295", error))
                  return false;
              o.shape.seed = (uint32_t)n;
              return true;
          }},
+        {"-h",
+         "--help",
+         {{nullptr, "this text\n"}, {}},
+         false,
+         0,
+         [](CGenOptions& o, const std::string&, std::string&) {
+             o.help = true;
+             return true;
+         }},
     };
-    return defs;
+    return rows;
 }
 
 // False on a bad command line, with the reason; usage tells whether the
 // usage line should follow it (not for a value that is merely bad).
 bool ParseArguments(int argc, char** argv, CGenOptions& o, std::string& error, bool& usage)
 {
+    static const COptionRules RULES = {false, false, false};
+    std::vector<const CGenOption*> given;
     for (int i = 1; i < argc; i++)
     {
         std::string arg = argv[i];
-        if (arg == "-h" || arg == "--help")
-        {
-            o.help = true;
-            return true;
-        }
         if (arg.size() < 2 || arg[0] != '-')
         {
             if (!o.output.empty())
@@ -212,27 +310,12 @@ bool ParseArguments(int argc, char** argv, CGenOptions& o, std::string& error, b
             o.output = arg;
             continue;
         }
-        const COptionDef* option = nullptr;
-        for (const COptionDef& s : OptionDefs())
-            if (arg == s.name)
-                option = &s;
-        if (!option)
-        {
-            error = "unknown option '" + arg + "'";
+        EOptionRead read = ReadOption(OptionTable(), RULES, argc, argv, i, given, o, error);
+        usage = read != OPTION_VALUE_REFUSED;
+        if (read != OPTION_TAKEN)
             return false;
-        }
-        if (i + 1 >= argc)
-        {
-            error = "option '" + arg + "' needs a value";
-            return false;
-        }
-        std::string value = argv[++i];
-        if (!option->apply(o, value))
-        {
-            error = "bad value '" + value + "' for " + arg + " (expected " + option->expected + ")";
-            usage = false;
-            return false;
-        }
+        if (o.help)
+            return true;
     }
     if (o.output.empty())
     {
@@ -341,7 +424,8 @@ int main(int argc, char** argv)
     }
     if (o.help)
     {
-        fputs(Help().c_str(), stdout);
+        static const COptionLayout LAYOUT = {21, 36, false};
+        fputs((HELP_HEAD + OptionHelp(OptionTable(), LAYOUT) + HELP_TAIL).c_str(), stdout);
         return 0;
     }
     std::string refusal = Refusal(o);

@@ -453,7 +453,7 @@ bool ParseOptions(int argc, char** argv, CHostOptions& options, std::string& err
                 return false;
             continue;
         }
-        if (!ReadOption(HostOptionTable(), RULES, argc, argv, i, given, options, error))
+        if (ReadOption(HostOptionTable(), RULES, argc, argv, i, given, options, error) != OPTION_TAKEN)
             return false;
         options.viewOnlyGiven = options.viewOnlyGiven || given.back()->scopes == SCOPE_VIEW;
     }
