@@ -48,7 +48,7 @@ bool SetCamera(CHostOptions& o, const std::string& v, std::string& error)
     bool pose = v.find_first_of(",0123456789") != std::string::npos;
     error = "bad camera '" + v +
             (pose ? "' (expected X,Y,Z,YAW,PITCH, e.g. -300,-300,200,45,-25)"
-                  : "' (expected top, front, side or perspective, or X,Y,Z,YAW,PITCH)");
+                  : "' (expected " + CameraPresetWords(", ", " or ") + ", or X,Y,Z,YAW,PITCH)");
     return false;
 }
 
@@ -80,6 +80,7 @@ bool SetKey(CHostOptions& o, const std::string& v, std::string& error)
 
 const std::vector<CHostOption>& HostOptionTable()
 {
+    static const std::string presets = CameraPresetWords("|", "|");
     static const std::vector<CHostOption> rows = {
         {"-m",
          "--modules",
@@ -146,7 +147,7 @@ const std::vector<CHostOption>& HostOptionTable()
            "camera position and angles in degrees: yaw turns from +X\n"
            "towards +Y, positive pitch looks up (default: a camera\n"
            "that frames what the plugins draw)\n"},
-          {"top|front|side|perspective",
+          {presets.c_str(),
            "look at the 3D view from above, the front or the side\n"
            "with an orthographic projection, framed (as the XY, XZ\n"
            "and YZ views show it), or through the framing camera\n"}},
@@ -421,15 +422,15 @@ bool CheckPictureName(const std::string& path, std::string& error)
     return false;
 }
 
-bool ParseCameraOption(const std::string& text, bool& hasPose, CCameraPose& pose, EViewKind& preset)
+bool ParseCameraOption(const std::string& text, bool& hasPose, CCameraPose& pose, ECameraPreset& preset)
 {
-    if (const CViewDef* view = ViewByPreset(text.c_str()))
+    if (const CCameraPresetDef* def = CameraPresetByWord(text))
     {
-        preset = view->kind;
+        preset = def->preset;
         hasPose = false;
         return true;
     }
-    preset = VIEW_3D;
+    preset = PRESET_PERSPECTIVE;
     hasPose = ParseCamera(text, pose);
     return hasPose;
 }

@@ -7,7 +7,7 @@
 
 #include "actions.h"
 #include "gl/camera.h"
-#include "gl/viewtable.h"
+#include "gl/camerapresets.h"
 #include "optiontable.h"
 
 // Everything the command line says.
@@ -23,7 +23,7 @@ struct CHostOptions
     bool hasCamera = false;
     CCameraPose camera;
     // --camera top|front|side|perspective: the 3D view's preset.
-    EViewKind cameraPreset = VIEW_3D;
+    ECameraPreset cameraPreset = PRESET_PERSPECTIVE;
     // -o writes a picture even when nothing was drawn.
     bool allowEmpty = false;
     bool marks = true;
@@ -87,11 +87,11 @@ const std::vector<CHostOption>& HostOptionTable();
 bool ParseOptions(int argc, char** argv, CHostOptions& options, std::string& error);
 
 // The parsers behind --size and --camera. A camera is a pose, or a preset
-// word that sets preset (VIEW_3D for "perspective") and leaves pose alone;
+// word that sets preset and leaves pose alone;
 // hasPose says which.
 bool ParseSize(const std::string& text, int& width, int& height);
 bool ParseCamera(const std::string& text, CCameraPose& pose);
-bool ParseCameraOption(const std::string& text, bool& hasPose, CCameraPose& pose, EViewKind& preset);
+bool ParseCameraOption(const std::string& text, bool& hasPose, CCameraPose& pose, ECameraPreset& preset);
 
 // Whether the -o picture's name ends in .png (any case); false with the
 // usage error.

@@ -183,9 +183,9 @@ void CEditorViews::ApplyPreset(CView& view, const CViewport& viewport)
 {
     const CBounds& bounds = mScene.bounds;
     float aspect = Aspect(viewport);
-    if (view.preset != VIEW_3D)
+    if (CameraPreset(view.preset).orthographic)
     {
-        const int* axes = ViewDef(view.preset).axes;
+        const int* axes = CameraPreset(view.preset).axes;
         if (view.framed)
             view.plane.Frame(bounds, axes);
         ApplyPlaneCamera(view.plane, axes, viewport, bounds);
@@ -376,7 +376,7 @@ void CEditorViews::Reset(EViewKind kind)
         view.orbit.Set(mSettings.pose, mScene.bounds);
 }
 
-void CEditorViews::SetPreset(EViewKind preset)
+void CEditorViews::SetPreset(ECameraPreset preset)
 {
     CView& view = mViews[VIEW_3D];
     view.preset = preset;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "camera.h"
+#include "camerapresets.h"
 #include "drawnpaths.h"
 #include "legend.h"
 #include "offscreen.h"
@@ -25,9 +26,8 @@ struct CViewSettings
     // A pose given for the 3D camera; else it frames the scene.
     bool hasPose = false;
     CCameraPose pose;
-    // The 3D view's camera preset: VIEW_3D for the perspective camera, a 2D
-    // view's kind to look from that view's side orthographically.
-    EViewKind preset = VIEW_3D;
+    // The 3D view's camera preset.
+    ECameraPreset preset = PRESET_PERSPECTIVE;
     // Start, end and direction marks on the captured line strips.
     bool marks = true;
     // The timeline's vertex on the first line strip, or -1 for none.
@@ -57,13 +57,13 @@ struct CView
     CPlaneCamera plane;
     // The last 2D grid's spacing, for its label.
     float gridSpacing = 0;
-    // The 3D view's camera preset (VIEW_3D: perspective, orbit steers it;
-    // otherwise plane does, as in the 2D view of that kind).
-    EViewKind preset = VIEW_3D;
+    // The 3D view's camera preset: orbit steers the perspective camera,
+    // plane an orthographic one, as in a 2D view.
+    ECameraPreset preset = PRESET_PERSPECTIVE;
     // How many vertices the plugins drew in this 2D view's last redraw.
     unsigned long drawn = 0;
 
-    bool Orbits() const { return kind == VIEW_3D && preset == VIEW_3D; }
+    bool Orbits() const { return kind == VIEW_3D && preset == PRESET_PERSPECTIVE; }
 };
 
 // The editor's views, drawn offscreen into one frame. What the 3D windows
@@ -110,7 +110,7 @@ public:
     void Frame(EViewKind kind);
     void Reset(EViewKind kind);
     // Looks at the 3D view through a camera preset, framed.
-    void SetPreset(EViewKind preset);
+    void SetPreset(ECameraPreset preset);
     // What the plugins drew in the 3D view at the last measuring pass.
     const CDrawnPaths& Drawn() const { return mDrawn; }
     // The timeline's vertex (see CViewSettings::mark).

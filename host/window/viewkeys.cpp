@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
-#include "gl/viewtable.h"
+#include <algorithm>
+
+#include "gl/camerapresets.h"
 
 namespace
 {
@@ -17,21 +19,29 @@ std::vector<CKeyBinding> MakeBindings()
 {
     std::vector<CKeyBinding> keys;
     static const EViewKind ORDER[] = {VIEW_3D, VIEW_XY, VIEW_XZ, VIEW_YZ};
-    static std::string labels[2][VIEW_KIND_COUNT], helps[2][VIEW_KIND_COUNT];
+    static std::string labels[VIEW_KIND_COUNT], helps[VIEW_KIND_COUNT];
     for (EViewKind kind : ORDER)
     {
         const CViewDef& view = ViewDef(kind);
-        labels[0][kind] = std::string(1, view.key);
-        helps[0][kind] = std::string("show the ") + view.name + " view";
-        labels[1][kind] = std::string("Shift+") + view.key;
-        helps[1][kind] = kind == VIEW_3D ? std::string("the 3D view through its perspective camera")
-                                         : std::string("the 3D view from ") + view.side + ", orthographic";
-        keys.push_back({SDLK_0 + (view.key - '0'), SHIFT_UP, WINDOW_SHOW_VIEW, kind, labels[0][kind].c_str(),
-                        helps[0][kind].c_str()});
+        labels[kind] = std::string(1, view.key);
+        helps[kind] = std::string("show the ") + view.name + " view";
+        keys.push_back({SDLK_0 + (view.key - '0'), SHIFT_UP, WINDOW_SHOW_VIEW, kind, labels[kind].c_str(),
+                        helps[kind].c_str()});
     }
-    for (EViewKind kind : ORDER)
-        keys.push_back({SDLK_0 + (ViewDef(kind).key - '0'), SHIFT_DOWN, WINDOW_PRESET, kind, labels[1][kind].c_str(),
-                        helps[1][kind].c_str()});
+    // The presets on Shift, in the order of their keys.
+    std::vector<const CCameraPresetDef*> presets;
+    for (int i = 0; i < PRESET_COUNT; i++)
+        presets.push_back(&CameraPreset((ECameraPreset)i));
+    std::sort(presets.begin(), presets.end(),
+              [](const CCameraPresetDef* a, const CCameraPresetDef* b) { return a->key < b->key; });
+    static std::string presetLabels[PRESET_COUNT], presetHelps[PRESET_COUNT];
+    for (const CCameraPresetDef* preset : presets)
+    {
+        presetLabels[preset->preset] = std::string("Shift+") + preset->key;
+        presetHelps[preset->preset] = std::string("the 3D view ") + preset->look;
+        keys.push_back({SDLK_0 + (preset->key - '0'), SHIFT_DOWN, WINDOW_PRESET, preset->preset,
+                        presetLabels[preset->preset].c_str(), presetHelps[preset->preset].c_str()});
+    }
     const CKeyBinding fixed[] = {
         {SDLK_t, SHIFT_ANY, WINDOW_TOGGLE_TOP, 0, "T", "the 3D view from above, or back"},
         {SDLK_TAB, SHIFT_ANY, WINDOW_QUARTERS, 0, "Tab", "all four views, or back to one"},

@@ -347,11 +347,12 @@ CStatusFacts CViewWindow::StatusFacts() const
     CStatusFacts facts;
     EViewKind current = mControl.Current();
     facts.view = ViewName(current);
-    if (current == VIEW_3D && mViews.View(VIEW_3D).preset != VIEW_3D)
-        facts.view += std::string(" from ") + ViewDef(mViews.View(VIEW_3D).preset).side;
-    if (current != VIEW_3D && !mControl.Quarters() && mViews.View(current).drawn == 0)
-        facts.hint = std::string("nothing drawn here: Shift+") + ViewDef(current).key + " shows the 3D view from " +
-                     ViewDef(current).side;
+    const CCameraPresetDef& preset = CameraPreset(mViews.View(VIEW_3D).preset);
+    if (current == VIEW_3D && preset.orthographic)
+        facts.view += std::string(" from ") + preset.side;
+    const CCameraPresetDef* alike = CameraPresetOfView(current);
+    if (alike && !mControl.Quarters() && mViews.View(current).drawn == 0)
+        facts.hint = std::string("nothing drawn here: Shift+") + alike->key + " shows the 3D view from " + alike->side;
     facts.plugin = mSession.Plugin().name;
     facts.file = mFile.empty() ? "" : BaseName(mFile);
     facts.console = mConsolePartial.empty() ? mConsoleLine : mConsolePartial;
@@ -557,11 +558,11 @@ void CViewWindow::RunKey(const CKeyBinding& binding, bool shift)
         break;
     case WINDOW_PRESET:
         mControl.Show(VIEW_3D);
-        mViews.SetPreset((EViewKind)arg);
+        mViews.SetPreset((ECameraPreset)arg);
         break;
     case WINDOW_TOGGLE_TOP:
         mControl.Show(VIEW_3D);
-        mViews.SetPreset(mViews.View(VIEW_3D).preset == VIEW_XY ? VIEW_3D : VIEW_XY);
+        mViews.SetPreset(mViews.View(VIEW_3D).preset == PRESET_TOP ? PRESET_PERSPECTIVE : PRESET_TOP);
         break;
     case WINDOW_QUARTERS:
         mControl.ToggleQuarters();

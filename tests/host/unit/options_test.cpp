@@ -45,22 +45,29 @@ struct CCameraCase
     const char* text;
     bool ok;
     bool hasPose;
-    EViewKind preset;
+    ECameraPreset preset;
 };
 
 TEST(ParseCameraOption, TakesAPoseOrAPresetWord)
 {
     const CCameraCase cases[] = {
-        {"top", true, false, VIEW_XY},         {"front", true, false, VIEW_XZ},      {"side", true, false, VIEW_YZ},
-        {"perspective", true, false, VIEW_3D}, {"1,2,3,45,-30", true, true, VIEW_3D}, {"Top", false, false, VIEW_3D},
-        {"top,1", false, false, VIEW_3D},      {"1,2,3,4", false, false, VIEW_3D},   {"0,0,0,361,0", false, false, VIEW_3D},
-        {"1e30,0,0,0,0", false, false, VIEW_3D}, {"", false, false, VIEW_3D},
+        {"top", true, false, PRESET_TOP},
+        {"front", true, false, PRESET_FRONT},
+        {"side", true, false, PRESET_SIDE},
+        {"perspective", true, false, PRESET_PERSPECTIVE},
+        {"1,2,3,45,-30", true, true, PRESET_PERSPECTIVE},
+        {"Top", false, false, PRESET_PERSPECTIVE},
+        {"top,1", false, false, PRESET_PERSPECTIVE},
+        {"1,2,3,4", false, false, PRESET_PERSPECTIVE},
+        {"0,0,0,361,0", false, false, PRESET_PERSPECTIVE},
+        {"1e30,0,0,0,0", false, false, PRESET_PERSPECTIVE},
+        {"", false, false, PRESET_PERSPECTIVE},
     };
     for (const CCameraCase& c : cases)
     {
         bool hasPose = false;
         CCameraPose pose;
-        EViewKind preset = VIEW_KIND_COUNT;
+        ECameraPreset preset = PRESET_COUNT;
         EXPECT_EQ(c.ok, ParseCameraOption(c.text, hasPose, pose, preset)) << c.text;
         if (!c.ok)
             continue;
@@ -69,7 +76,7 @@ TEST(ParseCameraOption, TakesAPoseOrAPresetWord)
     }
     bool hasPose;
     CCameraPose pose;
-    EViewKind preset;
+    ECameraPreset preset;
     ASSERT_TRUE(ParseCameraOption("-1.5,2,3e2,45,-30", hasPose, pose, preset));
     EXPECT_FLOAT_EQ(-1.5f, pose.origin[0]);
     EXPECT_FLOAT_EQ(300, pose.origin[2]);

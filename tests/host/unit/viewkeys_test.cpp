@@ -7,27 +7,40 @@
 
 #include <gtest/gtest.h>
 
-#include "gl/viewtable.h"
+#include "gl/camerapresets.h"
 #include "window/viewkeys.h"
 
 namespace
 {
 
-TEST(KeyBindings, EachViewHasItsKeyAndItsPresetOnShift)
+TEST(KeyBindings, EachViewHasItsKeyAndEachPresetItsKeyOnShift)
 {
     for (int kind = 0; kind < VIEW_KIND_COUNT; kind++)
     {
         const CViewDef& view = ViewDef((EViewKind)kind);
-        int key = SDLK_0 + (view.key - '0');
-        const CKeyBinding* plain = FindKeyBinding(key, false, false);
-        const CKeyBinding* shifted = FindKeyBinding(key, true, false);
-        ASSERT_TRUE(plain && shifted) << view.name;
+        const CKeyBinding* plain = FindKeyBinding(SDLK_0 + (view.key - '0'), false, false);
+        ASSERT_TRUE(plain) << view.name;
         EXPECT_EQ(WINDOW_SHOW_VIEW, plain->command);
         EXPECT_EQ(kind, plain->argument);
-        EXPECT_EQ(WINDOW_PRESET, shifted->command);
-        EXPECT_EQ(kind, shifted->argument);
-        EXPECT_EQ(&view, ViewByPreset(view.preset));
     }
+    for (int i = 0; i < PRESET_COUNT; i++)
+    {
+        const CCameraPresetDef& preset = CameraPreset((ECameraPreset)i);
+        const CKeyBinding* shifted = FindKeyBinding(SDLK_0 + (preset.key - '0'), true, false);
+        ASSERT_TRUE(shifted) << preset.word;
+        EXPECT_EQ(WINDOW_PRESET, shifted->command);
+        EXPECT_EQ(i, shifted->argument);
+        EXPECT_EQ(&preset, CameraPresetByWord(preset.word));
+        // A preset that looks as a 2D view does is on that view's key.
+        if (preset.orthographic)
+        {
+            EXPECT_EQ(ViewDef(preset.view).key, preset.key) << preset.word;
+            EXPECT_EQ(&preset, CameraPresetOfView(preset.view));
+            for (int axis = 0; axis < 3; axis++)
+                EXPECT_EQ(ViewDef(preset.view).axes[axis], preset.axes[axis]) << preset.word;
+        }
+    }
+    EXPECT_EQ("top|front|side|perspective", CameraPresetWords("|", "|"));
 }
 
 // A key bound with Ctrl is that binding only with Ctrl; a plain binding takes
