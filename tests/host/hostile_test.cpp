@@ -507,6 +507,62 @@ TEST_P(PictureSignal, RemovesTheTemporaryFile)
 INSTANTIATE_TEST_SUITE_P(Hostile, PictureSignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
                          [](const testing::TestParamInfo<int>& info) { return std::string(strsignal(info.param)); });
 
+// new-plugin on a disk that fills up at its first file (a file-size limit
+// of no block, or of four, in which the file is cut short): what it made is
+// taken back, so that the same command succeeds once there is room.
+struct CNewPluginFullCase
+{
+    const char* name;
+    const char* blocks;
+    // The folder new-plugin is given, within the test's folder, and the
+    // part of it that exists before.
+    const char* folder;
+    const char* existing;
+};
+
+void PrintTo(const CNewPluginFullCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CNewPluginFullCase NEW_PLUGIN_FULL_CASES[] = {
+    {"NoRoomInANewFolder", "0", "hello", nullptr},
+    {"RoomForPartOfAFile", "4", "hello", nullptr},
+    {"NewParentFolders", "0", "a/b/hello", nullptr},
+    {"AnEmptyFolderThatExists", "4", "hello", "hello"},
+};
+
+class NewPluginOnAFullDisk : public testing::TestWithParam<CNewPluginFullCase>
+{
+};
+
+TEST_P(NewPluginOnAFullDisk, LeavesNothingBehind)
+{
+    const CNewPluginFullCase& c = GetParam();
+    CTempDir dir;
+    if (c.existing)
+    {
+        ASSERT_EQ(0, mkdir(dir.File(c.existing).c_str(), 0755));
+    }
+    std::string folder = dir.File(c.folder);
+    CProcessResult full =
+        RunProcess({"/bin/sh", "-c", std::string("trap '' XFSZ; ulimit -f ") + c.blocks + "; exec \"$0\" \"$@\"",
+                    VEKHOST_PATH, "new-plugin", "hello", folder});
+    EXPECT_EQ(1, full.status);
+    EXPECT_EQ("vekhost: cannot write '" + folder + "/CMakeLists.txt': File too large\n", full.err);
+    EXPECT_EQ("", full.out);
+    std::vector<std::string> existing;
+    if (c.existing)
+        existing.push_back(c.existing);
+    EXPECT_THAT(OtherEntries(dir, existing), testing::IsEmpty());
+    CProcessResult again = RunVekhost({"new-plugin", "hello", folder});
+    EXPECT_EQ(0, again.status) << again.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/plugin.cpp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, NewPluginOnAFullDisk, testing::ValuesIn(NEW_PLUGIN_FULL_CASES),
+                         [](const testing::TestParamInfo<CNewPluginFullCase>& info) { return info.param.name; });
+
 // A map name that would retitle the terminal's window and turn its text red.
 const std::string ESCAPING_MAP = "\x1b]0;owned\x07\x1b[31mred";
 
