@@ -4,12 +4,14 @@
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -297,11 +299,10 @@ const std::string& BigRecording()
     return path;
 }
 
-void BM_RenderCommand(benchmark::State& state)
+// Times vekhost run with args (its standard output dropped), and counts
+// the largest resident size a run reached.
+void TimeCommand(benchmark::State& state, std::vector<std::string> args)
 {
-    const std::string& recording = BigRecording();
-    std::string picture = recording + ".host.png";
-    std::vector<std::string> args = {VEKHOST_BIN, "-q", "-m", VYRVIEW_DIR, "load", recording, "-o", picture};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(&arg[0]);
@@ -309,18 +310,75 @@ void BM_RenderCommand(benchmark::State& state)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    long peak = 0;
     for (auto _ : state)
     {
         pid_t pid;
         int status = -1;
+        struct rusage usage = {};
         if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 ||
-            waitpid(pid, &status, 0) != pid || status != 0)
+            wait4(pid, &status, 0, &usage) != pid || status != 0)
             state.SkipWithError("vekhost failed");
+        peak = std::max(peak, usage.ru_maxrss);
     }
+    state.counters["peak_rss_kib"] = (double)peak;
     posix_spawn_file_actions_destroy(&actions);
+}
+
+void BM_RenderCommand(benchmark::State& state)
+{
+    const std::string& recording = BigRecording();
+    std::string picture = recording + ".host.png";
+    TimeCommand(state, {VEKHOST_BIN, "-q", "-m", VYRVIEW_DIR, "load", recording, "-o", picture});
     unlink(picture.c_str());
 }
 BENCHMARK(BM_RenderCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Recordings of a helix of nodes each, written into /tmp for the run.
+std::vector<std::string> SmallRecordings(int count, int nodes)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; i++)
+    {
+        std::string path = "/tmp/view_bench_" + std::to_string(getpid()) + "_" + std::to_string(i) + ".vyr_3.dat";
+        vyrrecord_t record;
+        record.layout = VYR_V3_FIXED;
+        std::vector<float> xyz = Helix(nodes);
+        for (size_t k = 0; k < xyz.size(); k += 3)
+            record.positions.push_back({xyz[k] + i, xyz[k + 1], xyz[k + 2]});
+        vyr_record_write(record, path.c_str());
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+// A comparison of 1,000 recordings of 100 nodes, each load kept as a
+// layer, drawn and written; its floor is BM_OnePathCommand, one recording
+// of as many nodes as all the layers hold.
+void BM_CompareCommand(benchmark::State& state)
+{
+    std::vector<std::string> recordings = SmallRecordings(1000, 100);
+    std::string picture = recordings[0] + ".png";
+    std::vector<std::string> args = {VEKHOST_BIN, "-q", "-m", VYRVIEW_DIR, "--compare"};
+    for (const std::string& recording : recordings)
+        args.insert(args.end(), {"load", recording});
+    args.insert(args.end(), {"-o", picture});
+    TimeCommand(state, args);
+    for (const std::string& recording : recordings)
+        unlink(recording.c_str());
+    unlink(picture.c_str());
+}
+BENCHMARK(BM_CompareCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_OnePathCommand(benchmark::State& state)
+{
+    std::vector<std::string> recordings = SmallRecordings(1, 100000);
+    std::string picture = recordings[0] + ".png";
+    TimeCommand(state, {VEKHOST_BIN, "-q", "-m", VYRVIEW_DIR, "load", recordings[0], "-o", picture});
+    unlink(recordings[0].c_str());
+    unlink(picture.c_str());
+}
+BENCHMARK(BM_OnePathCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The floor: the file read whole, one frame in a new context, the PNG.
 void BM_BareRender(benchmark::State& state)

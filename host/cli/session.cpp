@@ -303,9 +303,23 @@ void CHostSession::Dispatch(const char* command)
 void CHostSession::Load(const char* file)
 {
     std::string error;
+    size_t layers = mViews.Layers().size();
     if (mOptions.compare && !mViews.KeepLayer(mViews.CurrentName(), error))
         PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
     RunCommand("LOAD...", [&] { mCore.DispatchWithAnswer(Plugin(), "LOAD...", file); });
+    // A plugin says nothing of how a load went but what it draws: a load
+    // that leaves the drawing as it was, or draws nothing, failed. Compared,
+    // it would show the old path under the new name beside a copy of it.
+    bool kept = mViews.Layers().size() > layers;
+    if (mOptions.compare && !mViews.DrawingChanged(kept, error))
+    {
+        if (kept)
+            mViews.DropNewestLayer();
+        fflush(stdout);
+        PrintfTerminalText(stderr, "vekhost: no layer for '%s': %s\n", file ? file : "", error.c_str());
+        mUnread++;
+        return;
+    }
     mViews.NameCurrent(file ? file : "");
 }
 
@@ -313,7 +327,7 @@ bool CHostSession::CheckNamedFile(const std::string& path)
 {
     if (ReportUnopenable(path))
         return true;
-    mUnopened++;
+    mUnread++;
     return false;
 }
 

@@ -40,12 +40,16 @@ public:
     const std::vector<std::string>& Explanations() const { return mExplanations; }
     void Dispatch(const char* command);
     // "LOAD..." with its file dialog answered by file (null: cancelled);
-    // with --compare, what was drawn before is kept as a layer first.
+    // with --compare, what was drawn before is kept as a layer first, and
+    // a load that changes nothing in the 3D view adds none: one line says
+    // so and the run ends with status 1.
     void Load(const char* file);
     // A file named for a plugin to read: when it cannot be opened, one line
     // says why and the run ends with status 1; true when it can.
     bool CheckNamedFile(const std::string& path);
-    bool AllNamedFilesOpened() const { return mUnopened == 0; }
+    // Whether every file named for a plugin could be opened and, compared,
+    // loaded.
+    bool AllNamedFilesOpened() const { return mUnread == 0; }
     // The selected plugin's command list, split into its items.
     std::vector<std::string> CommandList();
     std::vector<std::string> CommandListOf(const CLoadedPlugin& plugin);
@@ -89,7 +93,7 @@ private:
     bool mbStarted = false;
     CEditorViews mViews;
     CSessionCore mCore;
-    int mUnopened = 0;
+    int mUnread = 0;
 };
 
 #endif

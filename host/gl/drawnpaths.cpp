@@ -3,14 +3,57 @@
 #include <GL/gl.h>
 #include <math.h>
 #include <stdio.h>
+#include <string.h>
+
+bool IsPath(const CDrawnStrip& strip)
+{
+    return strip.mode == GL_LINE_STRIP && strip.count > 0;
+}
 
 std::vector<CDrawnStrip> CDrawnPaths::LineStrips() const
 {
     std::vector<CDrawnStrip> strips;
     for (const CDrawnStrip& strip : mStrips)
-        if (strip.mode == GL_LINE_STRIP && strip.count > 0)
+        if (IsPath(strip))
             strips.push_back(strip);
     return strips;
+}
+
+bool CDrawnPaths::Append(const CDrawnPaths& other)
+{
+    size_t base = mVertices.size();
+    size_t strips = mStrips.size();
+    if (!mVertices.Append(other.mVertices.data(), other.mVertices.size()))
+        return false;
+    mStrips.reserve(strips + other.mStrips.size());
+    for (const CDrawnStrip& strip : other.mStrips)
+        mStrips.push_back({strip.mode, base + strip.first, strip.count});
+    return true;
+}
+
+void CDrawnPaths::Truncate(size_t strips, size_t vertices)
+{
+    if (strips < mStrips.size())
+        mStrips.resize(strips);
+    mVertices.truncate(vertices);
+    mbOpen = false;
+}
+
+bool SameDrawing(const CDrawnPaths& a, const CDrawnPaths& b, size_t bFirst)
+{
+    const std::vector<CDrawnStrip>& as = a.Strips();
+    const std::vector<CDrawnStrip>& bs = b.Strips();
+    if (bFirst > bs.size() || as.size() != bs.size() - bFirst)
+        return false;
+    for (size_t i = 0; i < as.size(); i++)
+    {
+        const CDrawnStrip& x = as[i];
+        const CDrawnStrip& y = bs[bFirst + i];
+        if (x.mode != y.mode || x.count != y.count ||
+            (x.count && memcmp(&a.Vertices()[x.first], &b.Vertices()[y.first], x.count * sizeof(CDrawnPaths::CPoint))))
+            return false;
+    }
+    return true;
 }
 
 namespace

@@ -16,6 +16,10 @@ struct CDrawnStrip
     size_t count;
 };
 
+// Whether a primitive is a path that stats and the marks are about: a line
+// strip with vertices.
+bool IsPath(const CDrawnStrip& strip);
+
 // What the plugins drew in the 3D view in one pass, as the GL table saw it:
 // every vertex, and the primitives they belong to. Clearing keeps the
 // memory, so that capturing a scene again allocates nothing once it has
@@ -46,6 +50,12 @@ public:
         mbOpen = false;
     }
 
+    // Adds what other holds after what this one does; false, with nothing
+    // added, when there was no memory for it.
+    bool Append(const CDrawnPaths& other);
+    // Keeps the first strips primitives and the first vertices vertices.
+    void Truncate(size_t strips, size_t vertices);
+
     bool Empty() const { return mVertices.empty(); }
     const CPointStore& Vertices() const { return mVertices; }
     const std::vector<CDrawnStrip>& Strips() const { return mStrips; }
@@ -58,12 +68,20 @@ private:
     bool mbOpen = false;
 };
 
-// A path kept from an earlier load (--compare), named after its file.
+// A path kept from an earlier load (--compare), named after its file: its
+// run of primitives among those that every layer's paths hold together, so
+// that a thousand small layers cost what their vertices do.
 struct CDrawnLayer
 {
     std::string name;
-    CDrawnPaths paths;
+    size_t firstStrip;
+    size_t stripCount;
+    size_t firstVertex;
 };
+
+// Whether a holds the same primitives, over the same vertices, as b holds
+// from its strip bFirst on.
+bool SameDrawing(const CDrawnPaths& a, const CDrawnPaths& b, size_t bFirst);
 
 // A strip's vertex count, length along it and box, for stats and the
 // timeline.

@@ -22,6 +22,7 @@
     X(lib, glColor4f) \
     X(lib, glColor4fv) \
     X(lib, glColorMask) \
+    X(lib, glColorPointer) \
     X(lib, glCopyTexSubImage2D) \
     X(lib, glCullFace) \
     X(lib, glDeleteLists) \
@@ -61,6 +62,7 @@
     X(lib, glLoadMatrixf) \
     X(lib, glMatrixMode) \
     X(lib, glMultMatrixd) \
+    X(lib, glMultiDrawArrays) \
     X(lib, glNormal3f) \
     X(lib, glOrtho) \
     X(lib, glPopAttrib) \

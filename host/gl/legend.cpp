@@ -36,10 +36,10 @@ void Row(SDL_Renderer* renderer, int row, const float* color, const std::string&
 
 } // namespace
 
-void CLegend::Compose(const std::vector<CDrawnLayer>& layers, const std::string& current)
+void CLegend::Compose(const std::vector<CDrawnLayer>& layers, const std::string& current, int frameHeight)
 {
     mBitmap.clear();
-    if (layers.empty())
+    if (layers.empty() || frameHeight <= TOP)
         return;
     std::vector<std::string> names;
     for (const CDrawnLayer& layer : layers)
@@ -49,7 +49,7 @@ void CLegend::Compose(const std::vector<CDrawnLayer>& layers, const std::string&
     for (const std::string& name : names)
         longest = std::max(longest, name.size());
     mWidth = PAD * 2 + SWATCH + 6 + (int)longest * 8;
-    mHeight = PAD * 2 + (int)names.size() * ROW;
+    mHeight = std::min(PAD * 2 + (int)names.size() * ROW, frameHeight - TOP);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (renderer)
@@ -57,7 +57,7 @@ void CLegend::Compose(const std::vector<CDrawnLayer>& layers, const std::string&
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 170);
         SDL_RenderClear(renderer);
         static const float RED[3] = {1, 0, 0};
-        for (size_t i = 0; i < names.size(); i++)
+        for (size_t i = 0; i < names.size() && PAD + (int)i * ROW < mHeight; i++)
             Row(renderer, (int)i, i < layers.size() ? LayerColor(i) : RED, names[i]);
         SDL_RenderPresent(renderer);
         mBitmap.resize((size_t)mWidth * mHeight * 4);

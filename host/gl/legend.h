@@ -15,8 +15,10 @@ struct CViewport;
 class CLegend
 {
 public:
-    // Draws the bitmap anew; with no layers there is no legend.
-    void Compose(const std::vector<CDrawnLayer>& layers, const std::string& current);
+    // Draws the bitmap anew; with no layers there is no legend. Only the
+    // rows that a frame of frameHeight pixels shows are drawn: the legend
+    // of a thousand layers would cost more than their paths.
+    void Compose(const std::vector<CDrawnLayer>& layers, const std::string& current, int frameHeight);
     // Blends the legend into the top-left of the viewport of an RGBA frame
     // whose bottom row comes first.
     void Burn(const CViewport& viewport, int frameWidth, unsigned char* rgba) const;

@@ -7,11 +7,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/param.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
 
+#include "removedonsignal.h"
 #include "services/regularfile.h"
 
 namespace
@@ -46,15 +48,27 @@ bool NameFits(const std::string& path, const std::string& folder)
     return path.size() < PATH_MAX && NameOf(path).size() <= (size_t)(nameMax > 0 ? nameMax : NAME_MAX);
 }
 
-// Where the picture really goes: a link is followed, so that the picture
-// replaces the file it names rather than the link.
-std::string Target(const std::string& path)
+// Where the picture really goes: links are followed one by one, as cp
+// writes through them, so that the picture replaces the file a link names
+// rather than the link, and a link to no file yet makes that file. False
+// with the system's reason when the links go round in a loop.
+bool Target(const std::string& path, std::string& target, std::string& reason)
 {
-    char real[PATH_MAX];
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), real))
-        return real;
-    return path;
+    target = path;
+    for (int links = 0; links <= MAXSYMLINKS; links++)
+    {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        char link[PATH_MAX];
+        ssize_t length = readlink(target.c_str(), link, sizeof link - 1);
+        if (length < 0)
+            return true;
+        link[length] = '\0';
+        target = link[0] == '/' ? std::string(link) : FolderOf(target) + "/" + link;
+    }
+    reason = strerror(ELOOP);
+    return false;
 }
 
 // What libpng writes goes through here, so that a failing write keeps the
@@ -206,9 +220,12 @@ bool CanWriteFile(const std::string& path, std::string& error)
             error = Refusal(path, strerror(errno));
             return false;
         }
-        folder = FolderOf(Target(path));
     }
-    else if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    // A loop of links is refused when the picture is written.
+    std::string target, reason;
+    if (Target(path, target, reason))
+        folder = FolderOf(target);
+    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     {
         error = Refusal(path, "no such folder");
         return false;
@@ -231,15 +248,20 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
     }
     // Written whole beside the target, then renamed over it: a failure
     // half-way leaves the previous picture as it was.
-    std::string target = Target(path);
+    std::string target, reason;
+    if (!Target(path, target, reason))
+    {
+        error = Refusal(path, reason.c_str());
+        return false;
+    }
+    // A signal that ends the run while the picture is written removes it.
     std::string temporary = FolderOf(target) + "/.vekhost-XXXXXX";
-    int fd = mkostemp(&temporary[0], O_CLOEXEC);
+    int fd = CreateRemovedOnSignal(temporary);
     if (fd < 0)
     {
         error = Refusal(path, strerror(errno));
         return false;
     }
-    std::string reason;
     if (fchmod(fd, PictureMode(target)) != 0)
     {
         reason = strerror(errno);
@@ -247,9 +269,11 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
     }
     else if (WriteTemporary(fd, width, height, rgba, reason) && rename(temporary.c_str(), target.c_str()) != 0)
         reason = strerror(errno);
+    if (!reason.empty())
+        unlink(temporary.c_str());
+    ForgetRemovedOnSignal();
     if (reason.empty())
         return true;
-    unlink(temporary.c_str());
     error = Refusal(path, reason.c_str());
     return false;
 }

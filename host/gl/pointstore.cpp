@@ -31,23 +31,17 @@ size_t PageRounded(size_t bytes)
 
 } // namespace
 
-CPointStore::CPointStore(const CPointStore& other)
+bool CPointStore::Append(const CPoint* points, size_t count)
 {
-    *this = other;
-}
-
-CPointStore& CPointStore::operator=(const CPointStore& other)
-{
-    if (this == &other)
-        return *this;
-    clear();
-    while (mCapacity < other.mSize)
+    if (count > SIZE_MAX / sizeof(CPoint) - mSize)
+        return false;
+    while (mCapacity < mSize + count)
         if (!Grow())
-            return *this;
-    if (other.mSize)
-        memcpy(mpData, other.mpData, other.mSize * sizeof(CPoint));
-    mSize = other.mSize;
-    return *this;
+            return false;
+    if (count)
+        memcpy(mpData + mSize, points, count * sizeof(CPoint));
+    mSize += count;
+    return true;
 }
 
 CPointStore::~CPointStore()

@@ -17,8 +17,8 @@ public:
     };
 
     CPointStore() = default;
-    CPointStore(const CPointStore& other);
-    CPointStore& operator=(const CPointStore& other);
+    CPointStore(const CPointStore&) = delete;
+    CPointStore& operator=(const CPointStore&) = delete;
     ~CPointStore();
 
     // False when there was no memory for the point.
@@ -29,7 +29,12 @@ public:
         mpData[mSize++] = point;
         return true;
     }
+    // Adds count points at once; false, with none added, when there was no
+    // memory for them.
+    bool Append(const CPoint* points, size_t count);
     void clear() { mSize = 0; }
+    // Drops the points from size on.
+    void truncate(size_t size) { mSize = size < mSize ? size : mSize; }
     const CPoint* data() const { return mpData; }
     size_t size() const { return mSize; }
     size_t capacity() const { return mCapacity; }

@@ -202,23 +202,6 @@ void CEditorViews::ApplyPreset(CView& view, const CViewport& viewport)
     ApplyCamera(camera, aspect);
 }
 
-void CEditorViews::DrawLayers()
-{
-    if (!mbShowLayers || mLayers.empty())
-        return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    for (size_t i = 0; i < mLayers.size(); i++)
-    {
-        const CDrawnPaths& paths = mLayers[i].paths;
-        const float* color = LayerColor(i);
-        glColor4f(color[0], color[1], color[2], 1);
-        glVertexPointer(3, GL_FLOAT, sizeof(CDrawnPaths::CPoint), paths.Vertices().data());
-        for (const CDrawnStrip& strip : paths.Strips())
-            glDrawArrays(strip.mode, (GLint)strip.first, (GLsizei)strip.count);
-    }
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
 {
     ClearView(viewport);
@@ -233,7 +216,8 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
     DrawGroundGrid(mScene.bounds);
     glDepthRange(0, 1);
     glLineWidth(2.0f);
-    DrawLayers();
+    if (mbShowLayers)
+        mLayers.Draw();
     glColor4f(1, 1, 1, 1);
     Draw3DWindows();
     glLineWidth(1.0f);
@@ -269,6 +253,7 @@ bool CEditorViews::Resize(int width, int height, std::string& error)
         return false;
     mWidth = width;
     mHeight = height;
+    mbLegendStale = true;
     SceneChanged();
     return true;
 }
@@ -279,6 +264,11 @@ void CEditorViews::DrawFrame(const EViewKind* kinds, const CViewport* viewports,
     for (int i = 0; i < count; i++)
         DrawView(mViews[kinds[i]], viewports[i]);
     glFinish();
+    if (mbLegendStale && mbShowLayers)
+    {
+        mLegend.Compose(mLayers.Layers(), mCurrentName, mHeight);
+        mbLegendStale = false;
+    }
     for (int i = 0; i < count; i++)
         if (kinds[i] == VIEW_3D && mbShowLayers)
             mLegend.Burn(viewports[i], mWidth, mContext.MutablePixels());
@@ -304,7 +294,7 @@ bool CEditorViews::Render(const std::string& path, bool allowEmpty, std::string&
     const CViewport whole = {0, 0, mWidth, mHeight};
     SceneChanged();
     DrawFrame(&kind, &whole, 1);
-    if (mDrawn.Empty() && mLayers.empty() && mScene.skipped == 0 && !allowEmpty)
+    if (mDrawn.Empty() && mLayers.Empty() && mScene.skipped == 0 && !allowEmpty)
     {
         error = "nothing was drawn in the 3D view; not writing '" + path + "'";
         return false;
@@ -318,11 +308,14 @@ bool CEditorViews::PrintStats(std::string& error)
         return false;
     MeasureIfChanged();
     fflush(stdout);
-    for (const CDrawnLayer& layer : mLayers)
+    const CDrawnPaths& layerPaths = mLayers.Paths();
+    for (const CDrawnLayer& layer : mLayers.Layers())
     {
         int number = 1;
-        for (const CDrawnStrip& strip : layer.paths.LineStrips())
-            PrintLine("layer '" + layer.name + "': " + DescribeStrip(number++, MeasureStrip(layer.paths, strip)));
+        for (size_t s = layer.firstStrip; s < layer.firstStrip + layer.stripCount; s++)
+            if (IsPath(layerPaths.Strips()[s]))
+                PrintLine("layer '" + layer.name +
+                          "': " + DescribeStrip(number++, MeasureStrip(layerPaths, layerPaths.Strips()[s])));
     }
     std::vector<CDrawnStrip> strips = mDrawn.LineStrips();
     if (strips.empty())
@@ -341,15 +334,40 @@ bool CEditorViews::KeepLayer(const std::string& name, std::string& error)
     MeasureIfChanged();
     if (mDrawn.Empty())
         return true;
-    mLayers.push_back({name, mDrawn});
-    mLegend.Compose(mLayers, mCurrentName);
+    if (!mLayers.Keep(name, mDrawn))
+    {
+        error = "no memory left to keep '" + name + "' as a layer";
+        return false;
+    }
+    mbLegendStale = true;
     return true;
+}
+
+bool CEditorViews::DrawingChanged(bool sinceNewestLayer, std::string& reason)
+{
+    if (!Ready(reason))
+        return false;
+    MeasureIfChanged();
+    if (mDrawn.Empty())
+        reason = "loading it drew nothing in the 3D view";
+    else if (sinceNewestLayer && !mLayers.Empty() &&
+             SameDrawing(mDrawn, mLayers.Paths(), mLayers.Layers().back().firstStrip))
+        reason = "loading it left the 3D view as it was";
+    else
+        return true;
+    return false;
+}
+
+void CEditorViews::DropNewestLayer()
+{
+    mLayers.DropNewest();
+    mbLegendStale = true;
 }
 
 void CEditorViews::ClearLayers()
 {
-    mLayers.clear();
-    mLegend.Compose(mLayers, mCurrentName);
+    mLayers.Clear();
+    mbLegendStale = true;
     // What was captured is the old modules' drawing: the next layer is kept
     // from a fresh measure.
     SceneChanged();
@@ -358,7 +376,7 @@ void CEditorViews::ClearLayers()
 void CEditorViews::NameCurrent(const std::string& name)
 {
     mCurrentName = name;
-    mLegend.Compose(mLayers, mCurrentName);
+    mbLegendStale = true;
 }
 
 void CEditorViews::Frame(EViewKind kind)

@@ -10,6 +10,7 @@
 #include "camera.h"
 #include "camerapresets.h"
 #include "drawnpaths.h"
+#include "layerstore.h"
 #include "legend.h"
 #include "offscreen.h"
 #include "scene.h"
@@ -88,14 +89,21 @@ public:
     bool Render(const std::string& path, bool allowEmpty, std::string& error);
     // The stats action: a line per captured line strip, the layers' first.
     bool PrintStats(std::string& error);
-    // Keeps what the plugins draw now as a layer named name (--compare).
+    // Keeps what the plugins draw now as a layer named name (--compare);
+    // nothing when they draw nothing.
     bool KeepLayer(const std::string& name, std::string& error);
+    // After a load: false with the reason when the plugins draw nothing,
+    // or, when sinceNewestLayer, what the newest layer holds: the load
+    // changed nothing.
+    bool DrawingChanged(bool sinceNewestLayer, std::string& reason);
+    // Takes the newest layer back, as if it had never been kept.
+    void DropNewestLayer();
     // Drops every layer and what was captured: the loads run again after a
     // reload make them anew.
     void ClearLayers();
     // The name the current drawing will have as a layer.
     void NameCurrent(const std::string& name);
-    const std::vector<CDrawnLayer>& Layers() const { return mLayers; }
+    const std::vector<CDrawnLayer>& Layers() const { return mLayers.Layers(); }
     const std::string& CurrentName() const { return mCurrentName; }
     void ToggleLayers() { mbShowLayers = !mbShowLayers; }
     bool LayersShown() const { return mbShowLayers; }
@@ -133,7 +141,6 @@ private:
     void Draw2DView(CView& view, const CViewport& viewport);
     void Draw3DView(CView& view, const CViewport& viewport);
     void ApplyPreset(CView& view, const CViewport& viewport);
-    void DrawLayers();
 
     COffscreenContext mContext;
     CViewSettings mSettings;
@@ -142,9 +149,12 @@ private:
     bool mbMeasured = false;
     CSceneExtent mScene;
     CDrawnPaths mDrawn;
-    std::vector<CDrawnLayer> mLayers;
+    CLayerStore mLayers;
     std::string mCurrentName;
     CLegend mLegend;
+    // The layers, their names or the frame's height changed since the
+    // legend was composed: it is composed again before it is next shown.
+    bool mbLegendStale = false;
     bool mbShowLayers = true;
     CView mViews[VIEW_KIND_COUNT];
 };

@@ -43,13 +43,25 @@ std::string Substituted(const char* text, const std::string& name)
     return out;
 }
 
+// What a run has made so far, in order: a failure takes it all back, so
+// that a second run finds things as they were before the first.
+typedef std::vector<std::string> CMade;
+
+void TakeBack(const CMade& made)
+{
+    for (auto path = made.rbegin(); path != made.rend(); ++path)
+        remove(path->c_str());
+}
+
 // Creates the folder and any missing parents.
-bool MakeFolders(const std::string& folder)
+bool MakeFolders(const std::string& folder, CMade& made)
 {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1))
     {
         std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+        if (mkdir(part.c_str(), 0777) == 0)
+            made.push_back(part);
+        else if (errno != EEXIST)
             return Fail("cannot create the folder '" + part + "': " + strerror(errno));
         if (slash == std::string::npos)
             return true;
@@ -76,11 +88,12 @@ bool IsEmptyFolder(const std::string& folder, bool& exists)
 }
 
 // Writes a new file; an existing one is never replaced.
-bool WriteNewFile(const std::string& path, const std::string& text)
+bool WriteNewFile(const std::string& path, const std::string& text, CMade& made)
 {
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return Fail("cannot create '" + path + "': " + strerror(errno));
+    made.push_back(path);
     size_t written = 0;
     while (written < text.size())
     {
@@ -104,14 +117,22 @@ bool WriteTemplate(const std::string& name, const std::string& folder)
     bool exists;
     if (!IsEmptyFolder(folder, exists))
         return Fail("'" + folder + "' is not an empty folder; new-plugin writes only into a new or empty one");
-    if (!exists && !MakeFolders(folder))
+    CMade made;
+    if (!exists && !MakeFolders(folder, made))
+    {
+        TakeBack(made);
         return false;
+    }
     for (size_t i = 0; i < g_PluginTemplateCount; i++)
     {
         std::string path = folder + "/" + g_PluginTemplate[i].path;
         size_t slash = path.find_last_of('/');
-        if (!MakeFolders(path.substr(0, slash)) || !WriteNewFile(path, Substituted(g_PluginTemplate[i].text, name)))
+        if (!MakeFolders(path.substr(0, slash), made) ||
+            !WriteNewFile(path, Substituted(g_PluginTemplate[i].text, name), made))
+        {
+            TakeBack(made);
             return false;
+        }
     }
     return true;
 }

@@ -113,7 +113,8 @@ void StdoutLogSink(const char* format, va_list args)
 
 bool ReadLine(const char* prompt, std::string& line)
 {
-    fputs(prompt, stdout);
+    // A file dialog's prompt holds the plugin's title and file types.
+    PutTerminalText(stdout, prompt);
     fflush(stdout);
     line.clear();
     int c;

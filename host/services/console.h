@@ -61,8 +61,8 @@ void StdoutLogSink(const char* format, va_list args);
 // standard error by itself, go there as terminal text: they quote the file.
 void RouteXmlMessages();
 
-// Shows prompt on standard output and reads one line of standard input
-// without its line end; false at the end of input.
+// Shows prompt on standard output as terminal text and reads one line of
+// standard input without its line end; false at the end of input.
 bool ReadLine(const char* prompt, std::string& line);
 
 #endif

@@ -21,12 +21,20 @@ const char* const EMPTY_DUMP =
 
 const std::vector<vyrposition_t> POINTS = {{0, -2, 3}, {1.5f, -2, 3}, {200, 0.25f, -8}};
 
+std::vector<vyrposition_t> Raised(std::vector<vyrposition_t> points, float dz)
+{
+    for (vyrposition_t& point : points)
+        point.z += dz;
+    return points;
+}
+
 struct CActionCase
 {
     const char* name;
     std::vector<std::string> args;
     // {dir} stands for the run's folder, {v2}, {v3u} and {v3f} for
-    // recordings of POINTS in the three layouts.
+    // recordings of POINTS in the three layouts, {v3raised} for POINTS
+    // raised by 100 in the fixed version-3 layout.
     std::string expected;
     std::string err = "";
     int status = 0;
@@ -68,22 +76,24 @@ const CActionCase ACTION_CASES[] = {
     {"LoadVersion2", {"load", "{v2}"}, LOAD_V2},
     {"LoadVersion3Unfixed",
      {"load", "{v3u}"},
-     LoadLines("{v3u}", "vyrview: length 148\n"
-                        "vyrview: loaded vyr_version 3\n"
-                        "vyrview: looks like an unfixed vyr v3\n"
-                        "vyrview: vyr info\n"
-                        "vyrview: size=148 headersize=88 nodesize=20 v3hack=no\n"
-                        "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 gravity2=800 "
-                        "nodecount=3 \n")},
+     LoadLines("{v3u}",
+               "vyrview: length 148\n"
+               "vyrview: loaded vyr_version 3\n"
+               "vyrview: looks like an unfixed vyr v3\n"
+               "vyrview: vyr info\n"
+               "vyrview: size=148 headersize=88 nodesize=20 v3hack=no\n"
+               "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 gravity2=800 "
+               "nodecount=3 \n")},
     {"LoadVersion3Fixed",
      {"load", "{v3f}"},
-     LoadLines("{v3f}", "vyrview: length 144\n"
-                        "vyrview: loaded vyr_version 3\n"
-                        "vyrview: looks like a fixed vyr v3\n"
-                        "vyrview: vyr info\n"
-                        "vyrview: size=144 headersize=84 nodesize=20 v3hack=yes\n"
-                        "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 "
-                        "gravity2=(undef) nodecount=3 \n")},
+     LoadLines("{v3f}",
+               "vyrview: length 144\n"
+               "vyrview: loaded vyr_version 3\n"
+               "vyrview: looks like a fixed vyr v3\n"
+               "vyrview: vyr info\n"
+               "vyrview: size=144 headersize=84 nodesize=20 v3hack=yes\n"
+               "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 "
+               "gravity2=(undef) nodecount=3 \n")},
     {"LoadCancelled", {"load"}, LoadLines("(null)", "vyrview: fopen failed\n")},
     {"LoadMissingFile",
      {"load", "{dir}/none.dat"},
@@ -100,16 +110,18 @@ const CActionCase ACTION_CASES[] = {
      LOAD_V2 + "vekhost: 3D view: strip 1: 3 vertices, length 200.3, x 0..200, y -2..0.2, z -8..3\n"},
     {"StatsWithNothingLoaded", {"stats"}, "vekhost: 3D view: no line strips drawn\n"},
     {"StatsListsEachLayer",
-     {"--compare", "load", "{v2}", "load", "{v3f}", "stats"},
-     LOAD_V2 + LoadLines("{v3f}", "vyrview: length 144\n"
-                                  "vyrview: loaded vyr_version 3\n"
-                                  "vyrview: looks like a fixed vyr v3\n"
-                                  "vyrview: vyr info\n"
-                                  "vyrview: size=144 headersize=84 nodesize=20 v3hack=yes\n"
-                                  "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 "
-                                  "gravity2=(undef) nodecount=3 \n") +
+     {"--compare", "load", "{v2}", "load", "{v3raised}", "stats"},
+     LOAD_V2 +
+         LoadLines("{v3raised}",
+                   "vyrview: length 144\n"
+                   "vyrview: loaded vyr_version 3\n"
+                   "vyrview: looks like a fixed vyr v3\n"
+                   "vyrview: vyr info\n"
+                   "vyrview: size=144 headersize=84 nodesize=20 v3hack=yes\n"
+                   "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 pmove_msec=8 "
+                   "gravity2=(undef) nodecount=3 \n") +
          "vekhost: 3D view: layer '{v2}': strip 1: 3 vertices, length 200.3, x 0..200, y -2..0.2, z -8..3\n"
-         "vekhost: 3D view: strip 1: 3 vertices, length 200.3, x 0..200, y -2..0.2, z -8..3\n"},
+         "vekhost: 3D view: strip 1: 3 vertices, length 200.3, x 0..200, y -2..0.2, z 92..103\n"},
     {"UnloadThenInfo",
      {"load", "{v2}", "unload", "info"},
      LOAD_V2 + "vyrview: Command \"UNLOAD...\"\nvyrview: Command \"Configure...\"\n" + EMPTY_DUMP},
@@ -146,6 +158,7 @@ TEST_P(ActionTest, PrintsExactly)
         {"{v2}", WriteRecording(dir, "a.vyr_2.dat", VYR_V2, POINTS)},
         {"{v3u}", WriteRecording(dir, "b.vyr_3.dat", VYR_V3_UNFIXED, POINTS)},
         {"{v3f}", WriteRecording(dir, "c.vyr_3.dat", VYR_V3_FIXED, POINTS)},
+        {"{v3raised}", WriteRecording(dir, "d.vyr_3.dat", VYR_V3_FIXED, Raised(POINTS, 100))},
     };
     std::vector<std::string> args = {"-q", "-m", VYRVIEW_MODULE_DIR};
     for (const std::string& arg : GetParam().args)

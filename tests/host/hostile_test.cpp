@@ -6,9 +6,11 @@
 
 #include <math.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -396,6 +398,170 @@ TEST(PictureWrite, ThatFailsHalfWayKeepsThePreviousPicture)
         entries += entry.path().filename() != "view.png";
     EXPECT_EQ(0u, entries) << "no temporary file is left behind";
 }
+
+// The entries of a folder other than those named.
+std::vector<std::string> OtherEntries(const CTempDir& dir, const std::vector<std::string>& named)
+{
+    std::vector<std::string> others;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+    {
+        std::string name = entry.path().lexically_relative(dir.Path()).string();
+        if (std::find(named.begin(), named.end(), name) == named.end())
+            others.push_back(name);
+    }
+    return others;
+}
+
+// -o onto a link: the picture goes where the links lead, as cp writes
+// through them, and the link stays; a loop of links is refused.
+struct CPictureLinkCase
+{
+    const char* name;
+    // Makes "view.png" a link in dir.
+    std::function<void(const CTempDir&)> link;
+    // Where the picture is written, or null when it is refused.
+    const char* written;
+    int status;
+    const char* reason;
+};
+
+void PrintTo(const CPictureLinkCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CPictureLinkCase PICTURE_LINK_CASES[] = {
+    {"DanglingLink",
+     [](const CTempDir& dir) {
+         mkdir(dir.File("pictures").c_str(), 0755);
+         symlink("pictures/new.png", dir.File("view.png").c_str());
+     },
+     "pictures/new.png", 0, ""},
+    {"DanglingLinkToALink",
+     [](const CTempDir& dir) {
+         mkdir(dir.File("pictures").c_str(), 0755);
+         symlink(dir.File("pictures/next").c_str(), dir.File("view.png").c_str());
+         symlink("new.png", dir.File("pictures/next").c_str());
+     },
+     "pictures/new.png", 0, ""},
+    {"LinkToItself", [](const CTempDir& dir) { symlink("view.png", dir.File("view.png").c_str()); }, nullptr, 1,
+     "Too many levels of symbolic links"},
+    {"LoopOfTwoLinks",
+     [](const CTempDir& dir) {
+         symlink("other.png", dir.File("view.png").c_str());
+         symlink("view.png", dir.File("other.png").c_str());
+     },
+     nullptr, 1, "Too many levels of symbolic links"},
+};
+
+class PictureLink : public testing::TestWithParam<CPictureLinkCase>
+{
+};
+
+TEST_P(PictureLink, IsWrittenThroughOrRefusedAsALoop)
+{
+    const CPictureLinkCase& c = GetParam();
+    CTempDir dir;
+    c.link(dir);
+    std::string picture = dir.File("view.png");
+    std::string before = std::filesystem::read_symlink(picture).string();
+    CProcessResult result = RunVyrview({"--allow-empty", "--size", "64x48", "-o", picture});
+    EXPECT_EQ(c.status, result.status);
+    EXPECT_EQ(c.written ? "" : "vekhost: cannot write '" + picture + "': " + c.reason + "\n", result.err);
+    EXPECT_TRUE(std::filesystem::is_symlink(picture));
+    EXPECT_EQ(before, std::filesystem::read_symlink(picture).string());
+    std::vector<std::string> named = {"view.png", "other.png", "pictures", "pictures/next"};
+    if (c.written)
+    {
+        CImage image;
+        EXPECT_TRUE(ReadPng(dir.File(c.written), image));
+        named.push_back(c.written);
+    }
+    EXPECT_THAT(OtherEntries(dir, named), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, PictureLink, testing::ValuesIn(PICTURE_LINK_CASES),
+                         [](const testing::TestParamInfo<CPictureLinkCase>& info) { return info.param.name; });
+
+// A signal that ends vekhost while it writes the picture (raised by the
+// program's copy at the temporary file's fsync) leaves neither the
+// temporary file nor a changed picture, and ends it as the signal does.
+class PictureSignal : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(PictureSignal, RemovesTheTemporaryFile)
+{
+    CTempDir dir;
+    std::string picture = dir.File("view.png");
+    ASSERT_EQ(0, RunVyrview({"--allow-empty", "--size", "64x48", "-o", picture}).status);
+    std::string previous = ReadFile(picture);
+    CProcessResult result =
+        RunProcess({"/usr/bin/env", "VEKHOST_SIGNAL_AT_FSYNC=" + std::to_string(GetParam()), SIGNAL_AT_FSYNC_BIN, "-q",
+                    "-m", VYRVIEW_MODULE_DIR, "--allow-empty", "--size", "80x60", "-o", picture});
+    EXPECT_EQ(128 + GetParam(), result.status) << result.err;
+    EXPECT_EQ(previous, ReadFile(picture));
+    EXPECT_THAT(OtherEntries(dir, {"view.png"}), testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, PictureSignal, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(strsignal(info.param)); });
+
+// new-plugin on a disk that fills up at its first file (a file-size limit
+// of no block, or of four, in which the file is cut short): what it made is
+// taken back, so that the same command succeeds once there is room.
+struct CNewPluginFullCase
+{
+    const char* name;
+    const char* blocks;
+    // The folder new-plugin is given, within the test's folder, and the
+    // part of it that exists before.
+    const char* folder;
+    const char* existing;
+};
+
+void PrintTo(const CNewPluginFullCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CNewPluginFullCase NEW_PLUGIN_FULL_CASES[] = {
+    {"NoRoomInANewFolder", "0", "hello", nullptr},
+    {"RoomForPartOfAFile", "4", "hello", nullptr},
+    {"NewParentFolders", "0", "a/b/hello", nullptr},
+    {"AnEmptyFolderThatExists", "4", "hello", "hello"},
+};
+
+class NewPluginOnAFullDisk : public testing::TestWithParam<CNewPluginFullCase>
+{
+};
+
+TEST_P(NewPluginOnAFullDisk, LeavesNothingBehind)
+{
+    const CNewPluginFullCase& c = GetParam();
+    CTempDir dir;
+    if (c.existing)
+    {
+        ASSERT_EQ(0, mkdir(dir.File(c.existing).c_str(), 0755));
+    }
+    std::string folder = dir.File(c.folder);
+    CProcessResult full =
+        RunProcess({"/bin/sh", "-c", std::string("trap '' XFSZ; ulimit -f ") + c.blocks + "; exec \"$0\" \"$@\"",
+                    VEKHOST_PATH, "new-plugin", "hello", folder});
+    EXPECT_EQ(1, full.status);
+    EXPECT_EQ("vekhost: cannot write '" + folder + "/CMakeLists.txt': File too large\n", full.err);
+    EXPECT_EQ("", full.out);
+    std::vector<std::string> existing;
+    if (c.existing)
+        existing.push_back(c.existing);
+    EXPECT_THAT(OtherEntries(dir, existing), testing::IsEmpty());
+    CProcessResult again = RunVekhost({"new-plugin", "hello", folder});
+    EXPECT_EQ(0, again.status) << again.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/plugin.cpp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, NewPluginOnAFullDisk, testing::ValuesIn(NEW_PLUGIN_FULL_CASES),
+                         [](const testing::TestParamInfo<CNewPluginFullCase>& info) { return info.param.name; });
 
 // A map name that would retitle the terminal's window and turn its text red.
 const std::string ESCAPING_MAP = "\x1b]0;owned\x07\x1b[31mred";

@@ -109,4 +109,20 @@ TEST_F(InteractiveTest, RendersAfterQuitting)
     EXPECT_GT(FindRed(image).count, 0u);
 }
 
+// The title is the plugin's text: on a terminal its control characters are
+// shown escaped, not acted on.
+TEST_F(InteractiveTest, EscapesTheDialogTitleOnTheTerminal)
+{
+    mProcess.reset(new CPtyProcess({VEKHOST_PATH, "-q", "-m", std::string(FIXTURE_MODULE_DIR) + "/dialog"}));
+    CPtyProcess& vekhost = *mProcess;
+    ASSERT_TRUE(vekhost.WaitFor(PROMPT)) << vekhost.Output();
+    vekhost.Send("Open...\n");
+    EXPECT_TRUE(vekhost.WaitFor("Open\\x1b]0;PWNED\\x07\\x1b[2J map\\u009b2J\\x9b (empty to cancel): "))
+        << vekhost.Output();
+    vekhost.Send("\n");
+    EXPECT_TRUE(vekhost.WaitFor("dialog: gave nothing\r\n")) << vekhost.Output();
+    EXPECT_EQ(0, vekhost.EndInput());
+    EXPECT_EQ(std::string::npos, vekhost.Output().find('\x1b')) << vekhost.Output();
+}
+
 } // namespace

@@ -85,6 +85,8 @@ std::string MakeInput(const CTempDir& dir, const std::string& kind)
         dir.Write("input.dat", std::string(500, '\x7f'));
     else if (kind == "header")
         dir.Write("input.dat", ReadFile(WriteRecording(dir, "whole.dat", VYR_V3_FIXED, LINE)).substr(0, 40));
+    else if (kind == "other")
+        WriteRecording(dir, "input.dat", VYR_V2, {{0, 0, 0}, {0, 0, 50}});
     return path;
 }
 
@@ -263,6 +265,114 @@ TEST(Viewer, CompareShowsBothRunsAndALegend)
     CImage alone = Render(args);
     EXPECT_EQ(0u, FindColor(alone, 64, 153, 255).count);
     EXPECT_EQ(0u, FindColor(alone, 235, 235, 235, 0, 0, 200, 40).count);
+}
+
+// --compare, a good recording loaded and then another file: a load that
+// draws nothing new adds no layer (nor a legend), the drawing keeps its
+// name, and the run ends with status 1.
+struct CCompareLoadCase
+{
+    const char* name;
+    // What the second file is (see MakeInput).
+    const char* input;
+    std::string err;
+    int status;
+    // The lines stats prints.
+    std::vector<std::string> stats;
+};
+
+void PrintTo(const CCompareLoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::string GOOD_STRIP = "strip 1: 3 vertices, length 200, x 0..100, y 0..100, z 0..0";
+
+const CCompareLoadCase COMPARE_LOAD_CASES[] = {
+    {"TooShort",
+     "header",
+     "vekhost: no layer for '{in}': loading it left the 3D view as it was\n",
+     1,
+     {"vekhost: 3D view: " + GOOD_STRIP}},
+    {"Missing",
+     "missing",
+     "vekhost: '{in}': No such file or directory\nvekhost: no layer for '{in}': loading it left the 3D view as it "
+     "was\n",
+     1,
+     {"vekhost: 3D view: " + GOOD_STRIP}},
+    {"Garbage",
+     "garbage",
+     "vekhost: no layer for '{in}': loading it drew nothing in the 3D view\n",
+     1,
+     {"vekhost: 3D view: no line strips drawn"}},
+    {"AnotherRecording",
+     "other",
+     "",
+     0,
+     {"vekhost: 3D view: layer '{good}': " + GOOD_STRIP,
+      "vekhost: 3D view: strip 1: 2 vertices, length 50, x 0..0, y 0..0, z 0..50"}},
+};
+
+class CompareLoad : public testing::TestWithParam<CCompareLoadCase>
+{
+};
+
+TEST_P(CompareLoad, AddsALayerOnlyForWhatItDrew)
+{
+    const CCompareLoadCase& c = GetParam();
+    CTempDir dir;
+    std::map<std::string, std::string> values = {{"{in}", MakeInput(dir, c.input)},
+                                                 {"{good}", WriteRecording(dir, "good.dat", VYR_V2, LINE)}};
+    std::string picture = dir.File("view.png");
+    std::vector<std::string> args = KNOWN_CAMERA;
+    args.insert(args.end(), {"--no-marks", "--allow-empty", "--compare", "load", values["{good}"], "load",
+                             values["{in}"], "stats", "-o", picture});
+    CProcessResult result = RunVyrview(args);
+    EXPECT_EQ(Substitute(c.err, values), result.err);
+    EXPECT_EQ(c.status, result.status);
+    std::vector<std::string> stats;
+    for (const std::string& line : Lines(result.out))
+        if (line.compare(0, 18, "vekhost: 3D view: ") == 0)
+            stats.push_back(line);
+    std::vector<std::string> expected;
+    for (const std::string& line : c.stats)
+        expected.push_back(Substitute(line, values));
+    EXPECT_EQ(expected, stats);
+    CImage image;
+    ASSERT_TRUE(ReadPng(picture, image));
+    // The first layer's colour, and the legend's names in white.
+    EXPECT_EQ(c.status == 0, FindColor(image, 64, 153, 255).count > 0);
+    EXPECT_EQ(c.status == 0, FindColor(image, 235, 235, 235, 24, 0, 200, 40).count > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, CompareLoad, testing::ValuesIn(COMPARE_LOAD_CASES),
+                         [](const testing::TestParamInfo<CCompareLoadCase>& info) { return info.param.name; });
+
+// A thousand small layers reserve what their vertices need, not a mapping
+// each: under an address-space limit of 1.5 GB (which a layer's own
+// reservation of old used up after a few) they are all kept and drawn.
+TEST(Viewer, AThousandLayersFitAnAddressSpaceLimit)
+{
+    CTempDir dir;
+    std::vector<std::string> args = {"/bin/sh",          "-c",       "ulimit -v 1500000; exec \"$0\" \"$@\"",
+                                     VEKHOST_PATH,       "-q",       "-m",
+                                     VYRVIEW_MODULE_DIR, "--compare"};
+    for (int i = 0; i < 1000; i++)
+    {
+        std::vector<vyrposition_t> points;
+        for (int k = 0; k < 100; k++)
+            points.push_back({(float)k, (float)i, 0});
+        args.insert(args.end(), {"load", WriteRecording(dir, "r" + std::to_string(i) + ".dat", VYR_V2, points)});
+    }
+    args.insert(args.end(), {"stats", "-o", dir.File("view.png")});
+    CProcessResult result = RunProcess(args);
+    EXPECT_EQ(0, result.status) << result.err;
+    size_t layers = 0;
+    for (const std::string& line : Lines(result.out))
+        layers += line.compare(0, 25, "vekhost: 3D view: layer '") == 0;
+    EXPECT_EQ(999u, layers);
+    CImage image;
+    EXPECT_TRUE(ReadPng(dir.File("view.png"), image));
 }
 
 TEST(Viewer, HelpListsTheStatusesAndTheActionsFromTheirTable)
