@@ -178,7 +178,7 @@ TEST(ModulesAction, ListsTheClientsAndThePlugins)
     std::vector<std::string> lines = Lines(result.out);
     ASSERT_EQ(3u, lines.size()) << result.out;
     EXPECT_THAT(lines,
-                testing::ElementsAre("vekhost headless editor host 1.5.0",
+                testing::ElementsAre("vekhost headless editor host " PROJECT_VERSION,
                                      testing::MatchesRegex("velotrace viewer plugin built [A-Z][a-z][a-z] [ 0-9]?[0-9] "
                                                            "[0-9][0-9][0-9][0-9] 1\\.4\\.0"),
                                      "plugin 'vyrview': velotrace veiwer plugin"));

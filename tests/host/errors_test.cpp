@@ -150,7 +150,7 @@ TEST(ModuleFolder, WhosePluginCannotBeResolvedLoadsNoPlugin)
     EXPECT_EQ("vekhost: no plugin could be loaded or resolved; search paths tried: " + mismatch + "/",
               LastLine(result.err));
     EXPECT_THAT(result.err, testing::HasSubstr("ERROR: version mismatch for API 'brontel' '' found in 'vekhost "
-                                               "headless editor host 1.5.0'"));
+                                               "headless editor host " PROJECT_VERSION "'"));
     EXPECT_THAT(result.err, testing::HasSubstr("Unloading an unused module: 'mismatch fixture plugin'\n"));
 }
 
