@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cli/session.h"
+#include "detachedmodule.h"
 #include "services/terminaltext.h"
 
 namespace
@@ -41,18 +42,24 @@ void CModuleReload::Stop()
 }
 
 // A module file seen once stays watched: after a failed rebuild the next
-// one must be seen too, though nothing of it is loaded.
+// one must be seen too, though nothing of it is loaded. Each loaded module
+// is kept apart from its file, which a rebuild may write into.
 void CModuleReload::WatchLoaded()
 {
     if (!mOptions.reload)
         return;
     for (const std::string& file : mSession.Core().LoadedModuleFiles())
     {
+        std::string error;
+        if (!DetachModuleFromFile(file, error))
+            PrintfTerminalText(stderr,
+                               "vekhost: warning: module '%s' runs from its file (%s): a rebuild must be renamed "
+                               "over it, not written into it\n",
+                               file.c_str(), error.c_str());
         if (std::find(mWatched.begin(), mWatched.end(), file) != mWatched.end())
             continue;
         mWatched.push_back(file);
         std::unique_ptr<CFileWatch> watch(new CFileWatch(PostModuleChanged));
-        std::string error;
         if (watch->Start(file, error))
             mWatches.push_back(std::move(watch));
         else

@@ -168,6 +168,32 @@ TEST_F(ReloadTest, RebuiltModuleIsShownWithTheCameraKeptAndFailedBuildsSayWhy)
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
 }
 
+// cp writes a rebuild into the loaded file itself, where a linker writes a
+// new file and renames it over the old: the old build still shuts down in
+// order, and the new one is shown.
+TEST_F(ReloadTest, AModuleWrittenOverInPlaceShutsDownAndItsRebuildIsShown)
+{
+    InstallBuild("red");
+    CBackgroundProcess& vekhost = Start({"--reload", "-m", mModule, "command", "Shout"});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    EXPECT_GT(BoxOf(Frame(), RED).count, 1000u);
+
+    std::string green = ReadFile(std::string(COLOUR_MODULE_DIR) + "/colour-green.so");
+    FILE* out = fopen(mModule.c_str(), "r+b");
+    ASSERT_TRUE(out);
+    ASSERT_EQ(0, ftruncate(fileno(out), 0));
+    ASSERT_EQ(green.size(), fwrite(green.data(), 1, green.size(), out));
+    ASSERT_EQ(0, fclose(out));
+    ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
+    CImage rebuilt = Frame();
+    EXPECT_GT(BoxOf(rebuilt, GREEN).count, 1000u);
+    EXPECT_EQ(0u, BoxOf(rebuilt, RED).count);
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+    EXPECT_EQ("vekhost: reloaded the modules\n", vekhost.Err());
+}
+
 // Each way a module stays mapped, and what is said of it, once.
 struct CPinnedCase
 {
