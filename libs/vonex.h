@@ -388,6 +388,10 @@ public:
     // folder and the file name joined as they are. The text is copied; the
     // path added last is scanned first.
     void AddSearchPath(char* path);
+    // The same for a constant text, with or without its separator: a
+    // folder given without one gets it ("modules" is scanned as
+    // "modules/"), so that its modules are found; an empty text stays empty.
+    void AddSearchPath(const char* path);
     // Installs pf as this copy's sink (null: standard output), parses
     // conf_file if given (false when it cannot be parsed, before any scan)
     // and loads every ".so" file of the search paths.

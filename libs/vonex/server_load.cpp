@@ -63,6 +63,22 @@ void CVonexServer::AddSearchPath(char* path)
     mSearchPaths.push_front(Q_StrDup(path));
 }
 
+void CVonexServer::AddSearchPath(const char* path)
+{
+    size_t length = path ? strlen(path) : 0;
+    if (length == 0 || path[length - 1] == '/')
+    {
+        mSearchPaths.push_front(Q_StrDup(path));
+        return;
+    }
+    // Module paths are the folder and the name joined as they are.
+    char* joined = new char[length + 2];
+    memcpy(joined, path, length);
+    joined[length] = '/';
+    joined[length + 1] = '\0';
+    mSearchPaths.push_front(joined);
+}
+
 bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
 {
     Set_Vnx_Printf(pf);
