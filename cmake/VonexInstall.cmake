@@ -34,6 +34,7 @@ set(VONEX_SDK_HEADERS
     ${PROJECT_SOURCE_DIR}/libs/str.h
     ${PROJECT_SOURCE_DIR}/libs/vonex.h
     ${PROJECT_SOURCE_DIR}/libs/vonex_plugin.h
+    ${PROJECT_SOURCE_DIR}/libs/vonex_client.h
     ${PROJECT_BINARY_DIR}/libs/vonex_version.h)
 install(FILES ${VONEX_SDK_HEADERS} DESTINATION ${VONEX_INSTALL_INCLUDEDIR} COMPONENT sdk)
 include(${CMAKE_CURRENT_LIST_DIR}/ApiReference.cmake)

@@ -73,17 +73,31 @@ CProcessResult SdkTest::sInstall;
 TEST_F(SdkTest, InstallsTheProgramsThePluginAndTheSdk)
 {
     ASSERT_EQ(0, sInstall.status) << sInstall.err;
-    for (const char* file :
-         {"/bin/vekhost", "/bin/vyrgen", "/lib/vekhost/modules/vyrview.so", "/include/vonex/vonex.h",
-          "/include/vonex/vonex_version.h", "/include/vonex/vonex_plugin.h", "/include/vonex/str.h",
-          "/include/vonex/igl.h", "/include/vonex/iplugin.h", "/include/vonex/irefcount.h",
-          "/include/vonex/vekplugin.h", "/include/vonex/vektypes.h", "/lib/pkgconfig/vonex.pc",
-          "/share/doc/vonex/plugin-guide.md", "/share/doc/vonex/module-system.md",
-          "/share/vonex/templates/plugin/CMakeLists.txt", "/share/vonex/templates/plugin/plugin.cpp",
-          "/share/vonex/vonex.supp", "/share/vonex/vonex-lsan.supp",
-          "/share/doc/vonex/examples/hello-plugin/hello.cpp", "/share/doc/vonex/examples/file-plugin/points.cpp",
-          "/share/doc/vonex/examples/views-plugin/views.cpp", "/share/doc/vonex/examples/config-plugin/modules.xml",
-          "/share/doc/vonex/examples/api-modules/greeting.h"})
+    for (const char* file : {"/bin/vekhost",
+                             "/bin/vyrgen",
+                             "/lib/vekhost/modules/vyrview.so",
+                             "/include/vonex/vonex.h",
+                             "/include/vonex/vonex_version.h",
+                             "/include/vonex/vonex_plugin.h",
+                             "/include/vonex/vonex_client.h",
+                             "/include/vonex/str.h",
+                             "/include/vonex/igl.h",
+                             "/include/vonex/iplugin.h",
+                             "/include/vonex/irefcount.h",
+                             "/include/vonex/vekplugin.h",
+                             "/include/vonex/vektypes.h",
+                             "/lib/pkgconfig/vonex.pc",
+                             "/share/doc/vonex/plugin-guide.md",
+                             "/share/doc/vonex/module-system.md",
+                             "/share/vonex/templates/plugin/CMakeLists.txt",
+                             "/share/vonex/templates/plugin/plugin.cpp",
+                             "/share/vonex/vonex.supp",
+                             "/share/vonex/vonex-lsan.supp",
+                             "/share/doc/vonex/examples/hello-plugin/hello.cpp",
+                             "/share/doc/vonex/examples/file-plugin/points.cpp",
+                             "/share/doc/vonex/examples/views-plugin/views.cpp",
+                             "/share/doc/vonex/examples/config-plugin/modules.xml",
+                             "/share/doc/vonex/examples/api-modules/greeting.h"})
         EXPECT_TRUE(Exists(Prefix() + file)) << file;
 }
 
