@@ -79,7 +79,6 @@ TEST_F(SdkTest, InstallsTheProgramsThePluginAndTheSdk)
                              "/include/vonex/vonex.h",
                              "/include/vonex/vonex_version.h",
                              "/include/vonex/vonex_plugin.h",
-                             "/include/vonex/vonex_client.h",
                              "/include/vonex/str.h",
                              "/include/vonex/igl.h",
                              "/include/vonex/iplugin.h",
@@ -97,7 +96,8 @@ TEST_F(SdkTest, InstallsTheProgramsThePluginAndTheSdk)
                              "/share/doc/vonex/examples/file-plugin/points.cpp",
                              "/share/doc/vonex/examples/views-plugin/views.cpp",
                              "/share/doc/vonex/examples/config-plugin/modules.xml",
-                             "/share/doc/vonex/examples/api-modules/greeting.h"})
+                             "/share/doc/vonex/examples/api-modules/greeting.h",
+                             "/include/vonex/vonex_client.h"})
         EXPECT_TRUE(Exists(Prefix() + file)) << file;
 }
 
