@@ -132,6 +132,7 @@ private:
 class CVonexServer;
 struct CVnxFileId;
 struct CVnxTrust;
+class CVnxModuleClaim;
 
 // An API_MATCH manager that requires every provided API of one major name,
 // the usual way for a host to take in all plugins of a kind: for each
@@ -363,6 +364,13 @@ public:
     // counted (pAPI->mRefCount): the client leaves the descriptor allocated,
     // with a WARNING line, and nothing frees it later.
     virtual void OnDescriptorKept(CVonexClient* pClient, const APIDescriptor_t* pAPI) { (void)pClient, (void)pAPI; }
+    // A module file not taken because another server of this process holds
+    // it (pOther, which loaded it as otherFile): both would drive the one
+    // module the loader keeps, with one client and one set of globals.
+    virtual void OnModuleHeldElsewhere(const char* file, const CVonexServer* pOther, const char* otherFile)
+    {
+        (void)file, (void)pOther, (void)otherFile;
+    }
 };
 
 // The host's side: discovers and loads modules, resolves required APIs
@@ -459,7 +467,9 @@ private:
     // fails or the loader gives back a module this server holds already (it
     // does so for a path that it was opened by, even when the path now
     // names another file).
-    bool OpenModule(const char* soname, CVonexClientSlot& slot);
+    bool OpenModule(const char* soname, CVonexClientSlot& slot, CVnxModuleClaim& claim);
+    // The refusal of a file that another server of the process holds.
+    void RefuseHeldElsewhere(const char* soname, const char* reason, const CVonexServer* pOther, const char* otherFile);
     void CloseModule(const char* soname, void* handle);
     CVonexObserver* mpObserver;
     bool mbAllowUntrusted;

@@ -12,6 +12,7 @@
 #include "module_files.h"
 #include "module_load.h"
 #include "observer_step.h"
+#include "process_modules.h"
 
 namespace
 {
@@ -47,6 +48,8 @@ CVonexServer::~CVonexServer()
     if (m_content)
         g_free(m_content);
     Vnx_Printf("TODO: free API managers\n");
+    // Modules a server left loaded are no longer its to guard.
+    CVnxProcessModules::Instance().ReleaseAll(this);
     for (char* path : mSearchPaths)
         delete[] path;
     if (mpDoc)
@@ -137,7 +140,15 @@ void CVonexServer::LoadModule(Str& soname, bool listedRegular)
         Observer().OnModuleRefused(soname, why, refusal);
         return;
     }
-    if (!OpenModule(soname, slot))
+    CVnxModuleClaim claim(this, id);
+    CVnxProcessModules::CHolder holder;
+    if (!claim.File(soname, holder))
+    {
+        Vnx_HeldElsewhere(holder, refusal);
+        RefuseHeldElsewhere(soname, refusal, holder.pServer, holder.file.c_str());
+        return;
+    }
+    if (!OpenModule(soname, slot, claim))
         return;
     Vnx_Printf("Enumerate interfaces on '%s'\n", soname.GetBuffer());
     {
@@ -157,6 +168,7 @@ void CVonexServer::LoadModule(Str& soname, bool listedRegular)
     mClients.push_front(slot);
     mpProviders->AddSlot(&mClients.front());
     mpModuleFiles->Add(mClients.front());
+    claim.Keep();
     Observer().OnModuleLoaded(soname, slot.mpClient);
 }
 
@@ -179,7 +191,14 @@ bool CVonexServer::CheckModuleFile(const char* soname, bool listedRegular, EVone
     return true;
 }
 
-bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot)
+void CVonexServer::RefuseHeldElsewhere(const char* soname, const char* reason, const CVonexServer* pOther,
+                                       const char* otherFile)
+{
+    Vnx_Printf("ERROR: module '%s' not loaded: %s\n", soname, reason);
+    Observer().OnModuleHeldElsewhere(soname, pOther, otherFile);
+}
+
+bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot, CVnxModuleClaim& claim)
 {
     {
         CVnxStepScope step(Observer(), VNX_STEP_LOAD, soname, nullptr, nullptr);
@@ -198,6 +217,15 @@ bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot)
         Vnx_AlreadyLoaded(*loaded, refusal);
         Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname, refusal.GetBuffer());
         Observer().OnModuleRefused(soname, VNX_REFUSED_ALREADY_LOADED, refusal);
+        Vnx_CloseSO(slot.mpDLL);
+        return false;
+    }
+    CVnxProcessModules::CHolder holder;
+    if (!claim.Handle(slot.mpDLL, soname, holder))
+    {
+        Str refusal;
+        Vnx_HeldElsewhere(holder, refusal);
+        RefuseHeldElsewhere(soname, refusal, holder.pServer, holder.file.c_str());
         Vnx_CloseSO(slot.mpDLL);
         return false;
     }

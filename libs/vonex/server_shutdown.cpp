@@ -1,5 +1,6 @@
 #include "internal.h"
 #include "observer_step.h"
+#include "process_modules.h"
 
 void CVonexServer::DropStackEntriesOf(CVonexClient* pOwner)
 {
@@ -52,7 +53,14 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
     Observer().OnClientShutDown(pClient, iSlot->mFileName);
     CVnxStepScope step(Observer(), VNX_STEP_UNLOAD, iSlot->mFileName, pClient, nullptr);
     if (iSlot->mType == VNX_SO)
+    {
+        // Given up once the file is closed, so that no other server opens
+        // it while this one's module is still mapped.
+        void* handle = iSlot->mpDLL;
         iSlot->ReleaseSO();
+        if (handle)
+            CVnxProcessModules::Instance().Release(CVnxFileId{iSlot->mDevice, iSlot->mInode}, handle, this);
+    }
     return mClients.erase(iSlot);
 }
 
