@@ -4,8 +4,8 @@
 # static vonex library, a CMake package and a pkg-config file, so that an
 # outside project can build a module with find_package(vonex) and
 # vonex_add_module, or with a plain compiler command; the plugin writer's
-# guide, the module system's design page, the API reference (html/) and
-# the example plugins (examples/) in share/doc/vonex/, a plugin
+# guide, the host writer's guide, the module system's design page, the API
+# reference (html/) and the examples (examples/) in share/doc/vonex/, a plugin
 # project template and valgrind and LeakSanitizer suppressions in
 # share/vonex/.
 include(CMakePackageConfigHelpers)
@@ -34,6 +34,7 @@ set(VONEX_SDK_HEADERS
     ${PROJECT_SOURCE_DIR}/libs/str.h
     ${PROJECT_SOURCE_DIR}/libs/vonex.h
     ${PROJECT_SOURCE_DIR}/libs/vonex_plugin.h
+    ${PROJECT_SOURCE_DIR}/libs/vonex_client.h
     ${PROJECT_BINARY_DIR}/libs/vonex_version.h)
 install(FILES ${VONEX_SDK_HEADERS} DESTINATION ${VONEX_INSTALL_INCLUDEDIR} COMPONENT sdk)
 include(${CMAKE_CURRENT_LIST_DIR}/ApiReference.cmake)
@@ -66,6 +67,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/vonex.pc.in ${PROJECT_BINARY_DIR}/vonex
 install(FILES ${PROJECT_BINARY_DIR}/vonex.pc DESTINATION ${VONEX_INSTALL_PKGCONFIGDIR} COMPONENT sdk)
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/plugin-guide.md ${PROJECT_SOURCE_DIR}/docs/module-system.md
+    ${PROJECT_SOURCE_DIR}/docs/host-guide.md
     DESTINATION ${VONEX_INSTALL_DOCDIR} COMPONENT sdk)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VONEX_INSTALL_DOCDIR}/examples COMPONENT sdk)
 list(TRANSFORM VONEX_TEMPLATE_FILES PREPEND ${VONEX_TEMPLATE_DIR}/ OUTPUT_VARIABLE VONEX_TEMPLATE_SOURCES)

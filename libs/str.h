@@ -9,6 +9,9 @@ class Str
 public:
     Str();
     Str(const Str& s);
+    // A copy of pStr (the empty text for null). Explicit, so that a text
+    // never turns into an allocation unasked: Str soname("/x/a.so").
+    explicit Str(const char* pStr);
     virtual ~Str();
 
     void Deallocate();

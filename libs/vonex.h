@@ -132,6 +132,7 @@ private:
 class CVonexServer;
 struct CVnxFileId;
 struct CVnxTrust;
+class CVnxModuleClaim;
 
 // An API_MATCH manager that requires every provided API of one major name,
 // the usual way for a host to take in all plugins of a kind: for each
@@ -363,6 +364,33 @@ public:
     // counted (pAPI->mRefCount): the client leaves the descriptor allocated,
     // with a WARNING line, and nothing frees it later.
     virtual void OnDescriptorKept(CVonexClient* pClient, const APIDescriptor_t* pAPI) { (void)pClient, (void)pAPI; }
+    // A module file not taken because another server of this process holds
+    // it (pOther, which loaded it as otherFile): both would drive the one
+    // module the loader keeps, with one client and one set of globals.
+    virtual void OnModuleHeldElsewhere(const char* file, const CVonexServer* pOther, const char* otherFile)
+    {
+        (void)file, (void)pOther, (void)otherFile;
+    }
+
+    // SwapModule begins: the module loaded as file, whose client is pOld,
+    // is to make way for replacement.
+    virtual void OnSwapBegin(const char* file, CVonexClient* pOld, const char* replacement)
+    {
+        (void)file, (void)pOld, (void)replacement;
+    }
+    // A requirement of pRequirer's that the departing module had filled is
+    // open again, its table (but its size) zeroed.
+    virtual void OnRequirementReleased(const APIDescriptor_t* pAPI, CVonexClient* pRequirer)
+    {
+        (void)pAPI, (void)pRequirer;
+    }
+    // SwapModule ends: pNew is the replacement's client while it stays
+    // loaded (null when it was not loaded or was unloaded as unused); ok as
+    // SwapModule returns.
+    virtual void OnSwapEnd(const char* replacement, CVonexClient* pNew, bool ok)
+    {
+        (void)replacement, (void)pNew, (void)ok;
+    }
 };
 
 // The host's side: discovers and loads modules, resolves required APIs
@@ -388,6 +416,10 @@ public:
     // folder and the file name joined as they are. The text is copied; the
     // path added last is scanned first.
     void AddSearchPath(char* path);
+    // The same for a constant text, with or without its separator: a
+    // folder given without one gets it ("modules" is scanned as
+    // "modules/"), so that its modules are found; an empty text stays empty.
+    void AddSearchPath(const char* path);
     // Installs pf as this copy's sink (null: standard output), parses
     // conf_file if given (false when it cannot be parsed, before any scan)
     // and loads every ".so" file of the search paths.
@@ -411,6 +443,20 @@ public:
     // Shuts every client down and unloads every module; call it before the
     // server is destroyed.
     void Shutdown();
+    // Replaces one module while the server runs: the module loaded as file
+    // (as GetModuleFilename gives it) is unloaded and replacement (another
+    // file, or a rebuild at the same path) is loaded in its place. Every
+    // requirement that the module had filled is opened again, its table
+    // zeroed but for its size; the module's client is shut down and its
+    // file closed; the replacement is loaded as EnumerateInterfaces loads
+    // one; the requirements of every client that lost a table are pushed
+    // again and resolved as Resolve resolves, and modules left inactive are
+    // unloaded. The observer hears each step (OnSwapBegin, the released
+    // requirements, the unload, the load, the resolution, OnSwapEnd). True
+    // when the replacement took the module's place and every requirement
+    // was met. Drop whatever points into the module's code first; call it
+    // from the thread the server runs on, never from inside a resolution.
+    bool SwapModule(const char* file, const char* replacement);
     void DumpStack();
     void DumpActiveClients();
 
@@ -455,7 +501,9 @@ private:
     // fails or the loader gives back a module this server holds already (it
     // does so for a path that it was opened by, even when the path now
     // names another file).
-    bool OpenModule(const char* soname, CVonexClientSlot& slot);
+    bool OpenModule(const char* soname, CVonexClientSlot& slot, CVnxModuleClaim& claim);
+    // The refusal of a file that another server of the process holds.
+    void RefuseHeldElsewhere(const char* soname, const char* reason, const CVonexServer* pOther, const char* otherFile);
     void CloseModule(const char* soname, void* handle);
     CVonexObserver* mpObserver;
     bool mbAllowUntrusted;
@@ -471,6 +519,15 @@ private:
     bool ResolveAPI(size_t place);
     void FetchAhead(size_t place);
     SlotIterator ShutdownClient(SlotIterator iSlot);
+    // ShutdownClient's work once the client is shut down: the slot taken
+    // out of the indexes, its module closed, the slot erased.
+    SlotIterator RemoveClient(SlotIterator iSlot);
+    // The resolution loop over the stack: false when a sweep changed nothing.
+    bool RunStack();
+    // Shuts down the clients that stayed inactive after a resolution.
+    void UnloadUnused();
+    // Opens a requirement that the departing pOld had filled again.
+    void ReleaseRequirement(APIDescriptor_t* pAPI, CVonexClient* pRequirer);
     void DropStackEntriesOf(CVonexClient* pOwner);
     void FetchApiName(_xmlNode* node);
     void FetchMinorName(_xmlNode* node);
@@ -495,6 +552,9 @@ private:
     // The module files the slots hold, by file and by handle.
     class CModuleFiles;
     std::unique_ptr<CModuleFiles> mpModuleFiles;
+    // Which provider filled which requirement, for SwapModule.
+    class CServedIndex;
+    std::unique_ptr<CServedIndex> mpServed;
 };
 
 #endif

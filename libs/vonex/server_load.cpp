@@ -12,6 +12,7 @@
 #include "module_files.h"
 #include "module_load.h"
 #include "observer_step.h"
+#include "process_modules.h"
 
 namespace
 {
@@ -34,9 +35,10 @@ private:
 } // namespace
 
 CVonexServer::CVonexServer()
-    : mpObserver(nullptr), mbAllowUntrusted(false), mpScanTrust(nullptr), mbStackChanged(false), mpDoc(nullptr), mpFocusedNode(nullptr),
-      mpCurrentClientConfig(nullptr), m_api_name(nullptr), m_content(nullptr), mpProviders(new CProviderIndex(mClients)),
-      mpStackIndex(new CStackIndex(mStack)), mpModuleFiles(new CModuleFiles)
+    : mpObserver(nullptr), mbAllowUntrusted(false), mpScanTrust(nullptr), mbStackChanged(false), mpDoc(nullptr),
+      mpFocusedNode(nullptr), mpCurrentClientConfig(nullptr), m_api_name(nullptr), m_content(nullptr),
+      mpProviders(new CProviderIndex(mClients)), mpStackIndex(new CStackIndex(mStack)), mpModuleFiles(new CModuleFiles),
+      mpServed(new CServedIndex)
 {
 }
 
@@ -47,6 +49,8 @@ CVonexServer::~CVonexServer()
     if (m_content)
         g_free(m_content);
     Vnx_Printf("TODO: free API managers\n");
+    // Modules a server left loaded are no longer its to guard.
+    CVnxProcessModules::Instance().ReleaseAll(this);
     for (char* path : mSearchPaths)
         delete[] path;
     if (mpDoc)
@@ -61,6 +65,22 @@ PFN_VNX_PRINTF_VA CVonexServer::Get_Vnx_Printf()
 void CVonexServer::AddSearchPath(char* path)
 {
     mSearchPaths.push_front(Q_StrDup(path));
+}
+
+void CVonexServer::AddSearchPath(const char* path)
+{
+    size_t length = path ? strlen(path) : 0;
+    if (length == 0 || path[length - 1] == '/')
+    {
+        mSearchPaths.push_front(Q_StrDup(path));
+        return;
+    }
+    // Module paths are the folder and the name joined as they are.
+    char* joined = new char[length + 2];
+    memcpy(joined, path, length);
+    joined[length] = '/';
+    joined[length + 1] = '\0';
+    mSearchPaths.push_front(joined);
 }
 
 bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
@@ -121,7 +141,15 @@ void CVonexServer::LoadModule(Str& soname, bool listedRegular)
         Observer().OnModuleRefused(soname, why, refusal);
         return;
     }
-    if (!OpenModule(soname, slot))
+    CVnxModuleClaim claim(this, id);
+    CVnxProcessModules::CHolder holder;
+    if (!claim.File(soname, holder))
+    {
+        Vnx_HeldElsewhere(holder, refusal);
+        RefuseHeldElsewhere(soname, refusal, holder.pServer, holder.file.c_str());
+        return;
+    }
+    if (!OpenModule(soname, slot, claim))
         return;
     Vnx_Printf("Enumerate interfaces on '%s'\n", soname.GetBuffer());
     {
@@ -141,6 +169,7 @@ void CVonexServer::LoadModule(Str& soname, bool listedRegular)
     mClients.push_front(slot);
     mpProviders->AddSlot(&mClients.front());
     mpModuleFiles->Add(mClients.front());
+    claim.Keep();
     Observer().OnModuleLoaded(soname, slot.mpClient);
 }
 
@@ -163,7 +192,14 @@ bool CVonexServer::CheckModuleFile(const char* soname, bool listedRegular, EVone
     return true;
 }
 
-bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot)
+void CVonexServer::RefuseHeldElsewhere(const char* soname, const char* reason, const CVonexServer* pOther,
+                                       const char* otherFile)
+{
+    Vnx_Printf("ERROR: module '%s' not loaded: %s\n", soname, reason);
+    Observer().OnModuleHeldElsewhere(soname, pOther, otherFile);
+}
+
+bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot, CVnxModuleClaim& claim)
 {
     {
         CVnxStepScope step(Observer(), VNX_STEP_LOAD, soname, nullptr, nullptr);
@@ -182,6 +218,15 @@ bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot)
         Vnx_AlreadyLoaded(*loaded, refusal);
         Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname, refusal.GetBuffer());
         Observer().OnModuleRefused(soname, VNX_REFUSED_ALREADY_LOADED, refusal);
+        Vnx_CloseSO(slot.mpDLL);
+        return false;
+    }
+    CVnxProcessModules::CHolder holder;
+    if (!claim.Handle(slot.mpDLL, soname, holder))
+    {
+        Str refusal;
+        Vnx_HeldElsewhere(holder, refusal);
+        RefuseHeldElsewhere(soname, refusal, holder.pServer, holder.file.c_str());
         Vnx_CloseSO(slot.mpDLL);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "internal.h"
 #include "module_load.h"
+#include "process_modules.h"
 
 std::vector<const char*> CVonexServer::GetSearchPaths() const
 {
@@ -31,5 +32,11 @@ bool CVonexServer::RefusesModuleFile(const char* soname, Str& reason) const
 {
     EVonexRefusal why;
     CVnxFileId id;
-    return CheckModuleFile(soname, false, why, reason, id);
+    if (CheckModuleFile(soname, false, why, reason, id))
+        return true;
+    CVnxProcessModules::CHolder holder;
+    if (!CVnxProcessModules::Instance().HeldByOther(id, this, holder))
+        return false;
+    Vnx_HeldElsewhere(holder, reason);
+    return true;
 }

@@ -69,6 +69,7 @@ bool CVonexServer::ResolveAPI(size_t place)
         }
         pProvided->mRefCount++;
         pAPI->mbTableInitDone = true;
+        mpServed->Add(CServedIndex::CServed{pAPI, mpStackIndex->Owner(place), pProvided, pClient});
         served = true;
     }
     if (current.pSlot)
@@ -95,6 +96,11 @@ bool CVonexServer::DoResolve(CVonexClient* pClient)
     PushRequired(pClient);
     mpProviders->Refresh(pClient);
     mbStackChanged = true;
+    return RunStack();
+}
+
+bool CVonexServer::RunStack()
+{
     size_t current = 0;
     while (!mStack.empty())
     {
@@ -154,6 +160,12 @@ static size_t CountInactive(std::list<CVonexClientSlot>& slots)
 bool CVonexServer::Resolve(CVonexClient* pClient)
 {
     bool ret = DoResolve(pClient);
+    UnloadUnused();
+    return ret;
+}
+
+void CVonexServer::UnloadUnused()
+{
     // When most clients are about to go, the index of providers is dropped
     // rather than kept up to date slot by slot: building it anew for the
     // clients that stay, at the next resolution that needs it, costs no
@@ -173,5 +185,4 @@ bool CVonexServer::Resolve(CVonexClient* pClient)
         Observer().OnModuleUnused(iSlot->mpClient);
         iSlot = ShutdownClient(iSlot);
     }
-    return ret;
 }

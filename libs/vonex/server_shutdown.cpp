@@ -1,5 +1,6 @@
 #include "internal.h"
 #include "observer_step.h"
+#include "process_modules.h"
 
 void CVonexServer::DropStackEntriesOf(CVonexClient* pOwner)
 {
@@ -46,13 +47,28 @@ CVonexServer::SlotIterator CVonexServer::ShutdownClient(SlotIterator iSlot)
         }
         mpStackIndex->Erase(place);
     }
+    return RemoveClient(iSlot);
+}
+
+CVonexServer::SlotIterator CVonexServer::RemoveClient(SlotIterator iSlot)
+{
+    CVonexClient* pClient = iSlot->mpClient;
     // What the client's managers made goes with the client.
     DropStackEntriesOf(pClient);
+    if (!mpServed->Empty())
+        mpServed->Take(pClient);
     mpProviders->RemoveSlot(&*iSlot);
     Observer().OnClientShutDown(pClient, iSlot->mFileName);
     CVnxStepScope step(Observer(), VNX_STEP_UNLOAD, iSlot->mFileName, pClient, nullptr);
     if (iSlot->mType == VNX_SO)
+    {
+        // Given up once the file is closed, so that no other server opens
+        // it while this one's module is still mapped.
+        void* handle = iSlot->mpDLL;
         iSlot->ReleaseSO();
+        if (handle)
+            CVnxProcessModules::Instance().Release(CVnxFileId{iSlot->mDevice, iSlot->mInode}, handle, this);
+    }
     return mClients.erase(iSlot);
 }
 
@@ -68,6 +84,7 @@ void CVonexServer::Shutdown()
         slot.mpClient->Shutdown();
     }
     mpProviders->Clear();
+    mpServed->Clear();
     CVnxSlotLookahead again(mClients);
     for (SlotIterator iSlot = mClients.begin(); iSlot != mClients.end();)
     {

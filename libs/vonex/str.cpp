@@ -27,6 +27,10 @@ Str::Str(const Str& s) : m_bIgnoreCase(true), m_pStr(Q_StrDup(s.m_pStr))
 {
 }
 
+Str::Str(const char* pStr) : m_bIgnoreCase(true), m_pStr(Q_StrDup(pStr))
+{
+}
+
 Str::~Str()
 {
     Deallocate();

@@ -73,17 +73,31 @@ CProcessResult SdkTest::sInstall;
 TEST_F(SdkTest, InstallsTheProgramsThePluginAndTheSdk)
 {
     ASSERT_EQ(0, sInstall.status) << sInstall.err;
-    for (const char* file :
-         {"/bin/vekhost", "/bin/vyrgen", "/lib/vekhost/modules/vyrview.so", "/include/vonex/vonex.h",
-          "/include/vonex/vonex_version.h", "/include/vonex/vonex_plugin.h", "/include/vonex/str.h",
-          "/include/vonex/igl.h", "/include/vonex/iplugin.h", "/include/vonex/irefcount.h",
-          "/include/vonex/vekplugin.h", "/include/vonex/vektypes.h", "/lib/pkgconfig/vonex.pc",
-          "/share/doc/vonex/plugin-guide.md", "/share/doc/vonex/module-system.md",
-          "/share/vonex/templates/plugin/CMakeLists.txt", "/share/vonex/templates/plugin/plugin.cpp",
-          "/share/vonex/vonex.supp", "/share/vonex/vonex-lsan.supp",
-          "/share/doc/vonex/examples/hello-plugin/hello.cpp", "/share/doc/vonex/examples/file-plugin/points.cpp",
-          "/share/doc/vonex/examples/views-plugin/views.cpp", "/share/doc/vonex/examples/config-plugin/modules.xml",
-          "/share/doc/vonex/examples/api-modules/greeting.h"})
+    for (const char* file : {"/bin/vekhost",
+                             "/bin/vyrgen",
+                             "/lib/vekhost/modules/vyrview.so",
+                             "/include/vonex/vonex.h",
+                             "/include/vonex/vonex_version.h",
+                             "/include/vonex/vonex_plugin.h",
+                             "/include/vonex/str.h",
+                             "/include/vonex/igl.h",
+                             "/include/vonex/iplugin.h",
+                             "/include/vonex/irefcount.h",
+                             "/include/vonex/vekplugin.h",
+                             "/include/vonex/vektypes.h",
+                             "/lib/pkgconfig/vonex.pc",
+                             "/share/doc/vonex/plugin-guide.md",
+                             "/share/doc/vonex/module-system.md",
+                             "/share/vonex/templates/plugin/CMakeLists.txt",
+                             "/share/vonex/templates/plugin/plugin.cpp",
+                             "/share/vonex/vonex.supp",
+                             "/share/vonex/vonex-lsan.supp",
+                             "/share/doc/vonex/examples/hello-plugin/hello.cpp",
+                             "/share/doc/vonex/examples/file-plugin/points.cpp",
+                             "/share/doc/vonex/examples/views-plugin/views.cpp",
+                             "/share/doc/vonex/examples/config-plugin/modules.xml",
+                             "/share/doc/vonex/examples/api-modules/greeting.h",
+                             "/include/vonex/vonex_client.h"})
         EXPECT_TRUE(Exists(Prefix() + file)) << file;
 }
 
@@ -274,6 +288,91 @@ INSTANTIATE_TEST_SUITE_P(
                     "vekhost: module 'BUILD/greeted.so' requires 'greeting' 'english', which nothing here provides "
                     "(provided: 'brontel' '*', 'qgl' '*', 'plugin' 'greeted')"}),
     [](const testing::TestParamInfo<CExampleRun>& info) { return std::string(info.param.name); });
+
+// The example application: built from its installed copy with CMake, or
+// with plain compiler commands from the pkg-config file alone, into a
+// folder that holds the application and its three modules.
+struct CHostAppBuild
+{
+    const char* name;
+    std::function<std::string(const std::string& source, const std::string& work)> build;
+};
+
+void PrintTo(const CHostAppBuild& build, std::ostream* os)
+{
+    *os << build.name;
+}
+
+class SdkHostApp : public SdkTest, public testing::WithParamInterface<CHostAppBuild>
+{
+};
+
+TEST_P(SdkHostApp, RunsWithTheFilterTheConfigurationChoosesAndNoErrorLine)
+{
+    ASSERT_EQ(0, sInstall.status) << sInstall.err;
+    std::string source = Prefix() + "/share/doc/vonex/examples/host-app";
+    std::string build = GetParam().build(source, sDir->File(std::string("host-app-") + GetParam().name));
+    ASSERT_FALSE(build.empty());
+    const std::pair<const char*, const char*> runs[] = {
+        {"invert.xml", "pipeline: the filter inverts each pixel\n0 64 128 255 -> 255 191 127 0\n"},
+        {"threshold.xml", "pipeline: the filter turns each pixel black or white at 128\n0 64 128 255 -> 0 0 255 255\n"},
+    };
+    for (const auto& run : runs)
+    {
+        CProcessResult result =
+            RunProcess({build + "/imagetool", build, source + "/" + run.first, "0", "64", "128", "255"});
+        EXPECT_EQ(run.second, result.out) << run.first;
+        EXPECT_EQ("", result.err) << run.first;
+        EXPECT_EQ(0, result.status) << run.first;
+        // With the module system's progress shown: its notes, and still no
+        // failure from the start to the shutdown.
+        CProcessResult verbose =
+            RunProcess({build + "/imagetool", "-v", build, source + "/" + run.first, "0", "64", "128", "255"});
+        EXPECT_EQ(0, verbose.status) << verbose.err;
+        EXPECT_THAT(Lines(verbose.out), testing::Contains("vonex: Vonex Scanning modules path: " + build + "/"));
+        EXPECT_THAT(Lines(verbose.out), testing::Contains("vonex: TODO: free API managers"));
+        EXPECT_THAT(verbose.out, testing::Not(testing::HasSubstr("ERROR")));
+        EXPECT_EQ("", verbose.err);
+    }
+    // Without a section for the pipeline it declines, and the observer's
+    // events say what is missing.
+    CTempDir dir;
+    std::string empty = dir.Write("empty.xml", "<?xml version=\"1.0\"?>\n<imagetool/>\n");
+    CProcessResult declined = RunProcess({build + "/imagetool", build, empty, "1"});
+    EXPECT_EQ(1, declined.status);
+    EXPECT_EQ("", declined.out);
+    EXPECT_THAT(Lines(declined.err),
+                testing::IsSupersetOf({"imagetool: module '" + build +
+                                           "/pipeline.so' declined to load (does the configuration choose its filter?)",
+                                       std::string("imagetool: nothing provides 'pipeline' 'main'")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SdkHostApp,
+    testing::Values(CHostAppBuild{"CMake",
+                                  [](const std::string& source, const std::string& work) {
+                                      return SdkTest::BuildWithCMake(source, work, false);
+                                  }},
+                    CHostAppBuild{"PkgConfig",
+                                  [](const std::string& source, const std::string& work) {
+                                      std::string flags = " $(pkg-config --cflags --libs vonex)";
+                                      std::string command =
+                                          "mkdir -p " + Quoted(work) + " && cd " + Quoted(source) +
+                                          " && export PKG_CONFIG_PATH=" + Quoted(SdkTest::Prefix() + "/lib/pkgconfig") +
+                                          " && " CXX_COMPILER " -std=c++17 imagetool.cpp" + flags + " -o " +
+                                          Quoted(work + "/imagetool");
+                                      for (const char* module : {"invert", "threshold", "pipeline"})
+                                          command += " && " CXX_COMPILER
+                                                     " -std=c++17 -shared -fPIC "
+                                                     "-fvisibility=hidden " +
+                                                     std::string(module) + ".cpp" + flags +
+                                                     " $(pkg-config --variable=module_ldflags vonex) -o " +
+                                                     Quoted(work + "/" + module + ".so");
+                                      CProcessResult compile = RunProcess({"/bin/sh", "-c", command});
+                                      EXPECT_EQ(0, compile.status) << command << "\n" << compile.out << compile.err;
+                                      return compile.status == 0 ? work : "";
+                                  }}),
+    [](const testing::TestParamInfo<CHostAppBuild>& info) { return std::string(info.param.name); });
 
 // Without the SDK's prefix, configuring the template stops with one error
 // that says how to give it (system prefixes left out, so that an SDK

@@ -53,6 +53,23 @@ TEST(Str, AssigningItselfOrItsOwnTextKeepsThePointer)
     EXPECT_STREQ(s, "text");
 }
 
+TEST(Str, ConstructedFromATextOwnsACopy)
+{
+    char text[] = "/x/mods/a.so";
+    Str s(text);
+    EXPECT_STREQ(s, "/x/mods/a.so");
+    EXPECT_NE(s.GetBuffer(), text);
+    text[0] = '!';
+    EXPECT_STREQ(s, "/x/mods/a.so");
+}
+
+TEST(Str, ConstructedFromNullIsTheEmptyText)
+{
+    Str s(static_cast<const char*>(nullptr));
+    ASSERT_NE(s.GetBuffer(), nullptr);
+    EXPECT_STREQ(s, "");
+}
+
 TEST(Str, AssigningATailOfItsOwnText)
 {
     Str s;
