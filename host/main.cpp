@@ -64,15 +64,7 @@ bool RunActions(CHostSession& session, const CHostOptions& options, std::string&
 {
     if (options.actions.empty() && isatty(STDIN_FILENO))
         return RunInteractive(session, error);
-    // A plugin call that threw was said where it failed, and ends the
-    // actions there.
-    for (const CHostAction& action : options.actions)
-    {
-        int thrown = PluginCallsThrown();
-        if (!RunAction(session, action, error) || PluginCallsThrown() != thrown)
-            return false;
-    }
-    return true;
+    return RunActionList(session, options.actions, error);
 }
 
 // Starts the session, runs the actions and renders, or has the view window

@@ -2,7 +2,8 @@
 
 #include <stdio.h>
 
-#include "services/pluginmanager.h"
+#include "services/plugincall.h"
+#include "session/pluginmanager.h"
 #include "services/terminaltext.h"
 #include "session.h"
 
@@ -77,6 +78,26 @@ const CActionDef* FindAction(const std::string& word)
         if (word == def.word)
             return &def;
     return nullptr;
+}
+
+bool RunActionList(CHostSession& session, const std::vector<CHostAction>& actions, std::string& error)
+{
+    for (const CHostAction& action : actions)
+    {
+        int thrown = PluginCallsThrown();
+        if (!RunAction(session, action, error) || PluginCallsThrown() != thrown)
+            return false;
+    }
+    return true;
+}
+
+std::string FileLoadedLast(const std::vector<CHostAction>& actions)
+{
+    std::string file;
+    for (const CHostAction& action : actions)
+        if (action.kind == ACTION_LOAD)
+            file = action.hasArgument ? action.argument : "";
+    return file;
 }
 
 bool RunAction(CHostSession& session, const CHostAction& action, std::string& error)

@@ -2,6 +2,7 @@
 #define VEKHOST_ACTIONS_H
 
 #include <string>
+#include <vector>
 
 enum EHostAction
 {
@@ -60,5 +61,13 @@ class CHostSession;
 // Runs one action on the session's selected plugin; false with a reason when
 // it could not run.
 bool RunAction(CHostSession& session, const CHostAction& action, std::string& error);
+
+// Runs the actions in order, as every front end does: the first that could
+// not run ends them (false, error says why), and so does one whose plugin
+// call threw (false, error left empty: the call said it where it failed).
+bool RunActionList(CHostSession& session, const std::vector<CHostAction>& actions, std::string& error);
+
+// The file the last load of the actions names; "" when none does.
+std::string FileLoadedLast(const std::vector<CHostAction>& actions);
 
 #endif

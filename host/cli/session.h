@@ -11,8 +11,8 @@
 #include "diagnose/modulethreads.h"
 #include "gl/views.h"
 #include "options.h"
-#include "services/pluginmanager.h"
-#include "services/sessioncore.h"
+#include "session/pluginmanager.h"
+#include "session/sessioncore.h"
 
 // One run of the host on the session core: the module server with the host's
 // builtin client, the plugins it resolved and initialised, the one they are

@@ -7,7 +7,7 @@
 #include "services/commandlist.h"
 #include "services/console.h"
 #include "services/filedialog.h"
-#include "services/pluginmanager.h"
+#include "session/pluginmanager.h"
 #include "services/terminaltext.h"
 
 namespace

@@ -9,8 +9,8 @@
 // A run's module log, which the harness captures, is read by its checks.
 #include "logcapture.h"
 #include "services/commandlist.h"
-#include "services/pluginmanager.h"
-#include "services/sessioncore.h"
+#include "session/pluginmanager.h"
+#include "session/sessioncore.h"
 #include "timer.h"
 #include "validatorclient.h"
 #include "vonex.h"

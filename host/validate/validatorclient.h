@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "services/hostclient.h"
+#include "session/hostclient.h"
 
 // What the plugin asked of the host besides GL, as the validator's entries
 // saw it.

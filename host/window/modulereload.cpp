@@ -82,15 +82,9 @@ bool CModuleReload::TakePending()
 
 bool CModuleReload::RunActions(const std::string& shownFile, std::string& error)
 {
-    std::string loaded;
-    for (const CHostAction& action : mOptions.actions)
-    {
-        if (!RunAction(mSession, action, error))
-            return false;
-        if (action.kind == ACTION_LOAD)
-            loaded = action.hasArgument ? action.argument : "";
-    }
-    if (shownFile.empty() || shownFile == loaded)
+    if (!RunActionList(mSession, mOptions.actions, error))
+        return false;
+    if (shownFile.empty() || shownFile == FileLoadedLast(mOptions.actions))
         return true;
     return RunAction(mSession, {ACTION_LOAD, true, shownFile}, error);
 }
@@ -100,6 +94,8 @@ std::string CModuleReload::Reload(const std::string& shownFile)
     std::string error;
     bool started = mSession.Reload(error);
     bool reloaded = started && RunActions(shownFile, error);
+    if (!reloaded && error.empty())
+        error = "a call into the plugin threw an exception";
     WatchLoaded();
     fflush(stdout);
     if (!reloaded)

@@ -28,7 +28,7 @@
 #include "promptevents.h"
 #include "services/console.h"
 #include "services/filedialog.h"
-#include "services/pluginmanager.h"
+#include "session/pluginmanager.h"
 #include "services/terminaltext.h"
 #include "timeline.h"
 #include "viewcontrol.h"
@@ -94,16 +94,6 @@ void PostFileChanged()
     SDL_Event event = {};
     event.type = g_fileChangedEvent;
     SDL_PushEvent(&event);
-}
-
-// The file the actions loaded last, the one the window starts on.
-std::string LoadedByActions(const CHostOptions& options)
-{
-    std::string file;
-    for (const CHostAction& action : options.actions)
-        if (action.kind == ACTION_LOAD)
-            file = action.hasArgument ? action.argument : "";
-    return file;
 }
 
 class CViewWindow
@@ -249,7 +239,7 @@ bool CViewWindow::Open(std::string& error)
     mpPresenter = new CFramePresenter(mpRenderer);
     mAck.Attach(mpWindow);
     g_FileDialog.SetAsker(Ask);
-    SetFile(LoadedByActions(mOptions));
+    SetFile(FileLoadedLast(mOptions.actions));
     return mViews.Ready(error);
 }
 
@@ -257,9 +247,8 @@ bool CViewWindow::RunActions(std::string& error)
 {
     s_pActive = this;
     SetConsoleTap(Tap);
-    for (const CHostAction& action : mOptions.actions)
-        if (!RunAction(mSession, action, error))
-            return false;
+    if (!RunActionList(mSession, mOptions.actions, error))
+        return false;
     return mOptions.renderFile.empty() || mViews.Render(mOptions.renderFile, mOptions.allowEmpty, error);
 }
 

@@ -1,4 +1,4 @@
-#include "services/sessioncore.h"
+#include "session/sessioncore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "hosttable.h"
+#include "services/hosttable.h"
 #include "pluginlist.h"
 #include "pluginmanager.h"
 

@@ -1,10 +1,10 @@
 #include "sessioncore.h"
 
-#include "commandlist.h"
-#include "filedialog.h"
-#include "filetypes.h"
+#include "services/commandlist.h"
+#include "services/filedialog.h"
+#include "services/filetypes.h"
 #include "gl/views.h"
-#include "viewhooks.h"
+#include "services/viewhooks.h"
 
 namespace
 {
