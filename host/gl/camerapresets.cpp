@@ -28,7 +28,7 @@ const CCameraPresetDef* CameraPresetByWord(const std::string& word)
 const CCameraPresetDef* CameraPresetOfView(EViewKind view)
 {
     for (const CCameraPresetDef& preset : PRESETS)
-        if (preset.orthographic && preset.view == view)
+        if (preset.orthographic && view != VIEW_3D && preset.view == view)
             return &preset;
     return nullptr;
 }

@@ -34,14 +34,15 @@ struct CCameraPresetDef
     // depth, seen from the positive end of the depth axis.
     int axes[3];
     // The 2D view that shows the same side (whose hint names this preset);
-    // VIEW_3D for none.
+    // VIEW_3D for a look no 2D view has.
     EViewKind view;
 };
 
 const CCameraPresetDef& CameraPreset(ECameraPreset preset);
 // The preset a --camera word names; null when none does.
 const CCameraPresetDef* CameraPresetByWord(const std::string& word);
-// The preset that looks at the 3D view as a 2D view shows it; null when none does.
+// The preset that looks at the 3D view as the 2D view does; null for the 3D
+// view and a 2D view no preset looks like.
 const CCameraPresetDef* CameraPresetOfView(EViewKind view);
 // The presets' words in the table's order: "top|front|side|perspective".
 std::string CameraPresetWords(const char* between, const char* last);
