@@ -3,9 +3,9 @@
 #include <stdio.h>
 
 #include "services/plugincall.h"
-#include "session/pluginmanager.h"
 #include "services/terminaltext.h"
 #include "session.h"
+#include "session/pluginmanager.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include "services/commandlist.h"
 #include "services/console.h"
 #include "services/filedialog.h"
-#include "session/pluginmanager.h"
 #include "services/terminaltext.h"
+#include "session/pluginmanager.h"
 
 namespace
 {

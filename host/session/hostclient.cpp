@@ -2,9 +2,9 @@
 
 #include <string.h>
 
-#include "services/hosttable.h"
 #include "pluginlist.h"
 #include "pluginmanager.h"
+#include "services/hosttable.h"
 
 CVekHostClient::CVekHostClient(const _VEKQglTable& qgl) : mQglTable(qgl)
 {

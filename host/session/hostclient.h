@@ -40,7 +40,8 @@ private:
     // One manager seen two ways: as the module system's, holding the host's
     // own reference (the client's is released by its Shutdown), and as the
     // host's source of plugin tables.
-    template <class T> void SetManager(T* pManager)
+    template <class T>
+    void SetManager(T* pManager)
     {
         mpManager = pManager;
         mpPlugins = pManager;

@@ -31,4 +31,3 @@ std::vector<CLoadedPlugin> CPluginMatchManager::FilledPlugins()
     }
     return plugins;
 }
-

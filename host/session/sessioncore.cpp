@@ -1,9 +1,9 @@
 #include "sessioncore.h"
 
+#include "gl/views.h"
 #include "services/commandlist.h"
 #include "services/filedialog.h"
 #include "services/filetypes.h"
-#include "gl/views.h"
 #include "services/viewhooks.h"
 
 namespace

@@ -25,8 +25,8 @@ std::vector<CKeyBinding> MakeBindings()
         const CViewDef& view = ViewDef(kind);
         labels[kind] = std::string(1, view.key);
         helps[kind] = std::string("show the ") + view.name + " view";
-        keys.push_back({SDLK_0 + (view.key - '0'), SHIFT_UP, WINDOW_SHOW_VIEW, kind, labels[kind].c_str(),
-                        helps[kind].c_str()});
+        keys.push_back(
+            {SDLK_0 + (view.key - '0'), SHIFT_UP, WINDOW_SHOW_VIEW, kind, labels[kind].c_str(), helps[kind].c_str()});
     }
     // The presets on Shift, in the order of their keys.
     std::vector<const CCameraPresetDef*> presets;

@@ -34,8 +34,8 @@ std::string FitStatus(const std::string& head, const std::string& middle, const 
 
 std::string StatusLine(const CStatusFacts& facts, size_t width)
 {
-    std::string middle = facts.plugin + SEPARATOR + (facts.file.empty() ? "no file" : facts.file) + SEPARATOR +
-                         facts.console;
+    std::string middle =
+        facts.plugin + SEPARATOR + (facts.file.empty() ? "no file" : facts.file) + SEPARATOR + facts.console;
     if (!facts.hint.empty())
         middle = facts.hint + SEPARATOR + middle;
     std::string tail;

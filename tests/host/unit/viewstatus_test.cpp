@@ -51,9 +51,10 @@ TEST(StatusLine, TellsTheViewTheFileTheCrossAndTheFrameTime)
     facts.position[2] = 384;
     facts.along = 1234.56;
     facts.frameMs = 1.25;
-    EXPECT_EQ("3D from above | vyrview | run.vyr_3.dat | vyrview: nodecount=400 | vertex 399/399 at 12.2,0,384, "
-              "1234.6 along | 400 vertices | 1.2 ms a frame",
-              StatusLine(facts, 200));
+    EXPECT_EQ(
+        "3D from above | vyrview | run.vyr_3.dat | vyrview: nodecount=400 | vertex 399/399 at 12.2,0,384, "
+        "1234.6 along | 400 vertices | 1.2 ms a frame",
+        StatusLine(facts, 200));
 
     CStatusFacts empty;
     empty.view = "XY top";
