@@ -95,8 +95,9 @@ void XmlMessageSink(void*, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    PrintTerminalText(stderr, format, args);
+    std::string text = FormatText(format, args);
     va_end(args);
+    g_ModuleLog.Write(VNX_LOG_FAILURE, text);
 }
 
 } // namespace

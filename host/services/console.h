@@ -58,7 +58,8 @@ void ModuleLogSink(const char* format, va_list args);
 void StdoutLogSink(const char* format, va_list args);
 
 // libxml2's messages about the module configuration, which it writes on
-// standard error by itself, go there as terminal text: they quote the file.
+// standard error by itself, go into g_ModuleLog as failures instead: shown
+// as terminal text, since they name what the file holds, and not under -q.
 void RouteXmlMessages();
 
 // Shows prompt on standard output as terminal text and reads one line of

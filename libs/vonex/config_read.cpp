@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 
 #include "config_markup.h"
+#include "config_messages.h"
 #include "internal.h"
 #include "regular_file.h"
 
@@ -74,12 +75,50 @@ bool WithinMarkupBounds(const char* path, const std::string& bytes)
     return true;
 }
 
+// The compressed streams libxml2 inflates when it reads a file itself. A
+// configuration is read as it is: inflating would take the size bound off
+// the document (a few kilobytes of gzip make gigabytes of XML), and a file
+// of a few lines gains nothing by compression. Such a file is named for what
+// it is rather than left to fail as markup.
+struct CCompression
+{
+    const char* magic;
+    size_t length;
+    const char* refusal;
+};
+
+const CCompression COMPRESSIONS[] = {
+    {"\x1f\x8b", 2, "gzip-compressed, and a configuration is read as plain XML, never inflated"},
+    {"\xfd\x37zXZ\0", 6, "xz-compressed, and a configuration is read as plain XML, never inflated"},
+};
+
+// Why the file's bytes are no document to parse, for what libxml2 would
+// refuse in silence (an empty file) or misname (a compressed one); null
+// when the parser is to judge them.
+const char* ContentRefusal(const std::string& bytes)
+{
+    if (bytes.empty())
+        return "empty, and so no XML document";
+    for (const CCompression& compression : COMPRESSIONS)
+        if (bytes.compare(0, compression.length, compression.magic, compression.length) == 0)
+            return compression.refusal;
+    return nullptr;
+}
+
 } // namespace
 
 _xmlDoc* Vnx_ReadConfigFile(const char* path)
 {
     std::string bytes;
-    if (!ReadConfigBytes(path, bytes) || !WithinMarkupBounds(path, bytes))
+    if (!ReadConfigBytes(path, bytes))
+        return nullptr;
+    CConfigMessages messages(path);
+    if (const char* refusal = ContentRefusal(bytes))
+    {
+        messages.Refuse(refusal);
+        return nullptr;
+    }
+    if (!WithinMarkupBounds(path, bytes))
         return nullptr;
     // The file is data: no network access, no entities or external DTDs
     // fetched on its behalf. The path names the document in the parser's

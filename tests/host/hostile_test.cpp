@@ -597,7 +597,8 @@ TEST(TerminalText, OnATerminalShowsControlCharactersEscaped)
 
 // Texts from outside on a terminal: a command list with ESC, a C1 control
 // in UTF-8 and a raw C1 byte beside a UTF-8 letter; an unknown action;
-// libxml2's quote of a configuration file (CONFIG in the arguments).
+// libxml2's reason for refusing a configuration file (CONFIG in the
+// arguments), which names its line rather than quoting it.
 struct CTerminalTextCase
 {
     const char* name;
@@ -624,10 +625,10 @@ const CTerminalTextCase TERMINAL_TEXT_CASES[] = {
      "",
      {"vekhost: unknown action 'x\\x1b[2Jy\\x9bz'\r\n", "--help for more)\r\n"},
      2},
-    {"ConfigurationQuotedByLibxml2",
-     {"-q", "-c", "CONFIG", "-m", std::string(HOSTILE_FIXTURE_DIR) + "/plain.so", "info"},
+    {"ConfigurationNamedByLibxml2",
+     {"-c", "CONFIG", "-m", std::string(HOSTILE_FIXTURE_DIR) + "/plain.so", "info"},
      "<vonex>\x1b[31m</vonex>\n",
-     {"parser error", "<vonex>\\x1b[31m</vonex>"},
+     {"config.xml' line 1: PCDATA invalid Char value 27\r\n", "(missing, or not well-formed XML)\r\n"},
      1},
 };
 

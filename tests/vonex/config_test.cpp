@@ -1,9 +1,13 @@
+#include <stdarg.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlerror.h>
 
 #include "server_test.h"
 #include "temp_dir.h"
@@ -411,6 +415,109 @@ TEST(ConfigWithoutFile, ConfigXMLCannotSelect)
     }
     TakeLog();
     Set_Vnx_Printf(nullptr);
+}
+
+// What libxml2's generic error channel received while a test ran.
+std::string g_xmlChannel;
+
+void CaptureXmlChannel(void*, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    char* text = nullptr;
+    if (vasprintf(&text, format, args) >= 0)
+        g_xmlChannel += text;
+    va_end(args);
+    free(text);
+}
+
+// The messages of a host application's own parses, in its own handler.
+void CountHostError(void* count, xmlErrorPtr)
+{
+    ++*static_cast<int*>(count);
+}
+
+// A configuration that libxml2 refuses or remarks on, and what its error
+// channel then shows: one line per message, PATH standing for the file.
+struct CXmlMessageCase
+{
+    const char* name;
+    std::string content;
+    bool parsed;
+    std::string channel;
+};
+
+void PrintTo(const CXmlMessageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CXmlMessageCase XML_MESSAGE_CASES[] = {
+    {"EscapesInAMalformedLine",
+     "<?xml version=\"1.0\"?>\n<modules>\n<module name=\"a\x1b]0;PWNED\x07\x1b[2J\">\n<api name=x>y</api>\n</modules>\n",
+     false, "'PATH' line 3: invalid character in attribute value\n"},
+    {"Empty", "", false, "'PATH' not read: empty, and so no XML document\n"},
+    {"NotUtf8", "<m>\n<s name=\"\xff\"/></m>", false,
+     "'PATH' line 2: Input is not proper UTF-8, indicate encoding ! Bytes: 0xFF 0x22 0x2F 0x3E\n"},
+    {"Gzipped", std::string(GZIPPED, sizeof GZIPPED - 1), false,
+     "'PATH' not read: gzip-compressed, and a configuration is read as plain XML, never inflated\n"},
+    {"Xz", std::string("\xfd\x37zXZ\0\0\x04\xe6\xd6\xb4\x46", 12), false,
+     "'PATH' not read: xz-compressed, and a configuration is read as plain XML, never inflated\n"},
+    {"UndeclaredPrefixInADocumentThatParses", "<m>\n<x:s name=\"c\"/></m>", true,
+     "'PATH' line 2: Namespace prefix x on s is not defined\n"},
+    {"WarningBeforeTheFatalError", "<m xmlns=\"rel\">\n<s>", false,
+     "'PATH' line 1: xmlns: URI rel is not absolute\n'PATH' line 2: Premature end of data in tag s line 2\n"},
+    {"OnlyTheFirstFatalError", "<?xml version=\"2.0\"?>\n<m>\n<s>", false,
+     "'PATH' line 1: Unsupported version '2.0'\n"},
+};
+
+class ConfigXmlMessages : public Config, public testing::WithParamInterface<CXmlMessageCase>
+{
+protected:
+    void SetUp() override
+    {
+        Config::SetUp();
+        g_xmlChannel.clear();
+        xmlSetGenericErrorFunc(nullptr, CaptureXmlChannel);
+    }
+    void TearDown() override
+    {
+        xmlSetGenericErrorFunc(nullptr, nullptr);
+        Config::TearDown();
+    }
+};
+
+TEST_P(ConfigXmlMessages, AreOneLineEachOnLibxml2sChannelAndTheLogIsUnchanged)
+{
+    std::string path = mDir.Write("vonex.xml", GetParam().content);
+    EXPECT_EQ(GetParam().parsed, mServer->Initialize(path.c_str(), CaptureLog));
+    std::string channel = GetParam().channel;
+    for (size_t at; (at = channel.find("PATH")) != std::string::npos;)
+        channel.replace(at, 4, path);
+    EXPECT_EQ(channel, g_xmlChannel);
+    EXPECT_EQ("loading vonex XML config file '" + path + "'\n" +
+                  (GetParam().parsed ? "" : "'" + path + "' invalid/not found\n"),
+              TakeLog());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ConfigXmlMessages, testing::ValuesIn(XML_MESSAGE_CASES),
+                         [](const testing::TestParamInfo<CXmlMessageCase>& info) { return info.param.name; });
+
+TEST_F(ConfigXmlMessages, LeaveTheHostsOwnHandlerInPlace)
+{
+    int hostErrors = 0;
+    xmlSetStructuredErrorFunc(&hostErrors, CountHostError);
+    std::string path = mDir.Write("vonex.xml", "<m><s name=");
+    EXPECT_FALSE(mServer->Initialize(path.c_str(), CaptureLog));
+    EXPECT_EQ(0, hostErrors);
+    EXPECT_EQ("'" + path + "' line 1: AttValue: \" or ' expected\n", g_xmlChannel);
+    EXPECT_EQ(xmlStructuredError, CountHostError);
+    EXPECT_EQ(xmlStructuredErrorContext, &hostErrors);
+    const char own[] = "<own";
+    EXPECT_EQ(nullptr, xmlReadMemory(own, sizeof own - 1, "own.xml", nullptr, XML_PARSE_NONET));
+    EXPECT_GT(hostErrors, 0);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    TakeLog();
 }
 
 } // namespace
