@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "trust_fixture.h"
@@ -75,5 +78,63 @@ TEST_P(UntrustedModule, IsLoadedWhenAllowed)
 
 INSTANTIATE_TEST_SUITE_P(Trust, UntrustedModule, testing::ValuesIn(TRUST_CASES),
                          [](const testing::TestParamInfo<CTrustCase>& info) { return info.param.name; });
+
+// A trusted folder that holds a link to a module in a folder others may
+// write, or a folder inside one that others may write, is refused as that
+// folder itself is.
+struct CWayCase
+{
+    const char* name;
+    std::vector<CLayoutEntry> layout;
+    const char* folder; // the -m folder, in the layout
+    const char* reason; // after "untrusted: ", "%D" the layout's folder
+};
+
+void PrintTo(const CWayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// clang-format off
+const CWayCase WAY_CASES[] = {
+    {"LinkToAModuleInAFolderOthersMayWrite",
+     {{"ww", 'd', 0777, nullptr}, {"ww/vyrview.so", 'f', 0644, nullptr}, {"mods", 'd', 0755, nullptr},
+      {"mods/vyrview.so", 'l', 0, "../ww/vyrview.so"}},
+     "mods", "others may write the folder '%D/ww' on the way to its real path '%D/ww/vyrview.so'"},
+    {"FolderInsideAFolderOthersMayWrite",
+     {{"ww", 'd', 0777, nullptr}, {"ww/sub", 'd', 0755, nullptr}, {"ww/sub/vyrview.so", 'f', 0644, nullptr}},
+     "ww/sub", "others may write the folder '%D/ww' on the way to its real path '%D/ww/sub/vyrview.so'"},
+};
+// clang-format on
+
+class ModuleOnTheWay : public testing::TestWithParam<CWayCase>
+{
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(BuildLayout(mDir, VYRVIEW_SO, GetParam().layout)); }
+
+    CTempDir mDir;
+};
+
+TEST_P(ModuleOnTheWay, IsRefusedNamingTheFolder)
+{
+    std::string folder = mDir.File(GetParam().folder);
+    CProcessResult result = RunVekhost({"-m", folder, "commands"});
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ(UntrustedRefusal(folder + "/vyrview.so", InDir(mDir, GetParam().reason)) +
+                  "vekhost: no plugin could be loaded or resolved; search paths tried: " + folder + "/\n",
+              result.err);
+    EXPECT_EQ("", result.out);
+}
+
+TEST_P(ModuleOnTheWay, IsLoadedWhenAllowed)
+{
+    CProcessResult result = RunVekhost({"--allow-untrusted-modules", "-m", mDir.File(GetParam().folder), "commands"});
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("", result.err);
+    EXPECT_EQ(COMMANDS, result.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trust, ModuleOnTheWay, testing::ValuesIn(WAY_CASES),
+                         [](const testing::TestParamInfo<CWayCase>& info) { return info.param.name; });
 
 } // namespace
