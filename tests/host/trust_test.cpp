@@ -68,6 +68,19 @@ TEST_P(UntrustedModule, IsRefusedWithOneLineSayingWhy)
     EXPECT_EQ("", result.out);
 }
 
+// With -q the module system's lines are not shown: the last line says why.
+TEST_P(UntrustedModule, IsNamedInTheLastLineWhenQuiet)
+{
+    CProcessResult result = RunVekhost({"-q", "-m", Named(), "commands"});
+    std::string tried = GetParam().byFile ? "module files tried: " + mFile : "search paths tried: " + mFolder + "/";
+    std::string reason = UntrustedRefusal(mFile, GetParam().reason);
+    reason = reason.substr(reason.find("untrusted: "));
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("vekhost: no plugin could be loaded or resolved; every module file found was refused (" +
+                  reason.substr(0, reason.size() - 2) + "); " + tried + "\n",
+              result.err);
+}
+
 TEST_P(UntrustedModule, IsLoadedWhenAllowed)
 {
     CProcessResult result = RunVekhost({"--allow-untrusted-modules", "-m", Named(), "commands"});
@@ -78,6 +91,20 @@ TEST_P(UntrustedModule, IsLoadedWhenAllowed)
 
 INSTANTIATE_TEST_SUITE_P(Trust, UntrustedModule, testing::ValuesIn(TRUST_CASES),
                          [](const testing::TestParamInfo<CTrustCase>& info) { return info.param.name; });
+
+// Two reasons for two files: neither explains the run alone, and the log
+// that told them is not shown with -q, so the last line names none.
+TEST(UntrustedModules, RefusedForTwoReasonsLeaveTheLastLineWithout)
+{
+    CTempDir dir;
+    ASSERT_NO_FATAL_FAILURE(BuildLayout(
+        dir, VYRVIEW_SO,
+        {{"mods", 'd', 0755, nullptr}, {"mods/open.so", 'f', 0666, nullptr}, {"mods/device.so", 'l', 0, "/dev/null"}}));
+    std::string folder = dir.File("mods");
+    CProcessResult result = RunVekhost({"-q", "-m", folder, "commands"});
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("vekhost: no plugin could be loaded or resolved; search paths tried: " + folder + "/\n", result.err);
+}
 
 // A trusted folder that holds a link to a module in a folder others may
 // write, or a folder inside one that others may write, is refused as that
