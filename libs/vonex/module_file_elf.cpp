@@ -108,6 +108,9 @@ public:
             mElf.outside = HEADERS_OUTSIDE;
             return;
         }
+        // An empty table has nothing to read, wherever it is said to lie.
+        if (length == 0)
+            return;
         std::vector<unsigned char> table;
         if (!ReadAt(mFd, mStart, header.e_phoff, length, table))
         {
@@ -145,7 +148,7 @@ private:
     {
         uint64_t length = segment.p_filesz - segment.p_filesz % sizeof(Dyn);
         std::vector<unsigned char> bytes;
-        if (length > DYNAMIC_LIMIT || !Inside(segment.p_offset, length, mSize) ||
+        if (length == 0 || length > DYNAMIC_LIMIT || !Inside(segment.p_offset, length, mSize) ||
             !ReadAt(mFd, mStart, segment.p_offset, length, bytes))
             return;
         std::vector<Dyn> entries(length / sizeof(Dyn));
@@ -162,7 +165,7 @@ private:
                 strsz = entry.d_un.d_val;
         }
         std::vector<unsigned char> strings;
-        if (!hasStrtab || strsz > STRINGS_LIMIT || !Inside(strtab, strsz, mSize) ||
+        if (!hasStrtab || strsz == 0 || strsz > STRINGS_LIMIT || !Inside(strtab, strsz, mSize) ||
             !ReadAt(mFd, mStart, strtab, strsz, strings))
             return;
         for (const Dyn& entry : entries)

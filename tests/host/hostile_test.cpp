@@ -95,6 +95,8 @@ const CModuleFolderCase MODULE_FOLDER_CASES[] = {
      RefusedAs("z.so", "not a regular file"), 1},
     {"FolderNamedSo", [](const CTempDir& dir) { mkdir(dir.File("d.so").c_str(), 0700); },
      RefusedAs("d.so", "not a regular file"), 1},
+    {"NewlineInAName", [](const CTempDir& dir) { mkfifo(dir.File("a\nb.so").c_str(), 0600); },
+     RefusedAs("a\\x0ab.so", "not a regular file"), 1},
     {"SymlinkToTheModule", [](const CTempDir& dir) { symlink("vyrview.so", dir.File("link.so").c_str()); },
      AlreadyLoaded, 1},
     {"HardLinkToTheModule",

@@ -373,4 +373,88 @@ TEST_P(ModuleLibrary, IsCheckedAsTheModuleAndTheRestStillLoads)
 INSTANTIATE_TEST_SUITE_P(ModuleFile, ModuleLibrary, testing::ValuesIn(LIBRARY_CASES),
                          [](const testing::TestParamInfo<CLibraryCase>& info) { return std::string(info.param.name); });
 
+// Control bytes in a module's path are shown escaped in the log, so that a
+// newline cannot split a line nor an escape sequence reach a terminal; the
+// loader and the observer still get the path itself.
+struct CNameCase
+{
+    const char* name;
+    const char* file; // in a fresh folder
+    bool fifo; // else a copy of the provider
+    const char* logged; // "%D" the folder
+};
+
+void PrintTo(const CNameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CNameCase NAME_CASES[] = {
+    {"NewlineInALoadedModule", "a\nb.so", false,
+     "Enumerate interfaces on '%D/a\\x0ab.so'\nAddAPI: VNX_PROVIDE <ptr> 'fixture' 'provider' from 'fixture "
+     "provider', size SIZE\n"},
+    {"EscapeAndTabInARefusedModule", "c\x1b[2J\t.so", true,
+     "dlopen '%D/c\\x1b[2J\\x09.so' failed\n  dlerror: 'not a regular file'\n"},
+    {"NewlineInTheNameOfAnAlreadyLoadedModule", "d\n.so", false, nullptr},
+};
+
+class ModuleName : public ServerTest, public testing::WithParamInterface<CNameCase>
+{
+};
+
+TEST_P(ModuleName, IsLoggedWithItsControlBytesEscaped)
+{
+    const CNameCase& c = GetParam();
+    CTempDir dir;
+    std::string path = dir.File(c.file);
+    if (c.fifo)
+        ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+    else
+        dir.Write(c.file, ReadFile(PROVIDER));
+    std::string expected;
+    if (c.logged)
+    {
+        expected = c.logged;
+        expected.replace(expected.find("%D"), 2, dir.Path());
+        size_t size = expected.find("SIZE");
+        if (size != std::string::npos)
+            expected.replace(size, 4, std::to_string(kTableSize));
+    }
+    else
+    {
+        // Loaded first, the same file under its own name is then refused.
+        Load(path);
+        TakeLog();
+        std::string shown = dir.Path() + "/d\\x0a.so";
+        expected = Refused(shown, "already loaded as '" + shown + "'");
+    }
+    Load(path);
+    EXPECT_EQ(MaskPointers(TakeLog()), expected);
+    // Asking the loader about a FIFO would block in its open.
+    if (!c.fifo)
+    {
+        EXPECT_TRUE(IsLoaded(path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleFile, ModuleName, testing::ValuesIn(NAME_CASES),
+                         [](const testing::TestParamInfo<CNameCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ModuleFile, AScanOfAFolderWithANewlineInItsNameLogsItEscaped)
+{
+    CTempDir dir;
+    std::string folder = dir.File("x\ny");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    dir.Write("x\ny/m.so", ReadFile(PROVIDER));
+    AddPath(folder + "/");
+    ASSERT_TRUE(mServer->Initialize(nullptr, CaptureLog));
+    std::string shown = dir.Path() + "/x\\x0ay/";
+    EXPECT_EQ(MaskPointers(TakeLog()), "Vonex Scanning modules path: " + shown + "\nFound '" + shown +
+                                           "m.so'\nEnumerate interfaces on '" + shown +
+                                           "m.so'\nAddAPI: VNX_PROVIDE <ptr> 'fixture' 'provider' from 'fixture "
+                                           "provider', size " +
+                                           std::to_string(kTableSize) + "\n");
+    EXPECT_TRUE(IsLoaded(folder + "/m.so"));
+}
+
 } // namespace
