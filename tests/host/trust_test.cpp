@@ -2,9 +2,12 @@
 // or changed: vekhost refuses them with one line each, and loads them when
 // told --allow-untrusted-modules.
 
+#include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -163,5 +166,79 @@ TEST_P(ModuleOnTheWay, IsLoadedWhenAllowed)
 
 INSTANTIATE_TEST_SUITE_P(Trust, ModuleOnTheWay, testing::ValuesIn(WAY_CASES),
                          [](const testing::TestParamInfo<CWayCase>& info) { return info.param.name; });
+
+// Mesa's shader cache holds machine code that it runs: kept only in a folder
+// of the user's own, else turned off.
+struct CShaderCacheCase
+{
+    const char* name;
+    std::vector<CLayoutEntry> layout;
+    const char* cache; // XDG_CACHE_HOME, in the layout
+    bool otherUser; // the cache folder given to another user (needs root)
+    bool kept; // whether Mesa may use it
+};
+
+void PrintTo(const CShaderCacheCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CShaderCacheCase SHADER_CACHE_CASES[] = {
+    {"FolderOthersMayWrite", {{"cache", 'd', 0777, nullptr}}, "cache", false, false},
+    {"FolderTheGroupMayWrite", {{"cache", 'd', 0770, nullptr}}, "cache", false, false},
+    {"FolderInsideOneOthersMayWrite",
+     {{"ww", 'd', 0777, nullptr}, {"ww/cache", 'd', 0700, nullptr}},
+     "ww/cache",
+     false,
+     false},
+    {"LinkToAFolderOthersMayWrite", {{"ww", 'd', 0777, nullptr}, {"cache", 'l', 0, "ww"}}, "cache", false, false},
+    {"FolderOfAnotherUser", {{"cache", 'd', 0700, nullptr}}, "cache", true, false},
+    {"OwnFolder", {{"cache", 'd', 0700, nullptr}}, "cache", false, true},
+    {"OwnFolderToBeMade", {{"own", 'd', 0700, nullptr}}, "own/cache", false, true},
+};
+
+class ShaderCache : public testing::TestWithParam<CShaderCacheCase>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam().otherUser && geteuid() != 0)
+            GTEST_SKIP() << "giving a folder to another user needs root";
+        ASSERT_NO_FATAL_FAILURE(BuildLayout(mDir, VYRVIEW_SO, GetParam().layout));
+        if (GetParam().otherUser)
+        {
+            ASSERT_EQ(0, chown(mDir.File(GetParam().cache).c_str(), 4321, (gid_t)-1));
+        }
+        for (const char* name : {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "MESA_SHADER_CACHE_DISABLE",
+                                 "MESA_GLSL_CACHE_DISABLE", "XDG_CACHE_HOME"})
+            if (const char* value = getenv(name))
+                mSaved.push_back({name, value});
+        for (const auto& saved : mSaved)
+            unsetenv(saved.first.c_str());
+        setenv("XDG_CACHE_HOME", mDir.File(GetParam().cache).c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_CACHE_HOME");
+        for (const auto& saved : mSaved)
+            setenv(saved.first.c_str(), saved.second.c_str(), 1);
+    }
+
+    CTempDir mDir;
+    std::vector<std::pair<std::string, std::string>> mSaved;
+};
+
+TEST_P(ShaderCache, IsUsedOnlyInAFolderOfTheUsersOwn)
+{
+    std::string recording = WriteRecording(mDir, "a.vyr_3.dat", VYR_V3_FIXED, {{0, 0, 0}, {100, 50, 20}});
+    CProcessResult result = RunVekhost({"-q", "-m", VYRVIEW_MODULE_DIR, "load", recording, "-o", mDir.File("a.png")});
+    EXPECT_EQ(0, result.status) << result.err;
+    struct stat status;
+    EXPECT_EQ(GetParam().kept,
+              stat(mDir.File(std::string(GetParam().cache) + "/mesa_shader_cache").c_str(), &status) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trust, ShaderCache, testing::ValuesIn(SHADER_CACHE_CASES),
+                         [](const testing::TestParamInfo<CShaderCacheCase>& info) { return info.param.name; });
 
 } // namespace
