@@ -11,6 +11,7 @@
 #include "cli/session.h"
 #include "diagnose/crashreport.h"
 #include "gl/pngwriter.h"
+#include "gl/shadercache.h"
 #include "interactive/interactive.h"
 #include "newplugin/newplugin.h"
 #include "services/console.h"
@@ -148,5 +149,6 @@ int main(int argc, char** argv)
     std::set_new_handler(OutOfMemory);
     ReserveStandardStreams();
     RouteXmlMessages();
+    KeepShaderCachePrivate();
     return FinishStandardOutput(RunCommand(argc, argv));
 }

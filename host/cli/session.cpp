@@ -166,9 +166,25 @@ bool CHostSession::Start(std::string& error)
     for (const std::string& file : mModuleFiles)
         if (!IsLoaded(census, file) && access(file.c_str(), F_OK) == 0)
             unloaded.push_back(file);
+    // The one reason that the module server's log alone gave for every file
+    // it did not take, for the last line when that log is not shown.
+    std::string refusal;
+    bool oneRefusal = !unloaded.empty();
+    for (const CDeclaredModule& module : census.modules)
+        if (!module.file.empty())
+            oneRefusal = false;
     for (const std::string& file : unloaded)
-        if (const CModuleFailure* failure = mCore.Transcript().FailureOf(file))
-            Explain(ExplainLoadFailure(file, *failure));
+    {
+        const CModuleFailure* failure = mCore.Transcript().FailureOf(file);
+        std::vector<std::string> lines;
+        if (failure)
+            lines = ExplainLoadFailure(file, *failure);
+        Explain(lines);
+        if (!failure || failure->entryFailed || !lines.empty() || (!refusal.empty() && refusal != failure->detail))
+            oneRefusal = false;
+        else
+            refusal = failure->detail;
+    }
     bool resolved;
     {
         CPluginCall call("the module server", "the resolution");
@@ -184,7 +200,10 @@ bool CHostSession::Start(std::string& error)
     ReportConfiguredPlugins();
     if (mPlugins.empty())
     {
-        error = "no plugin could be loaded or resolved; " + SearchPathsTried();
+        std::string cause = oneRefusal && mOptions.quiet && !refusal.empty()
+                                ? "every module file found was refused (" + refusal + "); "
+                                : "";
+        error = "no plugin could be loaded or resolved; " + cause + SearchPathsTried();
         return false;
     }
     if (!resolved)

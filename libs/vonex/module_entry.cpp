@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "internal.h"
+#include "module_file_name.h"
 #include "module_load.h"
 
 CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* pServer, const char* soname,
@@ -20,12 +21,13 @@ CVonexClient* Vnx_CallEntry(PFN_VONEX_ENUMERATEINTERFACES entry, CVonexServer* p
     }
     catch (const std::exception& e)
     {
-        Vnx_Printf("ERROR: the entry function of '%s' threw an exception: %s\n", soname, e.what());
+        Vnx_Printf("ERROR: the entry function of '%s' threw an exception: %s\n", Vnx_LoggedName(soname).c_str(),
+                   e.what());
         observer.OnEntryFailed(soname, true, e.what());
     }
     catch (...)
     {
-        Vnx_Printf("ERROR: the entry function of '%s' threw an exception\n", soname);
+        Vnx_Printf("ERROR: the entry function of '%s' threw an exception\n", Vnx_LoggedName(soname).c_str());
         observer.OnEntryFailed(soname, true, nullptr);
     }
     return nullptr;

@@ -9,6 +9,7 @@
 
 #include "config_read.h"
 #include "internal.h"
+#include "module_file_name.h"
 #include "module_files.h"
 #include "module_load.h"
 #include "observer_step.h"
@@ -104,7 +105,7 @@ bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
     }
     for (char* path : mSearchPaths)
     {
-        Vnx_Printf("Vonex Scanning modules path: %s\n", path);
+        Vnx_Printf("Vonex Scanning modules path: %s\n", Vnx_LoggedName(path).c_str());
         DIR* dir = opendir(path);
         if (!dir)
             continue;
@@ -116,7 +117,7 @@ bool CVonexServer::Initialize(const char* conf_file, PFN_VNX_PRINTF_VA pf)
                 continue;
             Str soname;
             soname.Format("%s%s", path, entry->d_name);
-            Vnx_Printf("Found '%s'\n", soname.GetBuffer());
+            Vnx_Printf("Found '%s'\n", Vnx_LoggedName(soname).c_str());
             LoadModule(soname, entry->d_type == DT_REG);
         }
         closedir(dir);
@@ -135,9 +136,10 @@ void CVonexServer::LoadModule(Str& soname, bool listedRegular)
     EVonexRefusal why;
     Str refusal;
     CVnxFileId id;
+    std::string shown = Vnx_LoggedName(soname);
     if (CheckModuleFile(soname, listedRegular, why, refusal, id))
     {
-        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname.GetBuffer(), refusal.GetBuffer());
+        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", shown.c_str(), Vnx_LoggedName(refusal).c_str());
         Observer().OnModuleRefused(soname, why, refusal);
         return;
     }
@@ -151,14 +153,14 @@ void CVonexServer::LoadModule(Str& soname, bool listedRegular)
     }
     if (!OpenModule(soname, slot, claim))
         return;
-    Vnx_Printf("Enumerate interfaces on '%s'\n", soname.GetBuffer());
+    Vnx_Printf("Enumerate interfaces on '%s'\n", shown.c_str());
     {
         CVnxStepScope step(Observer(), VNX_STEP_ENTRY, soname, nullptr, nullptr);
         slot.mpClient = Vnx_CallEntry(slot.mpEnumerate, this, soname, Observer());
     }
     if (!slot.mpClient)
     {
-        Vnx_Printf("Enumerate interfaces on '%s' returned NULL, unloading.\n", soname.GetBuffer());
+        Vnx_Printf("Enumerate interfaces on '%s' returned NULL, unloading.\n", shown.c_str());
         Observer().OnEntryFailed(soname, false, nullptr);
         CloseModule(soname, slot.mpDLL);
         return;
@@ -201,6 +203,7 @@ void CVonexServer::RefuseHeldElsewhere(const char* soname, const char* reason, c
 
 bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot, CVnxModuleClaim& claim)
 {
+    std::string shown = Vnx_LoggedName(soname);
     {
         CVnxStepScope step(Observer(), VNX_STEP_LOAD, soname, nullptr, nullptr);
         slot.mpDLL = dlopen(soname, RTLD_NOW);
@@ -208,7 +211,7 @@ bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot, CVnxMo
     if (!slot.mpDLL)
     {
         const char* error = Vnx_DlError();
-        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname, error);
+        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", shown.c_str(), Vnx_LoggedName(error).c_str());
         Observer().OnModuleRefused(soname, VNX_REFUSED_DLOPEN, error);
         return false;
     }
@@ -216,7 +219,7 @@ bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot, CVnxMo
     {
         Str refusal;
         Vnx_AlreadyLoaded(*loaded, refusal);
-        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", soname, refusal.GetBuffer());
+        Vnx_Printf("dlopen '%s' failed\n  dlerror: '%s'\n", shown.c_str(), Vnx_LoggedName(refusal).c_str());
         Observer().OnModuleRefused(soname, VNX_REFUSED_ALREADY_LOADED, refusal);
         Vnx_CloseSO(slot.mpDLL);
         return false;
@@ -235,8 +238,8 @@ bool CVonexServer::OpenModule(const char* soname, CVonexClientSlot& slot, CVnxMo
     if (slot.mpEnumerate)
         return true;
     const char* error = Vnx_DlError();
-    Vnx_Printf("dlsym '%s' failed on shared object '%s'\n  dlerror: '%s'\n", "Vonex_EnumerateInterfaces", soname,
-               error);
+    Vnx_Printf("dlsym '%s' failed on shared object '%s'\n  dlerror: '%s'\n", "Vonex_EnumerateInterfaces", shown.c_str(),
+               Vnx_LoggedName(error).c_str());
     Observer().OnModuleRefused(soname, VNX_REFUSED_NO_ENTRY, error);
     CloseModule(soname, slot.mpDLL);
     return false;

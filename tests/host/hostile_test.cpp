@@ -4,8 +4,10 @@
 // that runs out. Each gets one clear line and its exit status: never a
 // crash, a hang, a lost picture or a plugin run twice.
 
+#include <elf.h>
 #include <math.h>
 #include <signal.h>
+#include <stddef.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,6 +96,8 @@ const CModuleFolderCase MODULE_FOLDER_CASES[] = {
      RefusedAs("z.so", "not a regular file"), 1},
     {"FolderNamedSo", [](const CTempDir& dir) { mkdir(dir.File("d.so").c_str(), 0700); },
      RefusedAs("d.so", "not a regular file"), 1},
+    {"NewlineInAName", [](const CTempDir& dir) { mkfifo(dir.File("a\nb.so").c_str(), 0600); },
+     RefusedAs("a\\x0ab.so", "not a regular file"), 1},
     {"SymlinkToTheModule", [](const CTempDir& dir) { symlink("vyrview.so", dir.File("link.so").c_str()); },
      AlreadyLoaded, 1},
     {"HardLinkToTheModule",
@@ -878,5 +882,44 @@ TEST_P(OutputError, EndsTheRunWithOneLineAndStatus1)
 
 INSTANTIATE_TEST_SUITE_P(Hostile, OutputError, testing::ValuesIn(OUTPUT_ERROR_CASES),
                          [](const testing::TestParamInfo<COutputErrorCase>& info) { return info.param.name; });
+
+// A module whose library from its own folder ($ORIGIN/../lib) is cut short
+// beside vyrview: the loader would end the run with SIGBUS mapping it.
+TEST(ModuleLibrary, CutShortIsRefusedNamingItAndTheOtherPluginRuns)
+{
+    CTempDir dir;
+    ASSERT_EQ(0, mkdir(dir.File("mods").c_str(), 0755));
+    ASSERT_EQ(0, mkdir(dir.File("lib").c_str(), 0755));
+    std::string module = dir.Write("mods/runpath.so", ReadFile(std::string(RUNPATH_FIXTURE_DIR) + "/mods/runpath.so"));
+    dir.Write("mods/vyrview.so", ReadFile(VYRVIEW_SO));
+    dir.Write("lib/libfixturelib.so",
+              ReadFile(std::string(RUNPATH_FIXTURE_DIR) + "/lib/libfixturelib.so").substr(0, 4096));
+    CProcessResult result = RunVekhost({"-p", "vyrview", "-m", dir.File("mods"), "commands"});
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ("About...\n-\nConfigure...\nUNLOAD...\nLOAD...\n", result.out);
+    EXPECT_EQ(Refused(module, "its library '" + dir.Path() +
+                                  "/mods/../lib/libfixturelib.so': truncated: segment past the end of the file"),
+              result.err);
+}
+
+// A module built for AArch64 is named so, not called missing as the loader would.
+TEST(ForeignModule, IsRefusedNamingBothMachines)
+{
+#ifndef __x86_64__
+    GTEST_SKIP() << "the texts name x86-64 as the host";
+#endif
+    CTempDir dir;
+    std::string bytes = ReadFile(VYRVIEW_SO);
+    uint16_t machine = EM_AARCH64;
+    memcpy(&bytes[offsetof(Elf64_Ehdr, e_machine)], &machine, sizeof machine);
+    std::string module = dir.Write("arm.so", bytes);
+    CProcessResult result = RunVekhost({"-m", module, "commands"});
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ(Refused(module, "built for aarch64, this host is x86-64") + "vekhost: module '" + module +
+                  "' cannot be opened by the dynamic loader: built for aarch64, this host is x86-64\n"
+                  "vekhost: no plugin could be loaded or resolved; module files tried: " +
+                  module + "\n",
+              result.err);
+}
 
 } // namespace

@@ -7,6 +7,8 @@
 //   FIXTURE_RETURNS_NULL  the entry function declines after the version check
 //   FIXTURE_LOGS_ADOPTION a line before and after adopting the server's sink
 //   FIXTURE_THROWS        the entry function throws after the version check
+//   FIXTURE_USES_LIBRARY  the entry function declines unless the fixture
+//                         library it is linked with answers
 #include <string.h>
 
 #include <stdexcept>
@@ -16,6 +18,10 @@
 
 #ifndef FIXTURE_VERSION
 #define FIXTURE_VERSION VONEX_INTERFACE_VERSION
+#endif
+
+#ifdef FIXTURE_USES_LIBRARY
+extern "C" int FixtureLibraryAnswer();
 #endif
 
 static const char* FixtureName()
@@ -76,6 +82,10 @@ VONEX_EXPORT CVonexClient* Vonex_EnumerateInterfaces(const char* version, CVonex
 #endif
 #ifdef FIXTURE_THROWS
     throw std::runtime_error("fixture " FIXTURE_NAME " gives up");
+#endif
+#ifdef FIXTURE_USES_LIBRARY
+    if (FixtureLibraryAnswer() != 42)
+        return nullptr;
 #endif
 #ifdef FIXTURE_LOGS_ADOPTION
     Vnx_Printf("fixture " FIXTURE_NAME " before adoption\n");

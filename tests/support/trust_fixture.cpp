@@ -43,3 +43,37 @@ std::string UntrustedRefusal(const std::string& path, std::string reason)
         reason.replace(at, 2, path.substr(0, path.rfind('/')));
     return "dlopen '" + path + "' failed\n  dlerror: 'untrusted: " + reason + "'\n";
 }
+
+void BuildLayout(const CTempDir& dir, const std::string& module, const std::vector<CLayoutEntry>& entries)
+{
+    std::string bytes = ReadFile(module);
+    for (const CLayoutEntry& entry : entries)
+    {
+        std::string path = dir.File(entry.path);
+        if (entry.kind == 'd')
+        {
+            ASSERT_EQ(0, mkdir(path.c_str(), 0700)) << path;
+        }
+        else if (entry.kind == 'l')
+        {
+            ASSERT_EQ(0, symlink(InDir(dir, entry.target).c_str(), path.c_str())) << path;
+        }
+        else
+        {
+            std::ofstream(path, std::ios::binary) << bytes;
+            ASSERT_EQ(0, chmod(path.c_str(), entry.mode)) << path;
+        }
+    }
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        if (entry->kind == 'd')
+        {
+            ASSERT_EQ(0, chmod(dir.File(entry->path).c_str(), entry->mode)) << entry->path;
+        }
+}
+
+std::string InDir(const CTempDir& dir, std::string text)
+{
+    for (size_t at = text.find("%D"); at != std::string::npos; at = text.find("%D", at))
+        text.replace(at, 2, dir.Path());
+    return text;
+}

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -29,5 +30,24 @@ void PlaceModule(const CTempDir& dir, const std::string& source, const std::stri
 // The loader's lines refusing the module at path as untrusted for reason,
 // in which "%F" stands for the module's folder.
 std::string UntrustedRefusal(const std::string& path, std::string reason);
+
+// One entry of a layout of folders, modules and links below a temporary
+// folder, its path relative to that folder: a folder ('d') with its mode, a
+// copy of the module ('f') with its mode, or a link ('l') to target ("%D" standing for dir).
+struct CLayoutEntry
+{
+    const char* path;
+    char kind;
+    mode_t mode;
+    const char* target;
+};
+
+// Makes the entries in order below dir, copying module for each 'f', and
+// gives the folders their modes last, so that none stops the entries below
+// it being made. A step that fails is a fatal failure of the test.
+void BuildLayout(const CTempDir& dir, const std::string& module, const std::vector<CLayoutEntry>& entries);
+
+// text with every "%D" replaced by dir's path.
+std::string InDir(const CTempDir& dir, std::string text);
 
 #endif

@@ -1,9 +1,12 @@
 // Module files that the dynamic loader must never see: a copy cut short
-// (mapping it would end the process with SIGBUS), files that are not regular
-// (opening a FIFO blocks), and a file this server has already loaded under
-// another name (its entry function would run again on the same client).
+// (mapping it would end the process with SIGBUS), or one whose library from
+// its own folders is, files that are not regular (opening a FIFO blocks), a
+// file this server has already loaded under another name (its entry
+// function would run again on the same client), and a file built for
+// another machine (which the loader calls missing).
 
 #include <elf.h>
+#include <stddef.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -251,6 +254,207 @@ TEST_F(ServerTest, AnEmptyProgramHeaderTableFarInIsNotRefusedAsTruncated)
     memcpy(&bytes[wide ? offsetof(Elf64_Ehdr, e_phnum) : offsetof(Elf32_Ehdr, e_phnum)], &none, sizeof none);
     Str reason;
     EXPECT_FALSE(mServer->RefusesModuleFile(dir.Write("empty-table.so", bytes).c_str(), reason)) << reason.GetBuffer();
+}
+
+// A copy of a module file with another ELF machine in its header.
+std::string WithMachine(std::string bytes, uint16_t machine)
+{
+    memcpy(&bytes[offsetof(Elf64_Ehdr, e_machine)], &machine, sizeof machine);
+    return bytes;
+}
+
+struct CMachineCase
+{
+    const char* name;
+    uint16_t machine;
+    const char* reason;
+};
+
+void PrintTo(const CMachineCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CMachineCase MACHINE_CASES[] = {
+    {"AArch64", EM_AARCH64, "built for aarch64, this host is x86-64"},
+    {"RiscV", EM_RISCV, "built for riscv, this host is x86-64"},
+    {"UnknownMachine", 0x1234, "built for machine 4660, this host is x86-64"},
+};
+
+class ForeignModule : public ServerTest, public testing::WithParamInterface<CMachineCase>
+{
+};
+
+TEST_P(ForeignModule, IsRefusedNamingBothMachines)
+{
+#ifndef __x86_64__
+    GTEST_SKIP() << "the texts name x86-64 as the host";
+#endif
+    CTempDir dir;
+    std::string path = dir.Write("foreign.so", WithMachine(ReadFile(PROVIDER), GetParam().machine));
+    Str reason;
+    EXPECT_TRUE(mServer->RefusesModuleFile(path.c_str(), reason));
+    Load(path);
+    EXPECT_EQ(TakeLog(), Refused(path, GetParam().reason));
+    EXPECT_FALSE(IsLoaded(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleFile, ForeignModule, testing::ValuesIn(MACHINE_CASES),
+                         [](const testing::TestParamInfo<CMachineCase>& info) { return std::string(info.param.name); });
+
+// A module that needs a library from its own folder ($ORIGIN/../lib, as a
+// RUNPATH or an RPATH), with the library's copy cut, open to others, built
+// for another machine or whole.
+struct CLibraryCase
+{
+    const char* name;
+    const char* module; // runpath or rpath
+    long length; // the library's bytes kept: 0 all, negative that many short of the loaded end
+    mode_t mode;
+    uint16_t machine; // 0: as built
+    // The refusal ("%L" the library's path as the loader would open it);
+    // empty when the module loads.
+    const char* reason;
+};
+
+void PrintTo(const CLibraryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const char CUT_LIBRARY[] = "its library '%L': truncated: segment past the end of the file";
+
+// clang-format off
+const CLibraryCase LIBRARY_CASES[] = {
+    {"RunpathLibraryOneByteShort", "runpath", -1, 0644, 0, CUT_LIBRARY},
+    {"RunpathLibraryCutTo4K", "runpath", 4096, 0644, 0, CUT_LIBRARY},
+    {"RpathLibraryOneByteShort", "rpath", -1, 0644, 0, CUT_LIBRARY},
+    {"RunpathLibraryOthersMayWrite", "runpath", 0, 0666, 0, "its library '%L': untrusted: others may write the file"},
+    {"RunpathLibraryForAnotherMachineIsPassedOver", "runpath", 0, 0644, EM_AARCH64,
+     "libfixturelib.so: cannot open shared object file: No such file or directory"},
+    {"RunpathLibraryWhole", "runpath", 0, 0644, 0, ""},
+    {"RpathLibraryWhole", "rpath", 0, 0644, 0, ""},
+};
+// clang-format on
+
+class ModuleLibrary : public ServerTest, public testing::WithParamInterface<CLibraryCase>
+{
+};
+
+TEST_P(ModuleLibrary, IsCheckedAsTheModuleAndTheRestStillLoads)
+{
+    const CLibraryCase& c = GetParam();
+    CTempDir dir;
+    ASSERT_EQ(0, mkdir(dir.File("mods").c_str(), 0755));
+    ASSERT_EQ(0, mkdir(dir.File("lib").c_str(), 0755));
+    std::string module = std::string(c.module) + ".so";
+    std::string path = dir.Write("mods/" + module, ReadFile(FixturePath("runpath/mods", module)));
+    std::string bytes = ReadFile(FixturePath("runpath/lib", "libfixturelib.so"));
+    size_t length = c.length == 0 ? bytes.size() : c.length < 0 ? LoadedEnd(bytes) + c.length : (size_t)c.length;
+    std::string library = dir.Write("lib/libfixturelib.so", bytes.substr(0, length));
+    if (c.machine)
+        library = dir.Write("lib/libfixturelib.so", WithMachine(bytes, c.machine));
+    ASSERT_EQ(0, chmod(library.c_str(), c.mode));
+    std::string reason = c.reason;
+    for (size_t at = reason.find("%L"); at != std::string::npos; at = reason.find("%L", at))
+        reason.replace(at, 2, dir.Path() + "/mods/../lib/libfixturelib.so");
+    Load(path);
+    Load(PROVIDER);
+    std::string loadedProvider = "Enumerate interfaces on '" + PROVIDER + "'\nAddAPI: VNX_PROVIDE <ptr> 'fixture' " +
+                                 "'provider' from 'fixture provider', size " + std::to_string(kTableSize) + "\n";
+    std::string loadedModule = "Enumerate interfaces on '" + path + "'\nAddAPI: VNX_PROVIDE <ptr> 'fixture' '" +
+                               c.module + "' from 'fixture " + c.module + "', size " + std::to_string(kTableSize) +
+                               "\n";
+    EXPECT_EQ(MaskPointers(TakeLog()), (reason.empty() ? loadedModule : Refused(path, reason)) + loadedProvider);
+    EXPECT_EQ(IsLoaded(path), reason.empty());
+    EXPECT_TRUE(IsLoaded(PROVIDER));
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleFile, ModuleLibrary, testing::ValuesIn(LIBRARY_CASES),
+                         [](const testing::TestParamInfo<CLibraryCase>& info) { return std::string(info.param.name); });
+
+// Control bytes in a module's path are shown escaped in the log, so that a
+// newline cannot split a line nor an escape sequence reach a terminal; the
+// loader and the observer still get the path itself.
+struct CNameCase
+{
+    const char* name;
+    const char* file; // in a fresh folder
+    bool fifo; // else a copy of the provider
+    const char* logged; // "%D" the folder
+};
+
+void PrintTo(const CNameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CNameCase NAME_CASES[] = {
+    {"NewlineInALoadedModule", "a\nb.so", false,
+     "Enumerate interfaces on '%D/a\\x0ab.so'\nAddAPI: VNX_PROVIDE <ptr> 'fixture' 'provider' from 'fixture "
+     "provider', size SIZE\n"},
+    {"EscapeAndTabInARefusedModule", "c\x1b[2J\t.so", true,
+     "dlopen '%D/c\\x1b[2J\\x09.so' failed\n  dlerror: 'not a regular file'\n"},
+    {"NewlineInTheNameOfAnAlreadyLoadedModule", "d\n.so", false, nullptr},
+};
+
+class ModuleName : public ServerTest, public testing::WithParamInterface<CNameCase>
+{
+};
+
+TEST_P(ModuleName, IsLoggedWithItsControlBytesEscaped)
+{
+    const CNameCase& c = GetParam();
+    CTempDir dir;
+    std::string path = dir.File(c.file);
+    if (c.fifo)
+        ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+    else
+        dir.Write(c.file, ReadFile(PROVIDER));
+    std::string expected;
+    if (c.logged)
+    {
+        expected = c.logged;
+        expected.replace(expected.find("%D"), 2, dir.Path());
+        size_t size = expected.find("SIZE");
+        if (size != std::string::npos)
+            expected.replace(size, 4, std::to_string(kTableSize));
+    }
+    else
+    {
+        // Loaded first, the same file under its own name is then refused.
+        Load(path);
+        TakeLog();
+        std::string shown = dir.Path() + "/d\\x0a.so";
+        expected = Refused(shown, "already loaded as '" + shown + "'");
+    }
+    Load(path);
+    EXPECT_EQ(MaskPointers(TakeLog()), expected);
+    // Asking the loader about a FIFO would block in its open.
+    if (!c.fifo)
+    {
+        EXPECT_TRUE(IsLoaded(path));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ModuleFile, ModuleName, testing::ValuesIn(NAME_CASES),
+                         [](const testing::TestParamInfo<CNameCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ModuleFile, AScanOfAFolderWithANewlineInItsNameLogsItEscaped)
+{
+    CTempDir dir;
+    std::string folder = dir.File("x\ny");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0700));
+    dir.Write("x\ny/m.so", ReadFile(PROVIDER));
+    AddPath(folder + "/");
+    ASSERT_TRUE(mServer->Initialize(nullptr, CaptureLog));
+    std::string shown = dir.Path() + "/x\\x0ay/";
+    EXPECT_EQ(MaskPointers(TakeLog()), "Vonex Scanning modules path: " + shown + "\nFound '" + shown +
+                                           "m.so'\nEnumerate interfaces on '" + shown +
+                                           "m.so'\nAddAPI: VNX_PROVIDE <ptr> 'fixture' 'provider' from 'fixture "
+                                           "provider', size " +
+                                           std::to_string(kTableSize) + "\n");
+    EXPECT_TRUE(IsLoaded(folder + "/m.so"));
 }
 
 } // namespace

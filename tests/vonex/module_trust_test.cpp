@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,16 @@ void PrintTo(const CTrustCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// The log of loading the provider fixture from path, or of refusing it as
+// untrusted for reason (after "untrusted: ", "%F" its folder).
+std::string LoadedOrRefused(const std::string& path, const std::string& reason)
+{
+    if (reason.empty())
+        return "Enumerate interfaces on '" + path + "'\n" + "AddAPI: VNX_PROVIDE " + "<ptr>" +
+               " 'fixture' 'provider' from 'fixture provider', size " + std::to_string(kTableSize) + "\n";
+    return UntrustedRefusal(path, reason);
+}
+
 const CTrustCase TRUST_CASES[] = {
     {"PrivateFolderAndFile", {0700, 0644, false, false}, ""},
     {"GroupMayWrite", {0770, 0664, false, false}, ""},
@@ -54,14 +65,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             PlaceModule(mDir, FixturePath("provider", "provider.so"), "m.so", GetParam().placement, mPath));
     }
-    std::string Expected(const std::string& path)
-    {
-        std::string reason = GetParam().reason;
-        if (reason.empty())
-            return "Enumerate interfaces on '" + path + "'\n" + "AddAPI: VNX_PROVIDE " + "<ptr>" +
-                   " 'fixture' 'provider' from 'fixture provider', size " + std::to_string(kTableSize) + "\n";
-        return UntrustedRefusal(path, reason);
-    }
 
     CTempDir mDir;
     std::string mPath;
@@ -72,7 +75,7 @@ TEST_P(ModuleTrust, IsRefusedWithItsReasonUnlessAllowed)
     Str refusal;
     EXPECT_EQ(mServer->RefusesModuleFile(mPath.c_str(), refusal), *GetParam().reason != '\0');
     Load(mPath);
-    EXPECT_EQ(MaskPointers(TakeLog()), Expected(mPath));
+    EXPECT_EQ(MaskPointers(TakeLog()), LoadedOrRefused(mPath, GetParam().reason));
     EXPECT_EQ(IsLoaded(mPath), *GetParam().reason == '\0');
 }
 
@@ -87,6 +90,98 @@ TEST_P(ModuleTrust, IsLoadedWhenAllowed)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModuleTrust, testing::ValuesIn(TRUST_CASES),
                          [](const testing::TestParamInfo<CTrustCase>& info) { return std::string(info.param.name); });
+
+// A module reached through links or folders below one that others may
+// write is judged by every folder on the way to its real file.
+struct CLayoutCase
+{
+    const char* name;
+    std::vector<CLayoutEntry> layout;
+    const char* module; // the path loaded, in the layout
+    bool needsRoot; // a folder of root's
+    // After "untrusted: ", "%D" the layout's folder; empty when it loads.
+    const char* reason;
+};
+
+void PrintTo(const CLayoutCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Laid out by hand: a case a few lines.
+// clang-format off
+const CLayoutCase LAYOUT_CASES[] = {
+    {"LinkToAFileInAFolderOthersMayWrite",
+     {{"ww", 'd', 0777, nullptr}, {"ww/m.so", 'f', 0644, nullptr}, {"mods", 'd', 0755, nullptr},
+      {"mods/m.so", 'l', 0, "../ww/m.so"}},
+     "mods/m.so", false, "others may write the folder '%D/ww' on the way to its real path '%D/ww/m.so'"},
+    {"AbsoluteLinkToAFileInAFolderOthersMayWrite",
+     {{"ww", 'd', 0777, nullptr}, {"ww/m.so", 'f', 0644, nullptr}, {"mods", 'd', 0755, nullptr},
+      {"mods/m.so", 'l', 0, "%D/ww/m.so"}},
+     "mods/m.so", false, "others may write the folder '%D/ww' on the way to its real path '%D/ww/m.so'"},
+    {"FolderInsideAFolderOthersMayWrite",
+     {{"ww", 'd', 0777, nullptr}, {"ww/sub", 'd', 0755, nullptr}, {"ww/sub/m.so", 'f', 0644, nullptr}},
+     "ww/sub/m.so", false, "others may write the folder '%D/ww' on the way to its real path '%D/ww/sub/m.so'"},
+    {"LinkIntoAFolderInsideAFolderOthersMayWrite",
+     {{"ww", 'd', 0777, nullptr}, {"ww/sub", 'd', 0755, nullptr}, {"ww/sub/m.so", 'f', 0644, nullptr},
+      {"mods", 'd', 0755, nullptr}, {"mods/m.so", 'l', 0, "../ww/sub/m.so"}},
+     "mods/m.so", false, "others may write the folder '%D/ww' on the way to its real path '%D/ww/sub/m.so'"},
+    {"LinkedFolderInsideAFolderOthersMayWrite",
+     {{"ww", 'd', 0777, nullptr}, {"ww/sub", 'd', 0755, nullptr}, {"ww/sub/m.so", 'f', 0644, nullptr},
+      {"mods", 'l', 0, "ww/sub"}},
+     "mods/m.so", false, "others may write the folder '%D/ww' on the way to its real path '%D/ww/sub/m.so'"},
+    {"LinkOnTheWayInAFolderOthersMayWrite",
+     {{"safe", 'd', 0755, nullptr}, {"safe/m.so", 'f', 0644, nullptr}, {"hop", 'd', 0777, nullptr},
+      {"hop/m.so", 'l', 0, "../safe/m.so"}, {"mods", 'd', 0755, nullptr}, {"mods/m.so", 'l', 0, "../hop/m.so"}},
+     "mods/m.so", false, "others may write the folder '%D/hop' on the way to its real path '%D/safe/m.so'"},
+    {"LinkIntoAStickyFolder",
+     {{"sticky", 'd', 01777, nullptr}, {"sticky/m.so", 'f', 0644, nullptr}, {"mods", 'd', 0755, nullptr},
+      {"mods/m.so", 'l', 0, "../sticky/m.so"}},
+     "mods/m.so", false, "others may write the folder '%D/sticky' on the way to its real path '%D/sticky/m.so'"},
+    {"LinkToATrustedFile",
+     {{"safe", 'd', 0755, nullptr}, {"safe/m.so", 'f', 0644, nullptr}, {"mods", 'd', 0755, nullptr},
+      {"mods/m.so", 'l', 0, "../safe/m.so"}},
+     "mods/m.so", false, ""},
+    {"FolderInsideAStickyFolderOfRoot",
+     {{"sticky", 'd', 01777, nullptr}, {"sticky/sub", 'd', 0755, nullptr}, {"sticky/sub/m.so", 'f', 0644, nullptr}},
+     "sticky/sub/m.so", true, ""},
+};
+// clang-format on
+
+class ModuleLayout : public ServerTest, public testing::WithParamInterface<CLayoutCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ServerTest::SetUp());
+        if (GetParam().needsRoot && geteuid() != 0)
+            GTEST_SKIP() << "a folder of root's needs root";
+        ASSERT_NO_FATAL_FAILURE(BuildLayout(mDir, FixturePath("provider", "provider.so"), GetParam().layout));
+    }
+
+    CTempDir mDir;
+};
+
+TEST_P(ModuleLayout, IsJudgedByEveryFolderOnTheWayToItsRealFile)
+{
+    std::string path = mDir.File(GetParam().module);
+    std::string reason = InDir(mDir, GetParam().reason);
+    Str refusal;
+    EXPECT_EQ(mServer->RefusesModuleFile(path.c_str(), refusal), !reason.empty());
+    Load(path);
+    EXPECT_EQ(MaskPointers(TakeLog()), LoadedOrRefused(path, reason));
+    EXPECT_EQ(IsLoaded(path), reason.empty());
+}
+
+TEST_P(ModuleLayout, IsLoadedWhenAllowed)
+{
+    mServer->AllowUntrustedModules(true);
+    Load(mDir.File(GetParam().module));
+    EXPECT_TRUE(IsLoaded(mDir.File(GetParam().module)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ModuleLayout, testing::ValuesIn(LAYOUT_CASES),
+                         [](const testing::TestParamInfo<CLayoutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ServerTest, ARelativePathNamesTheCurrentFolder)
 {
