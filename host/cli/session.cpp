@@ -1,15 +1,12 @@
 #include "session.h"
 
-#include <dlfcn.h>
 #include <limits.h>
 #include <stdio.h>
 #include <unistd.h>
 
-#include "diagnose/census.h"
 #include "diagnose/crashreport.h"
 #include "diagnose/loadfailure.h"
 #include "diagnose/pluginentries.h"
-#include "diagnose/resolution.h"
 #include "gl/gltable.h"
 #include "gl/gltrace.h"
 #include "modulepath.h"
@@ -113,7 +110,7 @@ bool CHostSession::LoadModules(std::string& error)
 {
     AddSearchPaths();
     mbStarted = true;
-    mCore.Server().AllowUntrustedModules(mOptions.allowUntrustedModules);
+    mCore.AllowUntrustedModules(mOptions.allowUntrustedModules);
     g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
     CPluginCall call("the module server", "loading the modules");
     const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
@@ -131,19 +128,11 @@ bool CHostSession::LoadModules(std::string& error)
         CPluginCall load(LabelOfModuleFile(*file), "its static constructors");
         mCore.LoadModuleFile(*file);
     }
+    // Leak and error reports at exit can then still name the modules'
+    // functions.
     if (mOptions.keepLoaded)
-        KeepModulesMapped();
+        mCore.KeepModulesMapped();
     return true;
-}
-
-void CHostSession::KeepModulesMapped()
-{
-    // A second reference that makes the loader keep the module mapped when
-    // the server closes it, so that leak and error reports at exit can
-    // still name the module's functions.
-    for (const CVonexClientSlot* slot : mCore.Server().GetClientSlots())
-        if (slot->mpDLL)
-            dlopen(slot->mFileName.GetBuffer(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 void CHostSession::Explain(const std::vector<std::string>& lines)
@@ -161,7 +150,7 @@ bool CHostSession::Start(std::string& error)
     if (!LoadModules(error))
         return false;
     mCore.AddHostClient();
-    CModuleCensus census = TakeCensus(mCore.Server());
+    CModuleCensus census = mCore.Census();
     std::vector<std::string> unloaded = census.unloadedFiles;
     for (const std::string& file : mModuleFiles)
         if (!IsLoaded(census, file) && access(file.c_str(), F_OK) == 0)
@@ -191,8 +180,7 @@ bool CHostSession::Start(std::string& error)
         resolved = mCore.Resolve();
     }
     const std::vector<std::string> duplicates = mCore.Client().Plugins().Duplicates();
-    Explain(ExplainResolution(mCore.Server(), census, mCore.Transcript(),
-                              {mOptions.pluginName, mModuleFiles, {PLUGIN_MAJOR}, duplicates}));
+    Explain(mCore.ExplainResolution(census, {mOptions.pluginName, mModuleFiles, {PLUGIN_MAJOR}, duplicates}));
     for (const std::string& name : duplicates)
         PrintfTerminalText(stderr, "vekhost: warning: more than one module provides the plugin '%s'; only the first "
                                    "one found is used\n", name.c_str());
@@ -294,7 +282,7 @@ void CHostSession::Stop()
     {
         PrintfTerminalText(stderr, "vekhost: warning: %s started a thread that still runs; the modules stay mapped "
                                    "until vekhost ends\n", threadOwner.c_str());
-        KeepModulesMapped();
+        mCore.KeepModulesMapped();
     }
     {
         CPluginCall call("the module server", "the shutdown");
@@ -395,11 +383,8 @@ void CHostSession::WarnIfListedElsewhere(const char* command)
 
 void CHostSession::ListModules()
 {
-    PFN_VNX_PRINTF_VA sink = mCore.Server().Get_Vnx_Printf();
     fflush(stdout);
-    Set_Vnx_Printf(StdoutLogSink);
-    mCore.Server().DumpActiveClients();
-    Set_Vnx_Printf(sink);
+    mCore.DumpActiveClients(StdoutLogSink);
     for (const CLoadedPlugin& plugin : mPlugins)
     {
         PrintfTerminalText(stdout, "plugin '%s': %s\n", plugin.name.c_str(), GivenNameOf(plugin).c_str());

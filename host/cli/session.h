@@ -69,7 +69,6 @@ private:
     void SetProjectKeys();
     void AddSearchPaths();
     bool LoadModules(std::string& error);
-    void KeepModulesMapped();
     void KeepCompletePlugins();
     // Says which of the plugins the configuration lists were loaded.
     void ReportConfiguredPlugins() const;

@@ -1,5 +1,7 @@
 #include "sessioncore.h"
 
+#include <dlfcn.h>
+
 #include "gl/views.h"
 #include "services/commandlist.h"
 #include "services/filedialog.h"
@@ -129,4 +131,36 @@ std::vector<std::string> CSessionCore::LoadedModuleFiles() const
             if (slot->mpDLL)
                 files.push_back(slot->mFileName.GetBuffer());
     return files;
+}
+
+void CSessionCore::AllowUntrustedModules(bool allow)
+{
+    mServer->AllowUntrustedModules(allow);
+}
+
+void CSessionCore::KeepModulesMapped()
+{
+    // A second reference that makes the loader keep the module mapped when
+    // the server closes it.
+    for (const CVonexClientSlot* slot : mServer->GetClientSlots())
+        if (slot->mpDLL)
+            dlopen(slot->mFileName.GetBuffer(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+CModuleCensus CSessionCore::Census()
+{
+    return TakeCensus(*mServer);
+}
+
+std::vector<std::string> CSessionCore::ExplainResolution(const CModuleCensus& before, const CExplainRequest& request)
+{
+    return ::ExplainResolution(*mServer, before, mTranscript, request);
+}
+
+void CSessionCore::DumpActiveClients(PFN_VNX_PRINTF_VA sink)
+{
+    PFN_VNX_PRINTF_VA before = mServer->Get_Vnx_Printf();
+    Set_Vnx_Printf(sink);
+    mServer->DumpActiveClients();
+    Set_Vnx_Printf(before);
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnose/census.h"
+#include "diagnose/resolution.h"
 #include "diagnose/transcript.h"
 #include "hostclient.h"
 #include "pluginmanager.h"
@@ -66,6 +68,19 @@ public:
 
     // The module files the server has mapped.
     std::vector<std::string> LoadedModuleFiles() const;
+    // Modules that others may write are loaded as well (they are refused by
+    // default).
+    void AllowUntrustedModules(bool allow);
+    // Keeps every loaded module mapped when the server closes it, so that
+    // reports at exit can still name its functions.
+    void KeepModulesMapped();
+    // Who the server's clients are and what they declared, now.
+    CModuleCensus Census();
+    // One line per cause of what the resolution left undone (see
+    // diagnose/resolution.h); before is the census taken before Resolve.
+    std::vector<std::string> ExplainResolution(const CModuleCensus& before, const CExplainRequest& request);
+    // The server's listing of its active clients, through sink.
+    void DumpActiveClients(PFN_VNX_PRINTF_VA sink);
     CVonexServer& Server() { return *mServer; }
     CVekHostClient& Client() { return *mClient; }
     const CVekHostClient& Client() const { return *mClient; }
