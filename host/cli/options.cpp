@@ -249,8 +249,9 @@ const std::vector<CHostOption>& HostOptionTable()
          "--allow-untrusted-modules",
          {{nullptr,
            "load modules that others may write (or that another\n"
-           "user owns, when running as root) or that lie in such a\n"
-           "folder; by default they are refused\n"},
+           "user owns, when running as root), that lie in such a\n"
+           "folder or are reached through one, or whose libraries\n"
+           "do; by default they are refused\n"},
           {}},
          false,
          RUN_AND_VIEW,
