@@ -55,6 +55,8 @@ CViewSettings ViewSettings(const CHostOptions& options)
 CHostSession::CHostSession(const CHostOptions& options)
     : mOptions(options), mViews(ViewSettings(options)), mCore(mViews)
 {
+    bool given = options.timeout >= 0;
+    SetPluginEntryLimits(given ? options.timeout : 0, given ? options.timeout : DEFAULT_DRAW_TIMEOUT);
     PrepareServer();
 }
 
