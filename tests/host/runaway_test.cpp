@@ -4,6 +4,8 @@
 // session, the window), and each gets one line naming the plugin and the
 // entry. The hangs are the fixtures' own (they never return): every time
 // limit here is there for the host to end them, scaled for slow builds.
+// Every vekhost here ends by design, and two draw 2^25 vertices a frame:
+// the suites are death tests, which valgrind's run leaves out.
 
 #include <signal.h>
 #include <stdlib.h>
@@ -162,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A plugin that asks for more memory than any address space in its Init:
 // the copy of vekhost whose operator new the plugin's reaches too, so that
 // a sanitizer's allocator gives the failure back instead of ending the run.
-TEST(RunawayMemory, RunOutOfInInitIsNamedWithThePluginAndTheEntry)
+TEST(RunawayMemoryDeathTest, RunOutOfInInitIsNamedWithThePluginAndTheEntry)
 {
     const char* asan = getenv("ASAN_OPTIONS");
     std::string setting = std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":allocator_may_return_null=1";
@@ -170,16 +172,22 @@ TEST(RunawayMemory, RunOutOfInInitIsNamedWithThePluginAndTheEntry)
         {"/usr/bin/env", setting, FAILING_ALLOC_BIN, "-q", "-m", Hostile("hugereserve"), "command", "Print"});
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("", result.out);
-    EXPECT_EQ("vekhost: plugin 'hugereserve' ran out of memory in VEKPlug_Init\n", result.err);
+    // The sanitizer's allocator says that it gave the failure back, in a
+    // line of its own ("==PID==WARNING: ...").
+    std::string err;
+    for (const std::string& line : Lines(result.err))
+        if (line.compare(0, 2, "==") != 0)
+            err += line + "\n";
+    EXPECT_EQ("vekhost: plugin 'hugereserve' ran out of memory in VEKPlug_Init\n", err);
 }
 
 // In the window, a frame over the limit is dropped and the window goes on:
 // its menu still runs the plugin's commands.
-class RunawayWindowTest : public CWindowTest
+class RunawayWindowDeathTest : public CWindowTest
 {
 };
 
-TEST_F(RunawayWindowTest, FrameOverTheLimitKeepsTheWindow)
+TEST_F(RunawayWindowDeathTest, FrameOverTheLimitKeepsTheWindow)
 {
     CBackgroundProcess& vekhost =
         StartWindow({VEKHOST_PATH, "view", "-q", "-m", Hostile("hugeframe"), "--timeout", "0", "--size", "320x240"});
@@ -196,7 +204,7 @@ TEST_F(RunawayWindowTest, FrameOverTheLimitKeepsTheWindow)
 }
 
 // A Draw3D that never returns ends the window too, with the line.
-TEST_F(RunawayWindowTest, DrawThatNeverReturnsIsEnded)
+TEST_F(RunawayWindowDeathTest, DrawThatNeverReturnsIsEnded)
 {
     CBackgroundProcess& vekhost = StartWindow(
         {VEKHOST_PATH, "view", "-q", "-m", Hostile("hangsindraw"), "--timeout", Timeout(), "--size", "320x240"});
