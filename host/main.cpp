@@ -42,11 +42,18 @@ void PutText(const char* text)
 
 // A failed allocation anywhere in the host, or in a plugin's use of new,
 // ends the run with one line: an exception would have to unwind through
-// module code, which must never see one.
+// module code, which must never see one. Within a plugin call the line
+// names the plugin and its entry, where the request most likely came from
+// (a plugin asking for terabytes).
 [[noreturn]] void OutOfMemory()
 {
     fflush(stdout);
-    fputs("vekhost: out of memory\n", stderr);
+    const char* who;
+    const char* what;
+    if (RunningPluginCall(who, what))
+        fprintf(stderr, "vekhost: %s ran out of memory in %s\n", who, what);
+    else
+        fputs("vekhost: out of memory\n", stderr);
     _exit(1);
 }
 
@@ -81,10 +88,12 @@ int Run(const CHostOptions& options, bool view)
                           (options.renderFile.empty() ||
                            session.Views().Render(options.renderFile, options.allowEmpty, error)));
     bool allOpened = session.AllNamedFilesOpened();
+    // A frame dropped over its limits was said where it happened.
+    bool allDrawn = session.Views().DroppedFrames() == 0;
     session.Stop();
     if (!ok)
         return Fail(1, error);
-    return allOpened && !PluginCallsThrown() ? 0 : 1;
+    return allOpened && allDrawn && !PluginCallsThrown() ? 0 : 1;
 }
 
 int RunCommand(int argc, char** argv)

@@ -34,7 +34,8 @@ const CActionDef ACTIONS[] = {
      nullptr},
     {"stats", ACTION_STATS, ARGUMENT_NONE, "stats",
      "one line per line strip drawn in the 3D view (and per\n"
-     "layer with --compare): its vertices, length and extent\n",
+     "layer with --compare): its vertices, length and extent;\n"
+     "then one per other kind of primitive (GL_LINES...)\n",
      nullptr},
     {"commands", ACTION_COMMANDS, ARGUMENT_NONE, "commands", "the plugin's command list, one item a line\n", nullptr},
     {"modules", ACTION_MODULES, ARGUMENT_NONE, "modules",

@@ -76,11 +76,31 @@ bool SetKey(CHostOptions& o, const std::string& v, std::string& error)
     return true;
 }
 
+bool SetTimeout(CHostOptions& o, const std::string& v, std::string& error)
+{
+    int64_t n;
+    if (IsPlainDecimal(v, "0123456789") && ParseInt(v, 0, MAX_TIMEOUT, n))
+    {
+        o.timeout = (int)n;
+        return true;
+    }
+    error = "bad timeout '" + v + "' (expected whole seconds from 0 to " + std::to_string(MAX_TIMEOUT) +
+            ", 0 for no limit, e.g. 30)";
+    return false;
+}
+
 } // namespace
 
 const std::vector<CHostOption>& HostOptionTable()
 {
     static const std::string presets = CameraPresetWords("|", "|");
+    static const std::string timeoutHelp =
+        "end the run when a plugin entry runs longer than\n"
+        "SECONDS, naming the plugin and the entry; 0 for no\n"
+        "limit (default: " +
+        std::to_string(DEFAULT_DRAW_TIMEOUT) +
+        " for Draw3D and Draw2D, none for\n"
+        "the others; the window's file prompt does not count)\n";
     static const std::vector<CHostOption> rows = {
         {"-m",
          "--modules",
@@ -258,6 +278,7 @@ const std::vector<CHostOption>& HostOptionTable()
          [](CHostOptions& o, const std::string&, std::string&) {
              return SetFlag(&CHostOptions::allowUntrustedModules, o);
          }},
+        {nullptr, "--timeout", {{"SECONDS", timeoutHelp.c_str()}, {}}, false, RUN_AND_VIEW, SetTimeout},
         {nullptr,
          "--version",
          {{nullptr, "vekhost's version and the module interface version\n"}, {}},

@@ -37,6 +37,9 @@ struct CHostOptions
     bool verbose = false;
     bool keepLoaded = false;
     bool allowUntrustedModules = false;
+    // --timeout SECONDS: the most any plugin entry may run, 0 for no limit;
+    // -1 when not given, for the defaults (see DEFAULT_DRAW_TIMEOUT).
+    int timeout = -1;
     bool version = false;
     // vekhost view: load the file again when it changes; the frame time.
     bool watch = false;
@@ -56,6 +59,14 @@ enum EHostScope : unsigned
 };
 
 typedef COption<CHostOptions> CHostOption;
+
+// Without --timeout, a plugin's Draw3D or Draw2D may run this many seconds
+// (a frame that takes longer is a plugin that hangs), and its other entries
+// as long as they need: a command may read a large file, or wait for the
+// window's file prompt.
+const int DEFAULT_DRAW_TIMEOUT = 60;
+// The largest --timeout: a day.
+const int MAX_TIMEOUT = 86400;
 
 // vekhost's subcommands, each the first word of its command line.
 enum ESubcommand

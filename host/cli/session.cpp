@@ -52,6 +52,8 @@ CViewSettings ViewSettings(const CHostOptions& options)
 CHostSession::CHostSession(const CHostOptions& options)
     : mOptions(options), mViews(ViewSettings(options)), mCore(mViews)
 {
+    bool given = options.timeout >= 0;
+    SetPluginEntryLimits(given ? options.timeout : 0, given ? options.timeout : DEFAULT_DRAW_TIMEOUT);
     PrepareServer();
 }
 
@@ -295,7 +297,7 @@ void CHostSession::RunCommand(const char* command, const std::function<void()>& 
 {
     if (mPlugins.empty())
         return;
-    WarnIfListedElsewhere(command);
+    WarnIfUnlisted(command);
     mThreads.Before();
     CallPlugin(PluginLabel(Plugin()), std::string("command '") + command + "'", dispatch);
     mThreads.After(PluginLabel(Plugin()));
@@ -360,18 +362,27 @@ std::string CHostSession::GivenNameOf(const CLoadedPlugin& plugin)
     return name ? name : "";
 }
 
-// A command the selected plugin does not list, but another one does, was
-// most likely meant for that other one (-p chooses it).
-void CHostSession::WarnIfListedElsewhere(const char* command)
+// A command the selected plugin does not list was most likely mistyped, or
+// meant for another plugin that does list it (-p chooses it).
+void CHostSession::WarnIfUnlisted(const char* command)
 {
-    if (mPlugins.size() < 2 || ListsCommand(CommandList(), command))
+    std::vector<std::string> items = CommandList();
+    if (ListsCommand(items, command))
         return;
     std::vector<std::string> listing;
     for (size_t i = 0; i < mPlugins.size(); i++)
         if (i != mSelected && ListsCommand(CommandListOf(mPlugins[i]), command))
             listing.push_back(mPlugins[i].name);
     if (listing.empty())
+    {
+        std::string commands;
+        for (const std::string& item : items)
+            if (!IsSeparator(item))
+                commands += (commands.empty() ? "'" : ", '") + item + "'";
+        PrintfTerminalText(stderr, "vekhost: warning: plugin '%s' does not list the command '%s'; it lists %s\n",
+                           Plugin().name.c_str(), command, commands.empty() ? "no commands" : commands.c_str());
         return;
+    }
     std::string names;
     for (size_t i = 0; i < listing.size(); i++)
         names += (i == 0 ? "'" : i + 1 == listing.size() ? " and '" : ", '") + listing[i] + "'";

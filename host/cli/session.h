@@ -74,7 +74,7 @@ private:
     void ReportConfiguredPlugins() const;
     bool SelectPlugin(std::string& error);
     std::string SearchPathsTried() const;
-    void WarnIfListedElsewhere(const char* command);
+    void WarnIfUnlisted(const char* command);
     // Runs dispatch, which dispatches command to the selected plugin, as
     // the plugin's call; nothing when no plugin is left.
     void RunCommand(const char* command, const std::function<void()>& dispatch);

@@ -17,9 +17,10 @@ namespace
 
 // Made before any signal, as the handlers may not allocate.
 std::string g_debugLine;
-// An interrupt that the shell had vekhost ignore (a background job) stays
-// ignored.
+// An interrupt or a termination request that the shell had vekhost ignore
+// (a background job, nohup) stays ignored.
 bool g_interruptIgnored = false;
+bool g_terminationIgnored = false;
 // Whether this process reports crashes at all (the validator does its own).
 bool g_installed = false;
 
@@ -39,6 +40,8 @@ const char* SignalName(int sig)
         return "SIGABRT";
     case SIGINT:
         return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
     }
     return "a signal";
 }
@@ -74,12 +77,13 @@ void OnFatalSignal(int sig)
     raise(sig);
 }
 
+// Ctrl-C, or kill, while a plugin runs is most often a plugin that hangs.
 void OnInterrupt(int sig)
 {
     const char* who;
     const char* what;
     if (RunningPluginCall(who, what))
-        PutLine(who, " was interrupted by ", SignalName(sig), what);
+        PutLine(who, sig == SIGTERM ? " was terminated by " : " was interrupted by ", SignalName(sig), what);
     raise(sig);
 }
 
@@ -103,11 +107,19 @@ struct CHandler
 };
 
 const CHandler HANDLERS[] = {{SIGSEGV, OnFatalSignal}, {SIGBUS, OnFatalSignal},  {SIGFPE, OnFatalSignal},
-                             {SIGILL, OnFatalSignal},  {SIGABRT, OnFatalSignal}, {SIGINT, OnInterrupt}};
+                             {SIGILL, OnFatalSignal},  {SIGABRT, OnFatalSignal}, {SIGINT, OnInterrupt},
+                             {SIGTERM, OnInterrupt}};
 
 bool Handled(const CHandler& h)
 {
-    return h.sig != SIGINT || !g_interruptIgnored;
+    return !(h.sig == SIGINT && g_interruptIgnored) && !(h.sig == SIGTERM && g_terminationIgnored);
+}
+
+bool IsIgnored(int sig)
+{
+    struct sigaction current = {};
+    sigaction(sig, nullptr, &current);
+    return current.sa_handler == SIG_IGN;
 }
 
 void Install(const CHandler& h)
@@ -226,9 +238,8 @@ void InstallCrashReport(int argc, const char* const* argv)
     alternate.ss_sp = s_stack;
     alternate.ss_size = sizeof s_stack;
     sigaltstack(&alternate, nullptr);
-    struct sigaction interrupt = {};
-    sigaction(SIGINT, nullptr, &interrupt);
-    g_interruptIgnored = interrupt.sa_handler == SIG_IGN;
+    g_interruptIgnored = IsIgnored(SIGINT);
+    g_terminationIgnored = IsIgnored(SIGTERM);
     for (const CHandler& h : HANDLERS)
         if (Handled(h))
             Install(h);

@@ -13,7 +13,8 @@ void EndModuleStep();
 // Reports what ends the process during a plugin call, each in one line
 // naming the plugin and what was running: a fatal signal (SIGSEGV, SIGBUS,
 // SIGFPE, SIGILL, SIGABRT; followed by the debugger command that shows
-// where, made from argv), an interrupt (SIGINT), and a call of exit (which
+// where, made from argv), an interrupt (SIGINT) or a termination request
+// (SIGTERM), and a call of exit (which
 // then ends the run with status 1). Signals still end the process with
 // their usual status. The handlers are put back after each plugin call that
 // changed them, which is said once.

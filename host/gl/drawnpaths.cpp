@@ -1,5 +1,7 @@
 #include "drawnpaths.h"
 
+#include "glenums.h"
+
 #include <GL/gl.h>
 #include <math.h>
 #include <stdio.h>
@@ -106,13 +108,62 @@ std::string ShortNumber(double value)
     return s == "-0" ? "0" : s;
 }
 
-std::string DescribeStrip(int number, const CStripStats& stats)
+namespace
 {
-    std::string text = "strip " + std::to_string(number) + ": " + std::to_string(stats.vertices) + " vertices, length " +
-                       ShortNumber(stats.length);
+
+std::string DescribeBox(const CStripStats& stats)
+{
+    std::string text;
     static const char* const AXES[3] = {"x", "y", "z"};
     for (int axis = 0; axis < 3; axis++)
         text += std::string(", ") + AXES[axis] + " " + ShortNumber(stats.mins[axis]) + ".." +
                 ShortNumber(stats.maxs[axis]);
     return text;
+}
+
+// Grows a summary's box by another primitive's.
+void Widen(CStripStats& into, const CStripStats& more)
+{
+    for (int axis = 0; axis < 3; axis++)
+    {
+        if (into.vertices == 0 || more.mins[axis] < into.mins[axis])
+            into.mins[axis] = more.mins[axis];
+        if (into.vertices == 0 || more.maxs[axis] > into.maxs[axis])
+            into.maxs[axis] = more.maxs[axis];
+    }
+    into.vertices += more.vertices;
+}
+
+} // namespace
+
+std::string DescribeStrip(int number, const CStripStats& stats)
+{
+    return "strip " + std::to_string(number) + ": " + std::to_string(stats.vertices) + " vertices, length " +
+           ShortNumber(stats.length) + DescribeBox(stats);
+}
+
+std::vector<CPrimitiveSummary> SummarizeOtherPrimitives(const CDrawnPaths& paths)
+{
+    std::vector<CPrimitiveSummary> summaries;
+    for (const CDrawnStrip& strip : paths.Strips())
+    {
+        if (strip.mode == GL_LINE_STRIP || strip.count == 0)
+            continue;
+        size_t i = 0;
+        while (i < summaries.size() && summaries[i].mode != strip.mode)
+            i++;
+        if (i == summaries.size())
+            summaries.push_back({strip.mode, 0, CStripStats()});
+        summaries[i].primitives++;
+        Widen(summaries[i].stats, MeasureStrip(paths, strip));
+    }
+    return summaries;
+}
+
+std::string DescribePrimitives(const CPrimitiveSummary& summary)
+{
+    const char* name = GLPrimitiveName(summary.mode);
+    return std::string(name ? name : "primitive " + std::to_string(summary.mode)) + ": " +
+           std::to_string(summary.stats.vertices) + " vertices in " + std::to_string(summary.primitives) +
+           (summary.primitives == 1 ? " primitive" : " primitives") + DescribeBox(summary.stats);
 }

@@ -102,6 +102,22 @@ double DistanceAlong(const CDrawnPaths& paths, const CDrawnStrip& strip, size_t 
 // numbers to a tenth, a whole number without its ".0".
 std::string DescribeStrip(int number, const CStripStats& stats);
 
+// What a plugin drew of one kind of primitive other than line strips
+// (GL_LINES, GL_POINTS, triangles...): how many, their vertices and box.
+struct CPrimitiveSummary
+{
+    unsigned int mode;
+    size_t primitives = 0;
+    CStripStats stats;
+};
+
+// A summary for each kind of primitive other than line strips that has
+// vertices, in the order each kind was first drawn.
+std::vector<CPrimitiveSummary> SummarizeOtherPrimitives(const CDrawnPaths& paths);
+
+// "GL_LINES: 6 vertices in 2 primitives, x -3..10, y -5..5, z 0..4".
+std::string DescribePrimitives(const CPrimitiveSummary& summary);
+
 // A number as DescribeStrip writes it.
 std::string ShortNumber(double value);
 

@@ -2,10 +2,30 @@
 
 #include <stdio.h>
 
+#include <set>
+
 #include "glenums.h"
 #include "scene.h"
+#include "services/plugincall.h"
 
 CGLTrace g_GLTrace;
+
+void CGLTrace::Overflow(unsigned long limit, const char* what)
+{
+    if (mbOverflowed)
+        return;
+    mbOverflowed = true;
+    const char* who;
+    const char* entry;
+    RunningPluginCall(who, entry);
+    // Each frame it draws again goes over as well: said once a plugin.
+    static std::set<std::string> s_told;
+    if (!s_told.insert(who).second)
+        return;
+    fflush(stdout);
+    fprintf(stderr, "vekhost: %s drew more than %lu %s in one frame in %s; the frame is dropped\n", who, limit, what,
+            entry);
+}
 
 CTraceLine::CTraceLine(const char* name, const char* kinds) : mpKinds(kinds), mLine(name)
 {

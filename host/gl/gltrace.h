@@ -25,25 +25,46 @@ public:
     // pass; at its end every vertex it took is in the extent.
     void SetMeasuring(CSceneExtent* pExtent, CDrawnPaths* pCapture = nullptr)
     {
-        FlushBatch();
-        FlushCapture();
+        Settle();
         mpExtent = pExtent;
         mpCapture = pExtent ? pCapture : nullptr;
         mCaptureFrom = mpCapture ? mpCapture->Vertices().size() : 0;
+        if (pExtent)
+        {
+            mPassVertices = 0;
+            mPassPrimitives = 0;
+            mbOverflowed = false;
+        }
         Update();
+    }
+    // Hands every vertex the pass took so far to the extent, so that what
+    // each window drew can be told apart.
+    void Settle()
+    {
+        FlushBatch();
+        SettleCapture();
     }
     void RecordBegin(unsigned int mode)
     {
-        if (mpCapture)
-            mpCapture->Begin(mode);
+        if (!mpCapture)
+            return;
+        if (++mPassPrimitives > FRAME_PRIMITIVE_LIMIT || mbOverflowed)
+        {
+            Overflow(FRAME_PRIMITIVE_LIMIT, "primitives");
+            return;
+        }
+        mpCapture->Begin(mode);
     }
     void RecordEnd()
     {
-        if (mpCapture)
+        if (mpCapture && !mbOverflowed)
             mpCapture->End();
     }
     // Vertices drawn outside measuring passes so far.
     unsigned long DrawnVertices() const { return mDrawn; }
+    // Whether the last measuring pass went over a frame's limits: what it
+    // recorded is incomplete, and the frame is dropped.
+    bool Overflowed() const { return mbOverflowed; }
     // True when a measuring pass took the vertex: it is then not drawn, as
     // nothing of that pass is seen and the vertex stage is a long scene's
     // whole cost.
@@ -53,6 +74,11 @@ public:
         {
             mDrawn++;
             return false;
+        }
+        if (++mPassVertices > FRAME_VERTEX_LIMIT || mbOverflowed)
+        {
+            Overflow(FRAME_VERTEX_LIMIT, "vertices");
+            return true;
         }
         // A captured vertex joins the extent from the capture at the end
         // of the pass, so that it is written once.
@@ -67,11 +93,19 @@ public:
         return true;
     }
 
+    // The most one measuring pass records: a plugin caught in a loop would
+    // otherwise have the host keep every vertex it draws until the memory
+    // runs out. 2^25 vertices (384 MiB of points) is three times the
+    // longest recordings vyrview is timed with; a primitive costs
+    // a vertex's double, so they get a quarter.
+    static const unsigned long FRAME_VERTEX_LIMIT = 1ul << 25;
+    static const unsigned long FRAME_PRIMITIVE_LIMIT = 1ul << 23;
+
 private:
     static const int BATCH_SIZE = 1024;
 
     void Update() { mbPrintingNow = mbPrinting && !mpExtent; }
-    void FlushCapture()
+    void SettleCapture()
     {
         if (!mpCapture)
             return;
@@ -79,8 +113,11 @@ private:
         static_assert(sizeof(CPointStore::CPoint) == sizeof(float[3]), "a point is three floats");
         mpExtent->AddBatch(reinterpret_cast<const float(*)[3]>(points.data() + mCaptureFrom),
                            points.size() - mCaptureFrom);
-        mpCapture = nullptr;
+        mCaptureFrom = points.size();
     }
+    // Says once per pass, naming the running plugin call, that the frame
+    // went over limit; later vertices and primitives are not recorded.
+    __attribute__((noinline, cold)) void Overflow(unsigned long limit, const char* what);
     void FlushBatch()
     {
         if (mpExtent && mBatchCount > 0)
@@ -96,6 +133,9 @@ private:
     // Where this pass's captured vertices start.
     size_t mCaptureFrom = 0;
     unsigned long mDrawn = 0;
+    unsigned long mPassVertices = 0;
+    unsigned long mPassPrimitives = 0;
+    bool mbOverflowed = false;
     // The measuring pass's vertices not yet in the extent.
     int mBatchCount = 0;
     float mBatch[BATCH_SIZE][3];

@@ -1,7 +1,6 @@
 #include "scene.h"
 
 #include <math.h>
-#include <stdio.h>
 
 namespace
 {
@@ -25,19 +24,6 @@ void CBounds::Add(float x, float y, float z)
             maxs[i] = p[i];
     }
     empty = false;
-}
-
-void CSceneExtent::ReportSkipped() const
-{
-    static bool reported = false;
-    if (skipped == 0 || reported)
-        return;
-    reported = true;
-    fflush(stdout);
-    fprintf(stderr,
-            "vekhost: warning: %ld drawn vertices are not finite or lie beyond %.0f on an axis; they are left out of "
-            "the framing\n",
-            skipped, SCENE_LIMIT);
 }
 
 void CSceneExtent::AddDirection(const float d[3])

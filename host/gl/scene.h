@@ -43,10 +43,6 @@ struct CSceneExtent
     float reach[MAX_DIRECTIONS] = {};
     long skipped = 0;
 
-    // After a measuring pass: the first extent of the run that left
-    // vertices out says how many, on standard error.
-    void ReportSkipped() const;
-
     void AddDirection(const float d[3]);
     void Add(float x, float y, float z);
     // Adds count points at once, as Add would one by one: the measuring

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <stdio.h>
 
+#include <set>
+
 #include "glbalance.h"
 #include "gltrace.h"
 #include "grid.h"
@@ -45,16 +47,43 @@ void LoadIdentities()
     glLoadIdentity();
 }
 
-void Draw3DWindows()
+// The first time a plugin draws vertices that the framing cannot use, one
+// line names it and the entry: such a vertex is a bug in the plugin (a NaN
+// from a division by zero, an unset coordinate).
+void ReportUnusable(long count)
 {
-    g_ViewHooks.windows3D.ForEach([](IGL3DWindow* pWindow) {
+    const char* who;
+    const char* what;
+    RunningPluginCall(who, what);
+    static std::set<std::string> s_told;
+    if (!s_told.insert(who).second)
+        return;
+    fflush(stdout);
+    fprintf(stderr,
+            "vekhost: warning: %s drew %ld vertices in %s that are not finite or lie beyond %.0f on an axis; they "
+            "are left out of the framing\n",
+            who, count, what, SCENE_LIMIT);
+}
+
+// Draws every hooked 3D window; in a measuring pass (pMeasured), what each
+// one drew is settled into the extent after it, so that vertices left out
+// are told of as that window's.
+void Draw3DWindows(CSceneExtent* pMeasured)
+{
+    g_ViewHooks.windows3D.ForEach([pMeasured](IGL3DWindow* pWindow) {
         // A window whose drawing threw is drawn no more.
-        auto draw = [pWindow] {
+        auto draw = [pWindow, pMeasured] {
+            long skipped = pMeasured ? pMeasured->skipped : 0;
             CGLBalance balance;
             pWindow->Draw3D();
             balance.Check(ViewName(VIEW_3D));
+            if (!pMeasured)
+                return;
+            g_GLTrace.Settle();
+            if (pMeasured->skipped > skipped)
+                ReportUnusable(pMeasured->skipped - skipped);
         };
-        if (!CallPlugin(VirtualTableOf(pWindow), "Draw3D", draw))
+        if (!CallPlugin(VirtualTableOf(pWindow), "Draw3D", draw, ENTRY_DRAW))
             g_ViewHooks.windows3D.Unhook(pWindow);
     });
 }
@@ -137,10 +166,18 @@ void CEditorViews::Measure(float aspect)
     LoadIdentities();
     mDrawn.Clear();
     g_GLTrace.SetMeasuring(&mScene, mSettings.capture ? &mDrawn : nullptr);
-    Draw3DWindows();
+    Draw3DWindows(&mScene);
     g_GLTrace.SetMeasuring(nullptr);
-    mScene.ReportSkipped();
     mbMeasured = true;
+    // What went over a frame's limits is not drawn, framed or kept: the
+    // views show the host's own drawing until the scene changes.
+    mbDropped = g_GLTrace.Overflowed();
+    if (!mbDropped)
+        return;
+    mDroppedFrames++;
+    mScene = CSceneExtent();
+    PrepareFraming(mScene, aspect);
+    mDrawn.Clear();
 }
 
 void CEditorViews::MeasureIfChanged()
@@ -173,7 +210,7 @@ void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
             pWindow->Draw2D(vt);
             balance.Check(ViewName((EViewKind)vt));
         };
-        if (!CallPlugin(VirtualTableOf(pWindow), "Draw2D", draw))
+        if (!CallPlugin(VirtualTableOf(pWindow), "Draw2D", draw, ENTRY_DRAW))
             g_ViewHooks.windows2D.Unhook(pWindow);
     });
     view.drawn = g_GLTrace.DrawnVertices() - before;
@@ -219,7 +256,8 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
     if (mbShowLayers)
         mLayers.Draw();
     glColor4f(1, 1, 1, 1);
-    Draw3DWindows();
+    if (!mbDropped)
+        Draw3DWindows(nullptr);
     glLineWidth(1.0f);
     // The marks go over everything, at the near end.
     if (mSettings.marks || mSettings.mark >= 0)
@@ -294,6 +332,9 @@ bool CEditorViews::Render(const std::string& path, bool allowEmpty, std::string&
     const CViewport whole = {0, 0, mWidth, mHeight};
     SceneChanged();
     DrawFrame(&kind, &whole, 1);
+    // The line that dropped the frame was said: no picture of part of it.
+    if (mbDropped)
+        return false;
     if (mDrawn.Empty() && mLayers.Empty() && mScene.skipped == 0 && !allowEmpty)
     {
         error = "nothing was drawn in the 3D view; not writing '" + path + "'";
@@ -318,11 +359,14 @@ bool CEditorViews::PrintStats(std::string& error)
                           "': " + DescribeStrip(number++, MeasureStrip(layerPaths, layerPaths.Strips()[s])));
     }
     std::vector<CDrawnStrip> strips = mDrawn.LineStrips();
-    if (strips.empty())
+    std::vector<CPrimitiveSummary> others = SummarizeOtherPrimitives(mDrawn);
+    if (strips.empty() && others.empty())
         PrintLine("no line strips drawn");
     int number = 1;
     for (const CDrawnStrip& strip : strips)
         PrintLine(DescribeStrip(number++, MeasureStrip(mDrawn, strip)));
+    for (const CPrimitiveSummary& summary : others)
+        PrintLine(DescribePrimitives(summary));
     fflush(stdout);
     return true;
 }

@@ -85,9 +85,11 @@ public:
     // draw creates the OpenGL context; false with a reason.
     bool Redraw(std::string& error);
     // Draws the 3D view alone and writes it to a PNG file; when nothing
-    // was drawn in it, not unless allowEmpty.
+    // was drawn in it, not unless allowEmpty; when its frame was dropped,
+    // not, with the reason said already (error empty).
     bool Render(const std::string& path, bool allowEmpty, std::string& error);
-    // The stats action: a line per captured line strip, the layers' first.
+    // The stats action: a line per captured line strip, the layers' first,
+    // then one for each other kind of primitive drawn.
     bool PrintStats(std::string& error);
     // Keeps what the plugins draw now as a layer named name (--compare);
     // nothing when they draw nothing.
@@ -121,6 +123,9 @@ public:
     void SetPreset(ECameraPreset preset);
     // What the plugins drew in the 3D view at the last measuring pass.
     const CDrawnPaths& Drawn() const { return mDrawn; }
+    // How many measuring passes went over a frame's limits (see CGLTrace)
+    // and had their frame dropped: a run with any fails.
+    int DroppedFrames() const { return mDroppedFrames; }
     // The timeline's vertex (see CViewSettings::mark).
     long Mark() const { return mSettings.mark; }
     void SetMark(long mark) { mSettings.mark = mark; }
@@ -147,6 +152,10 @@ private:
     int mWidth;
     int mHeight;
     bool mbMeasured = false;
+    // The last measuring pass went over a frame's limits: the 3D windows
+    // are not drawn until the scene is measured again.
+    bool mbDropped = false;
+    int mDroppedFrames = 0;
     CSceneExtent mScene;
     CDrawnPaths mDrawn;
     CLayerStore mLayers;

@@ -6,6 +6,7 @@
 
 #include <libxml/xmlerror.h>
 
+#include "pluginwatchdog.h"
 #include "standardoutput.h"
 #include "terminaltext.h"
 
@@ -114,6 +115,8 @@ void StdoutLogSink(const char* format, va_list args)
 
 bool ReadLine(const char* prompt, std::string& line)
 {
+    // A person answers: the plugin that asked is not running meanwhile.
+    CWatchdogPause pause;
     // A file dialog's prompt holds the plugin's title and file types.
     PutTerminalText(stdout, prompt);
     fflush(stdout);

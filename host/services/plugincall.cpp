@@ -92,26 +92,31 @@ std::string CurrentExceptionWhat()
 
 // Names and commands come from plugins and users: kept as a terminal is to
 // be shown them, as the crash line is written from the signal handler.
-CPluginCall::CPluginCall(const std::string& who, const std::string& what)
-    : CPluginCall(TerminalText(stderr, who).c_str(), TerminalText(stderr, what).c_str())
+CPluginCall::CPluginCall(const std::string& who, const std::string& what, EPluginEntryKind kind)
+    : CPluginCall(TerminalText(stderr, who).c_str(), TerminalText(stderr, what).c_str(), kind)
 {
 }
 
-CPluginCall::CPluginCall(const void* pCode, const char* what) : CPluginCall(LabelOfCode(pCode).c_str(), what)
+CPluginCall::CPluginCall(const void* pCode, const char* what, EPluginEntryKind kind)
+    : CPluginCall(LabelOfCode(pCode).c_str(), what, kind)
 {
 }
 
-CPluginCall::CPluginCall(const char* who, const char* what) : mbPreviousActive(g_active != 0)
+CPluginCall::CPluginCall(const char* who, const char* what, EPluginEntryKind kind) : mbPreviousActive(g_active != 0)
 {
     memcpy(mPreviousWho, g_who, sizeof g_who);
     memcpy(mPreviousWhat, g_what, sizeof g_what);
     if (fflush(stdout) != 0)
         NoteStandardOutputError(errno);
     SetRunning(who, what);
+    // Armed once the call is named, so that a call over its limit is the
+    // one the line names.
+    mWatch.Arm(kind);
 }
 
 CPluginCall::~CPluginCall()
 {
+    mWatch.End();
     CheckStandardOutputAfter(g_who, g_what);
     if (g_returnedHook)
         g_returnedHook();

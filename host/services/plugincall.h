@@ -3,19 +3,22 @@
 
 #include <string>
 
+#include "pluginwatchdog.h"
+
 // What vekhost is running of a plugin's code, for the lines a crash, an
 // interrupt, an exit or an exception in it gets, e.g. "plugin 'NAME'" and
-// "command 'X'". Calls nest; the innermost one is the running one.
+// "command 'X'". Calls nest; the innermost one is the running one. Each is
+// watched for the limit of its kind of entry (see pluginwatchdog.h).
 class CPluginCall
 {
 public:
     // Flushes standard output first, so that a crash in the call loses
     // nothing printed before it when standard output is a pipe.
-    CPluginCall(const char* who, const char* what);
-    CPluginCall(const std::string& who, const std::string& what);
+    CPluginCall(const char* who, const char* what, EPluginEntryKind kind = ENTRY_CALL);
+    CPluginCall(const std::string& who, const std::string& what, EPluginEntryKind kind = ENTRY_CALL);
     // The plugin whose module holds the code (or data, such as an object's
     // virtual table) at pCode; what must outlive the call.
-    CPluginCall(const void* pCode, const char* what);
+    CPluginCall(const void* pCode, const char* what, EPluginEntryKind kind = ENTRY_CALL);
     // Tells the hook that the call returned, then restores the call this
     // one ran inside.
     ~CPluginCall();
@@ -29,6 +32,7 @@ private:
     char mPreviousWho[512];
     char mPreviousWhat[512];
     bool mbPreviousActive;
+    CWatchedCall mWatch;
 };
 
 // The running call, read from plain memory (a signal handler may ask):
@@ -69,9 +73,9 @@ int PluginCallsThrown();
 // reported and the call is false, so that no exception unwinds further
 // through the host or another module.
 template <typename Who, typename What, typename Call>
-bool CallPlugin(const Who& who, const What& what, Call f)
+bool CallPlugin(const Who& who, const What& what, Call f, EPluginEntryKind kind = ENTRY_CALL)
 {
-    CPluginCall call(who, what);
+    CPluginCall call(who, what, kind);
     try
     {
         f();

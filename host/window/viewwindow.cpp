@@ -28,6 +28,7 @@
 #include "promptevents.h"
 #include "services/console.h"
 #include "services/filedialog.h"
+#include "services/pluginwatchdog.h"
 #include "services/terminaltext.h"
 #include "session/pluginmanager.h"
 #include "timeline.h"
@@ -426,7 +427,9 @@ void CViewWindow::LoadFile(const std::string& path)
 bool CViewWindow::AskInWindow(const char* title, const char* types, std::string& chosen)
 {
     // The dialog is modal: the plugin waits in its command, so the frame
-    // is shown as it was and not drawn again meanwhile.
+    // is shown as it was and not drawn again meanwhile; the time the user
+    // takes is not the plugin's.
+    CWatchdogPause pause;
     mbPrompting = true;
     mMenu.Close();
     std::string start = mFile.empty() ? "" : FolderOf(mFile);

@@ -125,8 +125,16 @@ const CActionCase ACTION_CASES[] = {
     {"UnloadThenInfo",
      {"load", "{v2}", "unload", "info"},
      LOAD_V2 + "vyrview: Command \"UNLOAD...\"\nvyrview: Command \"Configure...\"\n" + EMPTY_DUMP},
-    {"CommandIsDispatchedVerbatim", {"command", "load..."}, "vyrview: Command \"load...\"\n"},
-    {"CommandSeparator", {"command", "-"}, "vyrview: Command \"-\"\n"},
+    {"CommandIsDispatchedVerbatim",
+     {"command", "load..."},
+     "vyrview: Command \"load...\"\n",
+     "vekhost: warning: plugin 'vyrview' does not list the command 'load...'; it lists 'About...', 'Configure...', "
+     "'UNLOAD...', 'LOAD...'\n"},
+    {"CommandSeparator",
+     {"command", "-"},
+     "vyrview: Command \"-\"\n",
+     "vekhost: warning: plugin 'vyrview' does not list the command '-'; it lists 'About...', 'Configure...', "
+     "'UNLOAD...', 'LOAD...'\n"},
     {"CommandList", {"commands"}, "About...\n-\nConfigure...\nUNLOAD...\nLOAD...\n"},
     {"KeySetsTheBasePath",
      {"--key", "basepath=/maps/", "load"},
@@ -197,8 +205,8 @@ TEST(LogRouting, ModuleSystemLinesGoToStandardErrorAndTheConsoleToStandardOutput
 
 TEST(LogRouting, QuietDropsTheModuleSystemLines)
 {
-    CProcessResult result = RunVyrview({"command", "x"});
-    EXPECT_EQ("vyrview: Command \"x\"\n", result.out);
+    CProcessResult result = RunVyrview({"command", "UNLOAD..."});
+    EXPECT_EQ("vyrview: Command \"UNLOAD...\"\n", result.out);
     EXPECT_EQ("", result.err);
 }
 
@@ -264,6 +272,21 @@ std::string UsageOptionsAndActions(const std::string& help)
             summary += line + "\n";
     }
     return summary;
+}
+
+// The README tells how many rounds module.rounds measures: the count the
+// check says it ran.
+TEST(Readme, GivesTheRoundsTheRoundsCheckMeasures)
+{
+    CProcessResult result =
+        RunVekhost({"validate", "--include", "^module\\.rounds$", std::string(VYRVIEW_MODULE_DIR) + "/vyrview.so"});
+    ASSERT_EQ(0, result.status) << result.out << result.err;
+    const std::string rounds = " rounds of load, init, every command and unload";
+    size_t end = result.out.find(rounds);
+    ASSERT_NE(std::string::npos, end) << result.out;
+    size_t start = result.out.rfind(' ', end - 1) + 1;
+    std::string count = result.out.substr(start, end - start);
+    EXPECT_NE(std::string::npos, ReadFile(README_FILE).find(" " + count + rounds)) << count;
 }
 
 TEST(Help, TheReadmeShowsItsUsageOptionsAndActions)

@@ -368,8 +368,9 @@ TEST(ModuleFile, ThatIsMissingIsNamed)
     EXPECT_EQ(NoPlugin("", "/nonexistent/good.so (no such file)") + "\n", result.err);
 }
 
-// Two plugins, "plain" (Print;Crash;Interrupt;Throw;Close;Exit) chosen first,
-// and vyrview: a command only the other one lists gets a warning.
+// Two plugins, "plain" (Print;Crash;Interrupt;Throw;Close;Exit;Hang) chosen
+// first, and vyrview: a command only the other one lists gets a warning
+// naming it, one that neither lists a warning listing the chosen one's.
 struct CListedElsewhereCase
 {
     const char* name;
@@ -383,10 +384,14 @@ void PrintTo(const CListedElsewhereCase& c, std::ostream* os)
 }
 
 const CListedElsewhereCase LISTED_ELSEWHERE_CASES[] = {
-    {"ByTheOtherPlugin", {"command", "About..."},
+    {"ByTheOtherPlugin",
+     {"command", "About..."},
      "vekhost: warning: plugin 'plain' does not list the command 'About...'; plugin 'vyrview' does (choose with -p)\n"},
     {"ByTheChosenPlugin", {"command", "Print"}, ""},
-    {"ByNone", {"command", "Nothing"}, ""},
+    {"ByNone",
+     {"command", "Nothing"},
+     "vekhost: warning: plugin 'plain' does not list the command 'Nothing'; it lists 'Print', 'Crash', 'Interrupt', "
+     "'Throw', 'Close', 'Exit', 'Hang'\n"},
     {"ByTheOtherPluginChosenWithP", {"-p", "vyrview", "command", "About..."}, ""},
 };
 
@@ -394,7 +399,7 @@ class ListedElsewhereTest : public testing::TestWithParam<CListedElsewhereCase>
 {
 };
 
-TEST_P(ListedElsewhereTest, WarnsOnlyWhenAnotherPluginListsTheCommand)
+TEST_P(ListedElsewhereTest, WarnsWhenTheChosenPluginDoesNotListTheCommand)
 {
     std::vector<std::string> args = {"-q", "-m", std::string(FIXTURE_MODULE_DIR) + "/hostile/plain.so", "-m",
                                      VYRVIEW_MODULE_DIR};
@@ -406,6 +411,19 @@ TEST_P(ListedElsewhereTest, WarnsOnlyWhenAnotherPluginListsTheCommand)
 
 INSTANTIATE_TEST_SUITE_P(Diagnose, ListedElsewhereTest, testing::ValuesIn(LISTED_ELSEWHERE_CASES),
                          [](const testing::TestParamInfo<CListedElsewhereCase>& info) { return info.param.name; });
+
+// With one plugin, a command it does not list (a typo, most often) gets
+// the plugin's own list, and still goes to the plugin.
+TEST(UnlistedCommand, WithASinglePluginIsWarnedListingItsCommands)
+{
+    CProcessResult result =
+        RunVekhost({"-q", "-m", std::string(FIXTURE_MODULE_DIR) + "/hostile/plain.so", "command", "Nope..."});
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(
+        "vekhost: warning: plugin 'plain' does not list the command 'Nope...'; it lists 'Print', 'Crash', "
+        "'Interrupt', 'Throw', 'Close', 'Exit', 'Hang'\n",
+        result.err);
+}
 
 TEST(Version, NamesVekhostAndTheModuleInterface)
 {

@@ -136,9 +136,10 @@ TEST(ModuleFolder, WithoutPluginsNamesEverySearchPath)
 
 TEST(ModuleFolder, ThatIsMissingBesideAGoodOneIsReportedAsAWarning)
 {
-    CProcessResult result = RunVekhost({"-q", "-m", "/nonexistent-modules", "-m", VYRVIEW_MODULE_DIR, "command", "x"});
+    CProcessResult result =
+        RunVekhost({"-q", "-m", "/nonexistent-modules", "-m", VYRVIEW_MODULE_DIR, "command", "UNLOAD..."});
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ("vyrview: Command \"x\"\n", result.out);
+    EXPECT_EQ("vyrview: Command \"UNLOAD...\"\n", result.out);
     EXPECT_EQ("vekhost: warning: no such module folder: /nonexistent-modules/\n", result.err);
 }
 
@@ -156,10 +157,10 @@ TEST(ModuleFolder, WhosePluginCannotBeResolvedLoadsNoPlugin)
 
 TEST(ModuleFolder, WithAPluginThatCannotBeResolvedBesideAGoodOneWarnsAndGoesOn)
 {
-    CProcessResult result =
-        RunVekhost({"-q", "-m", VYRVIEW_MODULE_DIR, "-m", std::string(FIXTURE_MODULE_DIR) + "/mismatch", "command", "x"});
+    CProcessResult result = RunVekhost(
+        {"-q", "-m", VYRVIEW_MODULE_DIR, "-m", std::string(FIXTURE_MODULE_DIR) + "/mismatch", "command", "UNLOAD..."});
     EXPECT_EQ(0, result.status);
-    EXPECT_EQ("vyrview: Command \"x\"\n", result.out);
+    EXPECT_EQ("vyrview: Command \"UNLOAD...\"\n", result.out);
     EXPECT_EQ("vekhost: module '" + std::string(FIXTURE_MODULE_DIR) +
                   "/mismatch/mismatch.so' requires 'brontel' of 4 bytes; this host's 'brontel' table is " +
                   std::to_string(BRONTEL_TABLE_SIZE) + " bytes: rebuild against the installed headers\n"

@@ -316,8 +316,9 @@ const float INFINITE = std::numeric_limits<float>::infinity();
 // (see render_test.cpp for the projection).
 const std::vector<vyrposition_t> HOSTILE_NODES = {
     {NOT_A_NUMBER, 0, 0}, {0, INFINITE, 0}, {0, 0, -3e38f}, {200, -50, 0}, {200, 50, 0}};
-const std::string LEFT_OUT = "vekhost: warning: 3 drawn vertices are not finite or lie beyond 16777216 on an axis; "
-                             "they are left out of the framing\n";
+const std::string LEFT_OUT =
+    "vekhost: warning: plugin 'vyrview' drew 3 vertices in Draw3D that are not finite or "
+    "lie beyond 16777216 on an axis; they are left out of the framing\n";
 
 TEST(NonFiniteNodes, AreLeftOutOfTheFramingOnceAndTheFiniteOnesDrawn)
 {
@@ -660,6 +661,8 @@ INSTANTIATE_TEST_SUITE_P(Hostile, TerminalTextFromOutside, testing::ValuesIn(TER
 
 // A copy of vekhost whose allocations fail: operator new from its Nth call
 // (counted once vekhost has started), or calloc for the picture buffer.
+// One that fails while a module's code runs names it (VYRVIEW stands for
+// vyrview's module).
 struct COutOfMemoryCase
 {
     const char* name;
@@ -675,7 +678,8 @@ void PrintTo(const COutOfMemoryCase& c, std::ostream* os)
 const COutOfMemoryCase OUT_OF_MEMORY_CASES[] = {
     {"FirstNew", "VEKHOST_FAIL_NEW_FROM=1", "vekhost: out of memory\n"},
     {"TenthNew", "VEKHOST_FAIL_NEW_FROM=10", "vekhost: out of memory\n"},
-    {"HundredthNew", "VEKHOST_FAIL_NEW_FROM=100", "vekhost: out of memory\n"},
+    {"HundredthNew", "VEKHOST_FAIL_NEW_FROM=100",
+     "vekhost: module 'VYRVIEW' ran out of memory in Vonex_EnumerateInterfaces\n"},
     {"ThousandthNew", "VEKHOST_FAIL_NEW_FROM=1000", "vekhost: out of memory\n"},
     {"PictureBuffer", "VEKHOST_FAIL_CALLOC_FROM=1000000",
      "vekhost: out of memory: a 1024x768 picture needs 3145728 bytes\n"},
@@ -692,7 +696,11 @@ TEST_P(OutOfMemory, EndsTheRunWithOneLineAndStatus1)
     CProcessResult result = RunProcess({"/usr/bin/env", GetParam().setting, FAILING_ALLOC_BIN, "-q", "-m",
                                         VYRVIEW_MODULE_DIR, "load", recording, "-o", dir.File("view.png")});
     EXPECT_EQ(1, result.status);
-    EXPECT_EQ(GetParam().message, result.err);
+    std::string message = GetParam().message;
+    size_t module = message.find("VYRVIEW");
+    if (module != std::string::npos)
+        message.replace(module, 7, VYRVIEW_SO);
+    EXPECT_EQ(message, result.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, OutOfMemory, testing::ValuesIn(OUT_OF_MEMORY_CASES),

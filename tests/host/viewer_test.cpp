@@ -375,6 +375,20 @@ TEST(Viewer, AThousandLayersFitAnAddressSpaceLimit)
     EXPECT_TRUE(ReadPng(dir.File("view.png"), image));
 }
 
+// A plugin that draws no line strip, only GL_LINES and a point: stats
+// tells each kind of primitive with its vertices and box.
+TEST(Viewer, StatsTellsPrimitivesOtherThanLineStrips)
+{
+    CProcessResult result =
+        RunVekhost({"-q", "-m", std::string(FIXTURE_MODULE_DIR) + "/hostile/drawslines.so", "stats"});
+    EXPECT_EQ(0, result.status);
+    EXPECT_EQ(
+        "vekhost: 3D view: GL_LINES: 6 vertices in 2 primitives, x -3..10, y -5..5, z 0..4\n"
+        "vekhost: 3D view: GL_POINTS: 1 vertices in 1 primitive, x 1..1, y 1..1, z 1..1\n",
+        result.out);
+    EXPECT_EQ("", result.err);
+}
+
 TEST(Viewer, HelpListsTheStatusesAndTheActionsFromTheirTable)
 {
     CProcessResult result = RunVekhost({"--help"});

@@ -93,6 +93,12 @@ bool CBackgroundProcess::WaitForError(const std::string& text, int timeoutMs)
     return WaitFor(mErr, mErrConsumed, text, timeoutMs);
 }
 
+void CBackgroundProcess::Signal(int sig)
+{
+    if (mPid > 0)
+        kill(mPid, sig);
+}
+
 int CBackgroundProcess::Wait(int timeoutMs)
 {
     long deadline = DeadlineMs(timeoutMs);

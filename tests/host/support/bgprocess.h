@@ -21,6 +21,8 @@ public:
     // the end of the output.
     bool WaitForOutput(const std::string& text, int timeoutMs = 20000);
     bool WaitForError(const std::string& text, int timeoutMs = 20000);
+    // Sends the program a signal, as kill or Ctrl-C would.
+    void Signal(int sig);
     // Waits for the exit status (128 + signal); -1 after the timeout.
     int Wait(int timeoutMs = 20000);
     const std::string& Out() const { return mOut; }
