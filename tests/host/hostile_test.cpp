@@ -661,12 +661,15 @@ INSTANTIATE_TEST_SUITE_P(Hostile, TerminalTextFromOutside, testing::ValuesIn(TER
 
 // A copy of vekhost whose allocations fail: operator new from its Nth call
 // (counted once vekhost has started), or calloc for the picture buffer.
-// One that fails while a module's code runs names it (VYRVIEW stands for
-// vyrview's module).
+// Which code an Nth allocation falls in moves as the code changes: the line
+// names the module or the host's step it fell in, or says no more than that
+// memory ran out (a plugin's own allocation is named exactly in the runaway
+// tests).
 struct COutOfMemoryCase
 {
     const char* name;
     const char* setting;
+    // The line, exactly; "" for one line of either form above.
     std::string message;
 };
 
@@ -676,11 +679,10 @@ void PrintTo(const COutOfMemoryCase& c, std::ostream* os)
 }
 
 const COutOfMemoryCase OUT_OF_MEMORY_CASES[] = {
-    {"FirstNew", "VEKHOST_FAIL_NEW_FROM=1", "vekhost: out of memory\n"},
-    {"TenthNew", "VEKHOST_FAIL_NEW_FROM=10", "vekhost: out of memory\n"},
-    {"HundredthNew", "VEKHOST_FAIL_NEW_FROM=100",
-     "vekhost: module 'VYRVIEW' ran out of memory in Vonex_EnumerateInterfaces\n"},
-    {"ThousandthNew", "VEKHOST_FAIL_NEW_FROM=1000", "vekhost: out of memory\n"},
+    {"FirstNew", "VEKHOST_FAIL_NEW_FROM=1", ""},
+    {"TenthNew", "VEKHOST_FAIL_NEW_FROM=10", ""},
+    {"HundredthNew", "VEKHOST_FAIL_NEW_FROM=100", ""},
+    {"ThousandthNew", "VEKHOST_FAIL_NEW_FROM=1000", ""},
     {"PictureBuffer", "VEKHOST_FAIL_CALLOC_FROM=1000000",
      "vekhost: out of memory: a 1024x768 picture needs 3145728 bytes\n"},
 };
@@ -696,11 +698,10 @@ TEST_P(OutOfMemory, EndsTheRunWithOneLineAndStatus1)
     CProcessResult result = RunProcess({"/usr/bin/env", GetParam().setting, FAILING_ALLOC_BIN, "-q", "-m",
                                         VYRVIEW_MODULE_DIR, "load", recording, "-o", dir.File("view.png")});
     EXPECT_EQ(1, result.status);
-    std::string message = GetParam().message;
-    size_t module = message.find("VYRVIEW");
-    if (module != std::string::npos)
-        message.replace(module, 7, VYRVIEW_SO);
-    EXPECT_EQ(message, result.err);
+    if (GetParam().message.empty())
+        EXPECT_THAT(result.err, testing::MatchesRegex("vekhost: (out of memory|[^\n]+ ran out of memory in [^\n]+)\n"));
+    else
+        EXPECT_EQ(GetParam().message, result.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, OutOfMemory, testing::ValuesIn(OUT_OF_MEMORY_CASES),
