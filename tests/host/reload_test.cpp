@@ -193,9 +193,10 @@ TEST_F(ReloadTest, AModuleWrittenOverInPlaceShutsDownAndItsRebuildIsShown)
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
     // The green build's menu has another command than the one the actions
     // run again.
-    EXPECT_EQ("vekhost: warning: plugin 'colour' does not list the command 'Shout'; it lists 'Whisper'\n"
-              "vekhost: reloaded the modules\n",
-              vekhost.Err());
+    EXPECT_EQ(
+        "vekhost: warning: plugin 'colour' does not list the command 'Shout'; it lists 'Whisper'\n"
+        "vekhost: reloaded the modules\n",
+        vekhost.Err());
 }
 
 // Each way a module stays mapped, and what is said of it, once.
