@@ -40,6 +40,35 @@
 const char* const NO_DISPLAY_MESSAGE =
     "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); use -o FILE.png to render to a file";
 
+namespace
+{
+
+// The window systems the environment names, Wayland's first: SDL's names
+// of their drivers.
+const char* WindowDrivers()
+{
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    const char* x11 = getenv("DISPLAY");
+    bool hasWayland = wayland && *wayland, hasX11 = x11 && *x11;
+    return hasWayland && hasX11 ? "wayland,x11" : hasWayland ? "wayland" : "x11";
+}
+
+// "the display ':1'", or the Wayland one, for the line that says it
+// could not be reached.
+std::string NamedDisplay()
+{
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    const char* x11 = getenv("DISPLAY");
+    std::string named;
+    if (wayland && *wayland)
+        named = std::string("the Wayland display '") + wayland + "'";
+    if (x11 && *x11)
+        named += (named.empty() ? "" : " or ") + std::string("the X display '") + x11 + "'";
+    return named;
+}
+
+} // namespace
+
 bool HasDisplay()
 {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -219,9 +248,12 @@ bool CViewWindow::Open(std::string& error)
     g_previousXErrorHandler = XSetErrorHandler(IgnoreWakeupToClosedWindow);
     g_pWindowSession = &mSession;
     XSetIOErrorHandler(EndOnLostDisplay);
+    // Only the display that is named is tried: where it cannot be reached,
+    // SDL would go on to drivers that draw on no screen and wait there.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, WindowDrivers());
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("cannot open a window on ") + NamedDisplay() + ": " + SDL_GetError();
         return false;
     }
     g_fileChangedEvent = SDL_RegisterEvents(1);

@@ -5,9 +5,11 @@
 
 #include <math.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <memory>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "bgprocess.h"
@@ -82,6 +84,30 @@ TEST(ViewNoDisplayTest, SaysToRenderToAFile)
     EXPECT_EQ("vekhost: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); use -o "
               "FILE.png to render to a file\n",
               result.err);
+}
+
+// A display that nobody serves: one line of vekhost's and status 1, not a
+// wait on a window system that draws on no screen.
+TEST(ViewNoDisplayTest, AStaleDisplayIsOneLineAndStatus1)
+{
+    int number = 4000;
+    while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0 ||
+           access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
+        number++;
+    std::string stale = ":" + std::to_string(number);
+    const char* display = getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    setenv("DISPLAY", stale.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    CProcessResult result = RunVekhost({"view", "-q", "-m", VYRVIEW_MODULE_DIR});
+    if (display)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+    EXPECT_EQ(1, result.status);
+    EXPECT_EQ("", result.out);
+    EXPECT_THAT(result.err, testing::MatchesRegex("vekhost: cannot open a window on the X display '" + stale +
+                                                  "': [^\n]+\n"));
 }
 
 TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
