@@ -106,8 +106,8 @@ TEST(ViewNoDisplayTest, AStaleDisplayIsOneLineAndStatus1)
         unsetenv("DISPLAY");
     EXPECT_EQ(1, result.status);
     EXPECT_EQ("", result.out);
-    EXPECT_THAT(result.err, testing::MatchesRegex("vekhost: cannot open a window on the X display '" + stale +
-                                                  "': [^\n]+\n"));
+    EXPECT_THAT(result.err,
+                testing::MatchesRegex("vekhost: cannot open a window on the X display '" + stale + "': [^\n]+\n"));
 }
 
 TEST_F(ViewTest, ShowsTheRecordingOrbitsSavesAndQuits)
