@@ -90,9 +90,11 @@ void DrawChevrons(CLineBatch& batch, const CScreen& screen, const CDrawnPaths& p
         if (at == strip.first || !Project(screen, points[at].v, v, x, y) ||
             !Project(screen, points[at - 1].v, v, bx, by))
             continue;
-        // A short step may not move a pixel: look further back for the way.
-        for (size_t back = at - 1; back > strip.first && hypotf(x - bx, y - by) < 1; back--)
-            Project(screen, points[back - 1].v, v, bx, by);
+        // A short step may not move a pixel: look twice as far back each
+        // time for the way, to the strip's start at most, so that a path
+        // that stands still costs a few projections a chevron, not a walk.
+        for (size_t step = 2; hypotf(x - bx, y - by) < 1 && step / 2 < at - strip.first; step *= 2)
+            Project(screen, points[step < at - strip.first ? at - step : strip.first].v, v, bx, by);
         Chevron(batch, x, y, x - bx, y - by);
     }
 }
