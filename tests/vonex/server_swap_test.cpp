@@ -186,6 +186,41 @@ TEST_F(ServerSwap, AReplacementThatFailsLeavesTheRequirementOpenAndItsTableEmpty
     EXPECT_NE(events.find("end " + missing + " (none) failed\n"), std::string::npos) << events;
 }
 
+// A match manager's requirement for the departing module is given back too,
+// its table emptied; the requirements are told slot by slot from the front,
+// where the manager's client, registered last, stands.
+TEST_F(ServerSwap, AMatchManagersRequirementIsGivenBackInSlotOrder)
+{
+    CTestClient& family = Keep<CTestClient>("family");
+    CVonexMatchManager* pManager = new CVonexMatchManager("fixture", kTableSize);
+    family.AddManager(pManager);
+    pManager->DecRef();
+    mServer->EnumerateBuiltinModule(&family);
+    ASSERT_TRUE(mServer->Resolve(&family));
+    ASSERT_EQ(pManager->GetRequirementCount(), 1);
+    APIDescriptor_t* pFirst = pManager->GetRequirement(0);
+    ASSERT_TRUE(pFirst->mbTableInitDone);
+    TakeLog();
+    mRecorder.Take();
+    std::string second = mDir.Write("second.so", ReadFile(FixturePath("twin_2", "twin_2.so")));
+    mServer->SwapModule(mFirst.c_str(), second.c_str());
+    std::string log = TakeLog();
+    EXPECT_EQ(log.substr(0, log.find("dlclose")), "Swapping module '" + mFirst + "' for '" + second +
+                                                      "'\n  released 'fixture' 'twin_1' of 'family'\n  released "
+                                                      "'fixture' '*' of 'host'\n");
+    std::string events = mRecorder.Take();
+    EXPECT_EQ(events.substr(0, events.find("shut down")),
+              "begin " + mFirst + " fixture twin_1 -> " + second +
+                  "\nreleased fixture/twin_1 of family\nreleased fixture/* of host\n");
+    EXPECT_FALSE(pFirst->mbTableInitDone);
+    EXPECT_EQ(static_cast<_FixtureTable*>(pFirst->mpTable)->m_pfnGetName, nullptr);
+    EXPECT_EQ(static_cast<_FixtureTable*>(pFirst->mpTable)->m_nSize, kTableSize);
+    ASSERT_NE(mTable.m_pfnGetName, nullptr);
+    EXPECT_STREQ(mTable.m_pfnGetName(), "twin_2");
+    // Both counts of the departing module's descriptor were given back.
+    EXPECT_EQ(log.find("non-zero ref count"), std::string::npos) << log;
+}
+
 // Two modules provide the same names, each bound to a requirer of its own:
 // "first.so" (twin_1) to the host, and "second.so" (twin_2), loaded later and
 // so found first by a search of the names, to another client. Swapping
