@@ -552,9 +552,6 @@ private:
     // The module files the slots hold, by file and by handle.
     class CModuleFiles;
     std::unique_ptr<CModuleFiles> mpModuleFiles;
-    // Which provider filled which requirement, for SwapModule.
-    class CServedIndex;
-    std::unique_ptr<CServedIndex> mpServed;
 };
 
 #endif

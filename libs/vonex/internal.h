@@ -9,7 +9,6 @@
 #include "name_hash.h"
 #include "pointer_map.h"
 #include "provider_index.h"
-#include "served_index.h"
 #include "slot_lookahead.h"
 #include "stack_index.h"
 #include "vonex.h"

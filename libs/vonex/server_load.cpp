@@ -38,8 +38,7 @@ private:
 CVonexServer::CVonexServer()
     : mpObserver(nullptr), mbAllowUntrusted(false), mpScanTrust(nullptr), mbStackChanged(false), mpDoc(nullptr),
       mpFocusedNode(nullptr), mpCurrentClientConfig(nullptr), m_api_name(nullptr), m_content(nullptr),
-      mpProviders(new CProviderIndex(mClients)), mpStackIndex(new CStackIndex(mStack)), mpModuleFiles(new CModuleFiles),
-      mpServed(new CServedIndex)
+      mpProviders(new CProviderIndex(mClients)), mpStackIndex(new CStackIndex(mStack)), mpModuleFiles(new CModuleFiles)
 {
 }
 

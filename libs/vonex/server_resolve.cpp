@@ -69,7 +69,6 @@ bool CVonexServer::ResolveAPI(size_t place)
         }
         pProvided->mRefCount++;
         pAPI->mbTableInitDone = true;
-        mpServed->Add(CServedIndex::CServed{pAPI, mpStackIndex->Owner(place), pProvided, pClient});
         served = true;
     }
     if (current.pSlot)

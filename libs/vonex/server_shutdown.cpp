@@ -55,8 +55,6 @@ CVonexServer::SlotIterator CVonexServer::RemoveClient(SlotIterator iSlot)
     CVonexClient* pClient = iSlot->mpClient;
     // What the client's managers made goes with the client.
     DropStackEntriesOf(pClient);
-    if (!mpServed->Empty())
-        mpServed->Take(pClient);
     mpProviders->RemoveSlot(&*iSlot);
     Observer().OnClientShutDown(pClient, iSlot->mFileName);
     CVnxStepScope step(Observer(), VNX_STEP_UNLOAD, iSlot->mFileName, pClient, nullptr);
@@ -84,7 +82,6 @@ void CVonexServer::Shutdown()
         slot.mpClient->Shutdown();
     }
     mpProviders->Clear();
-    mpServed->Clear();
     CVnxSlotLookahead again(mClients);
     for (SlotIterator iSlot = mClients.begin(); iSlot != mClients.end();)
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "internal.h"
+#include "served.h"
 
 void CVonexServer::ReleaseRequirement(APIDescriptor_t* pAPI, CVonexClient* pRequirer)
 {
@@ -32,9 +33,12 @@ bool CVonexServer::SwapModule(const char* file, const char* replacement)
     // What the module filled is given back, what it was given is no longer
     // used: the counts of both sides follow.
     std::vector<CVonexClient*> requirers;
-    for (const CServedIndex::CServed& served : mpServed->Take(pOld))
+    for (const CVnxServed& served : Vnx_FindServed(mClients, pOld))
     {
-        served.pProvided->mRefCount--;
+        // Found by name and table, a count may be met more often than it
+        // was raised: it stops at zero.
+        if (served.pProvided->mRefCount > 0)
+            served.pProvided->mRefCount--;
         if (served.pProvider != pOld || served.pRequirer == pOld)
             continue;
         ReleaseRequirement(served.pRequire, served.pRequirer);

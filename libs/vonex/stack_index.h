@@ -65,8 +65,6 @@ public:
     // The search for the providers of the entry at place, kept between its
     // searches.
     CProviderIndex::Lookup& Lookup(size_t place) { return mEntries[place].lookup; }
-    // The client whose requirements put the entry at place there.
-    CVonexClient* Owner(size_t place) const { return mEntries[place].pOwner; }
     // The front-most VNX_PROVIDE entry that matches pAPI, or null.
     APIDescriptor_t* FirstProvided(const APIDescriptor_t* pAPI) const;
 

@@ -186,4 +186,108 @@ TEST_F(ServerSwap, AReplacementThatFailsLeavesTheRequirementOpenAndItsTableEmpty
     EXPECT_NE(events.find("end " + missing + " (none) failed\n"), std::string::npos) << events;
 }
 
+// A match manager's requirement for the departing module is given back too,
+// its table emptied; the requirements are told slot by slot from the front,
+// where the manager's client, registered last, stands.
+TEST_F(ServerSwap, AMatchManagersRequirementIsGivenBackInSlotOrder)
+{
+    CTestClient& family = Keep<CTestClient>("family");
+    CVonexMatchManager* pManager = new CVonexMatchManager("fixture", kTableSize);
+    family.AddManager(pManager);
+    pManager->DecRef();
+    mServer->EnumerateBuiltinModule(&family);
+    ASSERT_TRUE(mServer->Resolve(&family));
+    ASSERT_EQ(pManager->GetRequirementCount(), 1);
+    APIDescriptor_t* pFirst = pManager->GetRequirement(0);
+    ASSERT_TRUE(pFirst->mbTableInitDone);
+    TakeLog();
+    mRecorder.Take();
+    std::string second = mDir.Write("second.so", ReadFile(FixturePath("twin_2", "twin_2.so")));
+    mServer->SwapModule(mFirst.c_str(), second.c_str());
+    std::string log = TakeLog();
+    EXPECT_EQ(log.substr(0, log.find("dlclose")), "Swapping module '" + mFirst + "' for '" + second +
+                                                      "'\n  released 'fixture' 'twin_1' of 'family'\n  released "
+                                                      "'fixture' '*' of 'host'\n");
+    std::string events = mRecorder.Take();
+    EXPECT_EQ(events.substr(0, events.find("shut down")),
+              "begin " + mFirst + " fixture twin_1 -> " + second +
+                  "\nreleased fixture/twin_1 of family\nreleased fixture/* of host\n");
+    EXPECT_FALSE(pFirst->mbTableInitDone);
+    EXPECT_EQ(static_cast<_FixtureTable*>(pFirst->mpTable)->m_pfnGetName, nullptr);
+    EXPECT_EQ(static_cast<_FixtureTable*>(pFirst->mpTable)->m_nSize, kTableSize);
+    ASSERT_NE(mTable.m_pfnGetName, nullptr);
+    EXPECT_STREQ(mTable.m_pfnGetName(), "twin_2");
+    // Both counts of the departing module's descriptor were given back.
+    EXPECT_EQ(log.find("non-zero ref count"), std::string::npos) << log;
+}
+
+// Two modules provide the same names, each bound to a requirer of its own:
+// "first.so" (twin_1) to the host, and "second.so" (twin_2), loaded later and
+// so found first by a search of the names, to another client. Swapping
+// either one for "third.so" (provider) gives back only what that one filled.
+struct TwinCase
+{
+    const char* name;
+    bool swapSecond;
+    // Whose requirement is given back, and who then fills each table.
+    const char* released;
+    const char* host;
+    const char* other;
+};
+
+void PrintTo(const TwinCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ServerSwapTwin : public ServerSwap, public testing::WithParamInterface<TwinCase>
+{
+protected:
+    void SetUp() override
+    {
+        ServerSwap::SetUp();
+        mSecond = mDir.Write("second.so", ReadFile(FixturePath("twin_2", "twin_2.so")));
+        Load(mSecond);
+        mOther.AddAPI("fixture", "*", kTableSize, VNX_REQUIRE, &mOtherTable);
+        mServer->EnumerateBuiltinModule(&mOther);
+        ASSERT_TRUE(mServer->Resolve(&mOther));
+        ASSERT_STREQ(mOtherTable.m_pfnGetName(), "twin_2");
+        ASSERT_STREQ(mTable.m_pfnGetName(), "twin_1");
+        TakeLog();
+        mRecorder.Take();
+    }
+
+    std::string mSecond;
+    CTestClient mOther{"other"};
+    _FixtureTable mOtherTable = {};
+};
+
+TEST_P(ServerSwapTwin, OnlyWhatTheDepartingModuleFilledIsGivenBack)
+{
+    const TwinCase& c = GetParam();
+    const std::string& file = c.swapSecond ? mSecond : mFirst;
+    const std::string departing = c.swapSecond ? "fixture twin_2" : "fixture twin_1";
+    std::string third = mDir.Write("third.so", ReadFile(FixturePath("provider", "provider.so")));
+    EXPECT_TRUE(mServer->SwapModule(file.c_str(), third.c_str()));
+    EXPECT_EQ(mRecorder.Take(), "begin " + file + " " + departing + " -> " + third + "\nreleased fixture/* of " +
+                                    c.released + "\nshut down " + departing + " [" + file + "]\nloaded " + third +
+                                    " fixture provider\nrequest fixture/* from fixture provider\nend " + third +
+                                    " fixture provider ok\n");
+    std::string log = TakeLog();
+    EXPECT_NE(log.find(std::string("\n  released 'fixture' '*' of '") + c.released + "'\n"), std::string::npos) << log;
+    // The departing module's descriptor was counted once, and given back.
+    EXPECT_EQ(log.find("non-zero ref count"), std::string::npos) << log;
+    ASSERT_NE(mTable.m_pfnGetName, nullptr);
+    ASSERT_NE(mOtherTable.m_pfnGetName, nullptr);
+    EXPECT_STREQ(mTable.m_pfnGetName(), c.host);
+    EXPECT_STREQ(mOtherTable.m_pfnGetName(), c.other);
+    std::string shutdown = DestroyServer();
+    EXPECT_EQ(shutdown.find("ERROR"), std::string::npos) << shutdown;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServerSwapTwin,
+                         testing::Values(TwinCase{"TheOneFoundSecond", false, "host", "provider", "twin_2"},
+                                         TwinCase{"TheOneFoundFirst", true, "other", "twin_1", "provider"}),
+                         [](const testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
+
 } // namespace
