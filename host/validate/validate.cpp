@@ -16,6 +16,7 @@
 #include "report.h"
 #include "sanitizerrun.h"
 #include "sequences.h"
+#include "services/regularfile.h"
 #include "validateoptions.h"
 
 namespace
@@ -40,15 +41,28 @@ void ListChecks()
         printf("%-18s %s\n", check.name, check.description);
 }
 
+// Looked at before it is opened, and opened without blocking, so that a
+// FIFO named by mistake is refused rather than waited on.
 bool Readable(const std::string& path, std::string& error)
 {
-    int fd = open(path.c_str(), O_RDONLY);
+    std::string refusal = "cannot read '" + path + "': ";
+    if (!IsOpenableFile(path))
+    {
+        error = refusal + NOT_A_REGULAR_FILE;
+        return false;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        error = refusal + strerror(errno);
+        return false;
+    }
+    // It may have been replaced since it was looked at.
     struct stat st;
-    bool ok = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ok)
-        error = "cannot read '" + path + "': " + (fd < 0 ? strerror(errno) : "not a regular file");
-    if (fd >= 0)
-        close(fd);
+        error = refusal + NOT_A_REGULAR_FILE;
+    close(fd);
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -763,22 +764,78 @@ const std::string VALIDATE_USAGE = "usage: vekhost validate [options] MODULE.so.
 
 const CUsage USAGES[] = {
     {"NoModule", {}, "vekhost: validate: validate needs at least one module file\n" + VALIDATE_USAGE},
-    {"BadTimeout", {"--timeout", "0", "x.so"},
+    {"BadTimeout",
+     {"--timeout", "0", "x.so"},
      "vekhost: validate: bad timeout '0' (expected whole seconds, 1 to 3600)\n" + VALIDATE_USAGE},
     {"BadPattern", {"--include", "(", "x.so"}, "vekhost: validate: bad regular expression '('\n" + VALIDATE_USAGE},
     {"UnknownOption", {"--stricter", "x.so"}, "vekhost: validate: unknown option '--stricter'\n" + VALIDATE_USAGE},
-    {"BadJobs", {"-j", "0", "x.so"}, "vekhost: validate: bad job count '0' (expected a whole number, 1 to 64)\n" + VALIDATE_USAGE},
-    {"BadSeed", {"--seed", "-1", "x.so"},
+    {"BadJobs",
+     {"-j", "0", "x.so"},
+     "vekhost: validate: bad job count '0' (expected a whole number, 1 to 64)\n" + VALIDATE_USAGE},
+    {"BadSeed",
+     {"--seed", "-1", "x.so"},
      "vekhost: validate: bad seed '-1' (expected a whole number, 0 or more)\n" + VALIDATE_USAGE},
-    {"BadSlow", {"--slow", "fast", "x.so"},
+    {"BadSlow",
+     {"--slow", "fast", "x.so"},
      "vekhost: validate: bad slow limit 'fast' (expected whole milliseconds, 1 to 3600000)\n" + VALIDATE_USAGE},
-    {"UnknownSkip", {"--skip", "no.such", "x.so"},
+    {"UnknownSkip",
+     {"--skip", "no.such", "x.so"},
      "vekhost: validate: no check is named 'no.such' (see --list)\n" + VALIDATE_USAGE},
-    {"MissingFile", {"/no/such/module.so"},
+    {"MissingFile",
+     {"/no/such/module.so"},
      "vekhost: validate: cannot read '/no/such/module.so': No such file or directory\n"},
-    {"UnwritableJson", {"--json", "/no/such/folder/report.json", "x.so"},
+    {"UnwritableJson",
+     {"--json", "/no/such/folder/report.json", "x.so"},
      "vekhost: validate: cannot write '/no/such/folder/report.json': no such folder\n"},
+    // The command line's rules are vekhost's: no empty text, a value given
+    // once, "--" ends the options.
+    {"EmptyJson",
+     {"--json", "", "x.so"},
+     "vekhost: validate: option '--json' needs a value, not an empty text\n" + VALIDATE_USAGE},
+    {"EmptyInclude",
+     {"--include=", "x.so"},
+     "vekhost: validate: option '--include' needs a value, not an empty text\n" + VALIDATE_USAGE},
+    {"JsonTwice",
+     {"--json", "{dir}/a.json", "--json", "{dir}/b.json", "x.so"},
+     "vekhost: validate: option '--json' is given more than once\n" + VALIDATE_USAGE},
+    {"TimeoutTwice",
+     {"--timeout", "5", "--timeout=6", "x.so"},
+     "vekhost: validate: option '--timeout' is given more than once\n" + VALIDATE_USAGE},
+    {"OptionsEnded", {"--", "--strict"}, "vekhost: validate: cannot read '--strict': No such file or directory\n"},
+    // A report may overwrite neither a module nor the other report.
+    {"JsonIsTheModule",
+     {"--json", "x.so", "x.so"},
+     "vekhost: validate: option '--json' names the module '{module}', which the report would overwrite\n" +
+         VALIDATE_USAGE},
+    {"JunitIsTheJson",
+     {"--json", "{dir}/report", "--junit", "{dir}/./report", "x.so"},
+     "vekhost: validate: options '--json' and '--junit' name the same file '{dir}/./report'\n" + VALIDATE_USAGE},
+    // An expression the compiler would overflow its stack or the memory on.
+    {"DeepNesting",
+     {"--include", std::string(20000, '(') + std::string(20000, ')'), "x.so"},
+     "vekhost: validate: bad regular expression '" + std::string(60, '(') + "...' (groups nested more than 32 deep)\n" +
+         VALIDATE_USAGE},
+    {"LargeCount",
+     {"--include", "(a{200}){200}", "x.so"},
+     "vekhost: validate: bad regular expression '(a{200}){200}' (longer than 1000 characters with its counts "
+     "written out)\n" +
+         VALIDATE_USAGE},
+    {"CountAboveTheCap",
+     {"--exclude", "a{256}", "x.so"},
+     "vekhost: validate: bad regular expression 'a{256}' (a count above 255)\n" + VALIDATE_USAGE},
+    // A FIFO would block the open.
+    {"Fifo", {"{dir}/fifo.so"}, "vekhost: validate: cannot read '{dir}/fifo.so': not a regular file\n"},
 };
+
+// text with {module} as the sound fixture and {dir} as dir.
+std::string WithPaths(std::string text, const std::string& dir)
+{
+    for (const auto& field :
+         {std::make_pair(std::string("{module}"), Fixture("sound")), std::make_pair(std::string("{dir}"), dir)})
+        for (size_t at; (at = text.find(field.first)) != std::string::npos;)
+            text.replace(at, field.first.size(), field.second);
+    return text;
+}
 
 class ValidateUsageTest : public testing::TestWithParam<CUsage>
 {
@@ -786,14 +843,15 @@ class ValidateUsageTest : public testing::TestWithParam<CUsage>
 
 TEST_P(ValidateUsageTest, ExitsWithStatus2AndSaysWhy)
 {
+    CTempDir dir;
+    ASSERT_EQ(0, mkfifo(dir.File("fifo.so").c_str(), 0600));
     std::vector<std::string> args = GetParam().args;
     for (std::string& arg : args)
-        if (arg == "x.so")
-            arg = Fixture("sound");
+        arg = arg == "x.so" ? Fixture("sound") : WithPaths(arg, dir.Path());
     CProcessResult result = RunValidate(args);
     EXPECT_EQ(2, result.status);
     EXPECT_EQ("", result.out);
-    EXPECT_EQ(GetParam().message, result.err);
+    EXPECT_EQ(WithPaths(GetParam().message, dir.Path()), result.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Usage, ValidateUsageTest, testing::ValuesIn(USAGES),
