@@ -41,7 +41,7 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
 
 std::string WithoutPrivatePaths(std::string text, const CModuleFiles& files)
 {
-    Replace(text, files.linkPath, files.modulePath);
+    Replace(text, files.loadPath, files.modulePath);
     Replace(text, files.dataFolder, "<private folder>");
     return text;
 }

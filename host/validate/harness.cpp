@@ -60,9 +60,9 @@ void CPluginHarness::Load()
     mCore.Prepare(std::make_unique<CValidatorHostClient>());
     mbStarted = true;
     mbHooksDropped = false;
-    mCore.AddSearchPath(mCheck.Files().moduleFolder + "/");
     mCheck.Step("loading the module (dlopen and Vonex_EnumerateInterfaces)");
     mCore.LoadModules(nullptr, CaptureLogSink);
+    mCore.LoadModuleFile(mCheck.Files().loadPath);
     mCore.AddHostClient();
 }
 

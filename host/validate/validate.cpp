@@ -181,6 +181,7 @@ int RunValidate(int argc, char** argv)
         ListChecks();
         return 0;
     }
+    MakeTemporaryFolderAbsolute();
     for (const std::string& module : options.modules)
         if (!Readable(module, error))
             return FileError(error);

@@ -2,6 +2,7 @@
 // no other; the project's own plugins pass everything; the report, its JSON
 // and the options.
 
+#include <dirent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -89,6 +90,21 @@ std::vector<CLine> CheckLines(const std::string& out)
 size_t CheckCount()
 {
     return Lines(RunValidate({"--list"}).out).size();
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const struct dirent* entry = readdir(dir))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string WithoutAddresses(const std::string& text)
@@ -892,6 +908,65 @@ TEST_F(ValidateHeapCount, LeavesOutFreedBlocksMallocKeepsForReuse)
     for (void* pBlock : blocks)
         free(pBlock);
     EXPECT_EQ(held - BLOCKS * HeapCost(BLOCK_SIZE), HeapInUse());
+}
+
+// The validator's private folder and the module's own files.
+
+// Runs vekhost validate in folder with the environment's TMPDIR set to tmp.
+CProcessResult RunValidateWithTmpdir(const std::string& tmp, const std::vector<std::string>& args,
+                                     const std::string& folder)
+{
+    std::vector<std::string> argv = {"/usr/bin/env", "TMPDIR=" + tmp,
+                                     VEKHOST_PATH,   "validate",
+                                     "--timeout",    CheckTimeout(10),
+                                     "--slow",       std::to_string(1000 * TimeScale())};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv, "", folder);
+}
+
+// How many of the checks --list names the expression chooses.
+size_t ChosenCount(const std::string& pattern)
+{
+    size_t count = 0;
+    for (const std::string& line : Lines(RunValidate({"--list"}).out))
+        count += std::regex_search(line.substr(0, line.find(' ')), std::regex(pattern, std::regex::extended));
+    return count;
+}
+
+// Every check the expression chooses ran and passed.
+void ExpectEveryChosenCheckPassed(const CProcessResult& result, const std::string& pattern)
+{
+    EXPECT_EQ(0, result.status) << result.err;
+    std::vector<CLine> lines = CheckLines(result.out);
+    EXPECT_EQ(ChosenCount(pattern), lines.size()) << result.out;
+    for (const CLine& line : lines)
+        EXPECT_EQ("PASS", line.status) << line.name << ": " << line.message;
+}
+
+const char LOAD_TO_DISPATCH[] = "^(load|entry|resolve|plugin|commands)\\.";
+
+TEST(ValidatePrivateFolder, AModuleFindsItsLibraryThroughItsOriginRunPath)
+{
+    // runpath.so needs libdep.so from its "$ORIGIN/../lib", as vekhost finds it.
+    std::string module = std::string(VALIDATE_FIXTURE_DIR) + "/origin/modules/runpath.so";
+    CProcessResult loaded = RunVekhost({"-q", "-m", module, "command", "Greet..."});
+    EXPECT_EQ(0, loaded.status) << loaded.err;
+    EXPECT_THAT(loaded.out, testing::HasSubstr("defect: hello from the plugin's own library\n"));
+    CTempDir dir;
+    ExpectEveryChosenCheckPassed(RunValidateWithTmpdir(dir.Path(), {"--include", LOAD_TO_DISPATCH, module}, dir.Path()),
+                                 LOAD_TO_DISPATCH);
+}
+
+TEST(ValidatePrivateFolder, ARelativeTmpdirIsTheSameFolderForEveryCheck)
+{
+    CTempDir dir;
+    ASSERT_EQ(0, mkdir(dir.File("tmp").c_str(), 0700));
+    const char* chosen = "^(load|entry|resolve|plugin|process)\\.";
+    CProcessResult result = RunValidateWithTmpdir("tmp", {"--include", chosen, Fixture("sound")}, dir.Path());
+    ExpectEveryChosenCheckPassed(result, chosen);
+    // What the plugin printed was the checks' business, not the report's.
+    EXPECT_EQ(std::string::npos, result.out.find("defect: ")) << result.out;
+    EXPECT_EQ(std::vector<std::string>{}, NamesIn(dir.File("tmp")));
 }
 
 } // namespace

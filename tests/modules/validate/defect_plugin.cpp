@@ -22,6 +22,12 @@
 void defect_missing_helper(int value);
 #endif
 
+#ifdef DEFECT_RUNPATH_LIBRARY
+// Not a defect: defined in a library of the plugin's own, which the dynamic
+// loader finds through the module's run path "$ORIGIN/../lib".
+#include "dep_library.h"
+#endif
+
 namespace
 {
 
@@ -283,6 +289,9 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
     if (strcmp(command, "Greet...") == 0)
     {
         g_FuncTable.m_pfnSysPrintf("defect: hello\n");
+#ifdef DEFECT_RUNPATH_LIBRARY
+        g_FuncTable.m_pfnSysPrintf("defect: %s\n", DepGreeting());
+#endif
 #ifdef DEFECT_FORK_ORPHAN
         // A helper process never waited for.
         if (fork() == 0)
