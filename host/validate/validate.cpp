@@ -17,21 +17,24 @@
 #include "sanitizerrun.h"
 #include "sequences.h"
 #include "services/regularfile.h"
+#include "services/terminaltext.h"
 #include "validateoptions.h"
 
 namespace
 {
 
+// The messages quote what the user and the modules named, which a terminal
+// is shown escaped.
 int UsageError(const std::string& message)
 {
-    fprintf(stderr, "vekhost: validate: %s\n%s", message.c_str(), VALIDATE_USAGE);
+    PrintfTerminalText(stderr, "vekhost: validate: %s\n%s", message.c_str(), VALIDATE_USAGE);
     return 2;
 }
 
 int FileError(const std::string& message)
 {
     fflush(stdout);
-    fprintf(stderr, "vekhost: validate: %s\n", message.c_str());
+    PrintfTerminalText(stderr, "vekhost: validate: %s\n", message.c_str());
     return 2;
 }
 
@@ -87,7 +90,7 @@ public:
         if (!folder.Make(module, error))
             return false;
         if (mbText)
-            printf("%svalidating %s\n", mReports.empty() ? "" : "\n", module.c_str());
+            PrintfTerminalText(stdout, "%svalidating %s\n", mReports.empty() ? "" : "\n", module.c_str());
         fflush(stdout);
         std::vector<const CCheckDef*> chosen;
         for (const CCheckDef& check : CheckDefs())
@@ -153,7 +156,7 @@ private:
     {
         bool hidden = mOptions.onlyFailed && (result.status == CHECK_PASS || result.status == CHECK_SKIP);
         if (mbText && !hidden)
-            fputs(ReportLine(result).c_str(), stdout);
+            PutTerminalText(stdout, ReportLine(result));
         fflush(stdout);
     }
 

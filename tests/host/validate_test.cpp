@@ -3,6 +3,7 @@
 // and the options.
 
 #include <dirent.h>
+#include <glib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -18,6 +19,7 @@
 #include "igl.h"
 #include "iplugin.h"
 #include "monotonic.h"
+#include "ptyprocess.h"
 #include "temp_dir.h"
 #include "validate/resources.h"
 #include "vekhost_run.h"
@@ -295,6 +297,18 @@ const CDefect DEFECTS[] = {
     {"long_name", "plugin.commands",
      "item 4 'xxxxxxxxxxxxxxxxxxxxxxxx...' is 300 bytes long: a menu shows at most 255 in "
      "\"Greet...;-;Open...;xxxxx...\""},
+    // Terminal controls where a menu shows text: ESC, the C1 control CSI in
+    // UTF-8, and a raw byte 0x80 that a surrogate's UTF-8 form ends in.
+    {"escape_name", "plugin.name",
+     "VEKPlug_GetName gives 'defect\x1b]0;PWNED\x07\x1b[2J', which holds a control character: return plain text, "
+     "shown in the host's menu"},
+    {"escape_commands", "plugin.commands",
+     "item 4 'Red\x1b[31m!\xc2\x9b"
+     "2J' holds a control character: a menu item is plain text in \"Greet...;-;Open...;Red\x1b[31m!\xc2\x9b"
+     "2J\""},
+    {"surrogate_name", "plugin.name",
+     "VEKPlug_GetName gives 'defect \xed\xa0\x80', which holds a control character: return plain text, shown in "
+     "the host's menu"},
 };
 
 std::string Expected(const CDefect& defect)
@@ -556,6 +570,39 @@ TEST(ValidateReport, JsonOnStandardOutputIsAllThatIsWritten)
     EXPECT_EQ("pass", checks[0]["status"].text);
     EXPECT_EQ("load.entry", checks[1]["name"].text);
     EXPECT_EQ("fail", checks[1]["status"].text);
+}
+
+TEST(ValidateReport, JsonIsWellFormedUtf8WithTheBytesOfABadNameEscaped)
+{
+    CProcessResult result = RunValidate({"--json", "-", "--include", "^plugin\\.name$", Fixture("surrogate_name")});
+    EXPECT_EQ(1, result.status);
+    EXPECT_TRUE(g_utf8_validate(result.out.data(), (gssize)result.out.size(), nullptr)) << result.out;
+    CJson report;
+    ASSERT_TRUE(CJsonReader(result.out).Read(report)) << result.out;
+    const std::vector<CJson>& checks = report["modules"].items.at(0)["checks"].items;
+    ASSERT_EQ(1u, checks.size());
+    EXPECT_EQ(
+        "VEKPlug_GetName gives 'defect \\xed\\xa0\\x80', which holds a control character: return plain "
+        "text, shown in the host's menu",
+        checks[0]["message"].text);
+}
+
+TEST(ValidateReport, ATerminalIsShownControlCharactersEscaped)
+{
+    CPtyProcess validate({VEKHOST_PATH, "validate", "--timeout", CheckTimeout(10), "--include",
+                          "^plugin\\.(name|commands)$", Fixture("escape_commands"), Fixture("escape_name")});
+    ASSERT_TRUE(validate.Started());
+    ASSERT_TRUE(validate.WaitFor("validating " + Fixture("escape_name")));
+    ASSERT_TRUE(validate.WaitFor(" skipped"));
+    EXPECT_EQ(1, validate.EndInput());
+    const std::string& shown = validate.Output();
+    EXPECT_THAT(shown, testing::HasSubstr("FAIL  plugin.commands    item 4 'Red\\x1b[31m!\\u009b2J' holds a control "
+                                          "character: a menu item is plain text in \"Greet...;-;Open...;Red\\x1b[31m!"
+                                          "\\u009b2J\""));
+    EXPECT_THAT(shown, testing::HasSubstr(
+                           "FAIL  plugin.name        VEKPlug_GetName gives 'defect\\x1b]0;PWNED\\x07\\x1b[2J'"));
+    EXPECT_EQ(std::string::npos, shown.find_first_of("\x1b\x07")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("\xc2\x9b")) << shown;
 }
 
 TEST(ValidateReport, OnlyFailedHidesPassesAndSkipsButCountsThem)
