@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "signalcleanup.h"
 #include "vyrrecord.h"
 
 namespace
@@ -50,6 +51,7 @@ CPrivateFolder::~CPrivateFolder()
     for (const std::string* file : {&mFiles.recording, &mFiles.garbage})
         unlink(file->c_str());
     rmdir(mRoot.c_str());
+    SetLeftoverFolder("");
 }
 
 bool CPrivateFolder::Make(const std::string& modulePath, std::string& error)
@@ -68,6 +70,7 @@ bool CPrivateFolder::Make(const std::string& modulePath, std::string& error)
         return false;
     }
     mRoot = root;
+    SetLeftoverFolder(mRoot);
     mFiles.modulePath = modulePath;
     mFiles.loadPath = target;
     mFiles.dataFolder = root;

@@ -14,10 +14,12 @@
 #include "junit.h"
 #include "privatefolder.h"
 #include "report.h"
+#include "reportfile.h"
 #include "sanitizerrun.h"
 #include "sequences.h"
 #include "services/regularfile.h"
 #include "services/terminaltext.h"
+#include "signalcleanup.h"
 #include "validateoptions.h"
 
 namespace
@@ -74,6 +76,16 @@ bool CanWrite(const std::string& file, std::string& error)
     return file.empty() || file == "-" || CanWriteFile(file, error);
 }
 
+// A report replaces an earlier one only once it is written whole.
+bool WriteReport(const std::string& file, const std::string& text, std::string& error)
+{
+    std::string reason;
+    if (ReplaceFile(file, text, true, reason))
+        return true;
+    error = "cannot write '" + file + "': " + reason;
+    return false;
+}
+
 class CValidator
 {
 public:
@@ -126,27 +138,17 @@ public:
         if (mOptions.jsonFile.empty())
             return true;
         std::string json = ReportJson(mReports, mOptions.seed);
-        FILE* file = mbText ? fopen(mOptions.jsonFile.c_str(), "w") : stdout;
-        bool ok = file && fputs(json.c_str(), file) >= 0;
-        if (file && file != stdout)
-            ok = fclose(file) == 0 && ok;
-        if (!ok)
-            error = "cannot write '" + mOptions.jsonFile + "': " + strerror(errno);
-        return ok;
+        if (mbText)
+            return WriteReport(mOptions.jsonFile, json, error);
+        if (fputs(json.c_str(), stdout) >= 0)
+            return true;
+        error = "cannot write '-': " + std::string(strerror(errno));
+        return false;
     }
 
     bool WriteJunit(std::string& error) const
     {
-        if (mOptions.junitFile.empty())
-            return true;
-        std::string xml = ReportJunit(mReports);
-        FILE* file = fopen(mOptions.junitFile.c_str(), "w");
-        bool ok = file && fputs(xml.c_str(), file) >= 0;
-        if (file)
-            ok = fclose(file) == 0 && ok;
-        if (!ok)
-            error = "cannot write '" + mOptions.junitFile + "': " + strerror(errno);
-        return ok;
+        return mOptions.junitFile.empty() || WriteReport(mOptions.junitFile, ReportJunit(mReports), error);
     }
 
     bool Failed() const { return mbFailed; }
@@ -192,6 +194,7 @@ int RunValidate(int argc, char** argv)
         return FileError(error);
     if (options.sanitize && !RunUnderSanitizer(argc, argv, error))
         return FileError(error);
+    RemoveLeftoversOnSignal();
     // What a check leaves running when the module kills the check's own
     // supervisor comes here, to be ended.
     if (!options.inProcess)

@@ -6,10 +6,13 @@
 #include <glib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "iplugin.h"
 #include "monotonic.h"
 #include "ptyprocess.h"
+#include "read_file.h"
 #include "temp_dir.h"
 #include "validate/resources.h"
 #include "vekhost_run.h"
@@ -587,6 +591,24 @@ TEST(ValidateReport, JsonIsWellFormedUtf8WithTheBytesOfABadNameEscaped)
         checks[0]["message"].text);
 }
 
+TEST(ValidateReport, AFailedJsonWriteKeepsTheEarlierReport)
+{
+    CTempDir dir;
+    std::string json = dir.File("report.json");
+    std::ofstream(json) << "the earlier report\n";
+    // Writes past 1 KiB fail (EFBIG, SIGXFSZ ignored) as they would on a
+    // full disk; the report of every check of a module is longer.
+    std::string command = "trap '' XFSZ; ulimit -S -f 2; exec '" + std::string(VEKHOST_PATH) + "' validate --timeout " +
+                          CheckTimeout(10) + " --slow " + std::to_string(1000 * TimeScale()) + " --json '" + json +
+                          "' '" + Fixture("sound") + "'";
+    CProcessResult result = RunProcess({"/bin/sh", "-c", command});
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("vekhost: validate: cannot write '" + json + "': File too large\n", result.err);
+    EXPECT_EQ("the earlier report\n", ReadFile(json));
+    // Nor is the file it was written into left beside it.
+    EXPECT_EQ(std::vector<std::string>{"report.json"}, NamesIn(dir.Path()));
+}
+
 TEST(ValidateReport, ATerminalIsShownControlCharactersEscaped)
 {
     CPtyProcess validate({VEKHOST_PATH, "validate", "--timeout", CheckTimeout(10), "--include",
@@ -719,6 +741,28 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CSanitizedCase{"heap_overflow", "Overflow \\(defect_plugin\\.cpp:[0-9]+\\)"},
                     CSanitizedCase{"heap_overflow_no_lines", "\\(anonymous namespace\\)::Overflow\\(char const\\*\\)"}),
     [](const testing::TestParamInfo<CSanitizedCase>& info) { return std::string(info.param.fixture); });
+
+TEST(ValidateRunner, SanitizeKeepsTheReportBesideALinkOfItsNameNotThroughIt)
+{
+    if (AsanRuntime().empty())
+        GTEST_SKIP() << "the toolchain has no AddressSanitizer runtime";
+    CTempDir dir;
+    std::string victim = dir.File("victim.txt");
+    std::string kept = dir.File("heap_overflow.commands.dispatch.asan.txt");
+    std::ofstream(victim) << "untouched\n";
+    ASSERT_EQ(0, symlink(victim.c_str(), kept.c_str()));
+    CProcessResult result = RunVekhost({"validate", "--timeout", CheckTimeout(10), "--sanitize", "--include",
+                                        "^commands\\.dispatch$", Fixture("heap_overflow")},
+                                       "", dir.Path());
+    EXPECT_EQ(1, result.status) << result.err;
+    EXPECT_EQ("untouched\n", ReadFile(victim));
+    struct stat st;
+    ASSERT_EQ(0, lstat(kept.c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_THAT(ReadFile(kept), testing::HasSubstr("ERROR: AddressSanitizer: heap-buffer-overflow"));
+    EXPECT_EQ(std::vector<std::string>({"heap_overflow.commands.dispatch.asan.txt", "victim.txt"}),
+              NamesIn(dir.Path()));
+}
 
 TEST(ValidateRunner, TheReplayCommandLineRepeatsTheFailingSequence)
 {
@@ -1015,5 +1059,78 @@ TEST(ValidatePrivateFolder, ARelativeTmpdirIsTheSameFolderForEveryCheck)
     EXPECT_EQ(std::string::npos, result.out.find("defect: ")) << result.out;
     EXPECT_EQ(std::vector<std::string>{}, NamesIn(dir.File("tmp")));
 }
+
+// The processes whose command line holds text.
+size_t ProcessesWith(const std::string& text)
+{
+    size_t count = 0;
+    for (const std::string& name : NamesIn("/proc"))
+        if (name.find_first_not_of("0123456789") == std::string::npos)
+        {
+            std::string line = ReadFile("/proc/" + name + "/cmdline");
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            count += line.find(text) != std::string::npos;
+        }
+    return count;
+}
+
+// Its module hangs in a command, so a check is running when the signal comes;
+// named to stay out of the valgrind run with the other defective modules.
+class ValidateDefectTestSignals : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(ValidateDefectTestSignals, EndTheRunWithTheSignalAndLeaveNoPrivateFolder)
+{
+    CTempDir dir;
+    // A copy of its own, so that the processes of this run alone name it.
+    std::string module = dir.File("hang.so");
+    std::string tmp = dir.File("tmp");
+    std::ofstream(module, std::ios::binary) << ReadFile(Fixture("hang"));
+    ASSERT_EQ(0, mkdir(tmp.c_str(), 0700));
+    int out[2];
+    ASSERT_EQ(0, pipe(out));
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        ExecOrExit({VEKHOST_PATH, "validate", "--timeout", "3600", "--include", "^commands\\.dispatch$", module});
+    }
+    close(out[1]);
+    // Started once its heading is out; then the check's own folder shows the
+    // check under way.
+    std::string shown;
+    char buffer[256];
+    ssize_t got;
+    while (shown.find("validating ") == std::string::npos && (got = read(out[0], buffer, sizeof buffer)) > 0)
+        shown.append(buffer, (size_t)got);
+    std::vector<std::string> folders = NamesIn(tmp);
+    ASSERT_EQ(1u, folders.size()) << shown;
+    std::string folder = tmp + "/" + folders[0];
+    auto checkRunning = [&] {
+        std::vector<std::string> names = NamesIn(folder);
+        return std::any_of(names.begin(), names.end(),
+                           [](const std::string& name) { return name.rfind("check-", 0) == 0; });
+    };
+    for (int waited = 0; waited < 60000 * TimeScale() && !checkRunning(); waited += 10)
+        usleep(10000);
+    EXPECT_TRUE(checkRunning()) << shown;
+    ASSERT_EQ(0, kill(pid, GetParam()));
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    close(out[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+    EXPECT_EQ(std::vector<std::string>{}, NamesIn(tmp));
+    // The check's supervisor and its process, which would have run on
+    // without the validator, ended with it.
+    EXPECT_EQ(0u, ProcessesWith(module));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ValidateDefectTestSignals, testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
