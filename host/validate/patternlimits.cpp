@@ -45,7 +45,8 @@ size_t BracketEnd(const std::string& text, size_t at)
 
 // The count of "{m}", "{m,}" or "{m,n}" at text[at] (its largest repeat, and
 // one more for an open end), with end one past its '}'; false when the text
-// there is no count, which the compiler then judges.
+// there is no count. The compiler refuses that too, but only after reading
+// all its digits into a number that may overflow.
 bool ReadCount(const std::string& text, size_t at, size_t& count, size_t& end)
 {
     size_t numbers[2] = {0, 0};
@@ -121,8 +122,10 @@ std::string PatternSizeProblem(const std::string& pattern)
             groups.back().last = 0;
         else if (c == '*' || c == '+' || c == '?')
             groups.back().size++;
-        else if (c == '{' && ReadCount(pattern, i, count, next))
+        else if (c == '{')
         {
+            if (!ReadCount(pattern, i, count, next))
+                return "a '{' that starts no count such as {2} or {1,3}";
             if (count > MAX_COUNT)
                 return "a count above " + std::to_string(MAX_COUNT);
             CGroup& group = groups.back();

@@ -927,6 +927,10 @@ const CUsage USAGES[] = {
      "vekhost: validate: bad regular expression '(a{200}){200}' (longer than 1000 characters with its counts "
      "written out)\n" +
          VALIDATE_USAGE},
+    {"OpenCount",
+     {"--include", "a{" + std::string(30, '7'), "x.so"},
+     "vekhost: validate: bad regular expression 'a{" + std::string(30, '7') +
+         "' (a '{' that starts no count such as {2} or {1,3})\n" + VALIDATE_USAGE},
     {"CountAboveTheCap",
      {"--exclude", "a{256}", "x.so"},
      "vekhost: validate: bad regular expression 'a{256}' (a count above 255)\n" + VALIDATE_USAGE},
