@@ -16,7 +16,8 @@ namespace
 
 const int SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
 
-// Two processes a running check: its supervisor and its check's process.
+// Two processes for each check that may run at once (--jobs is at most 64):
+// its supervisor and the check's own process.
 const int MAX_PROCESSES = 2 * 64;
 // How deep removal follows folders a module made in its working folder.
 const int MAX_DEPTH = 16;
@@ -42,26 +43,41 @@ struct CLeftover
 CLeftover g_Folder;
 CLeftover g_File;
 
+// Removes an entry of folder fd, a folder with what it holds; whether it
+// is gone.
+bool RemoveEntry(int fd, const char* name, int depth);
+
 // Removes what folder fd holds, then closes it; only system calls, which a
-// signal handler may make.
+// signal handler may make. A folder read while its entries go may skip
+// some: it is read again until a reading removes nothing.
 void RemoveContents(int fd, int depth)
 {
     char buffer[4096];
-    long got;
-    while ((got = getdents64(fd, buffer, sizeof buffer)) > 0)
-        for (long at = 0; at < got;)
-        {
-            const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            const char* name = entry->d_name;
-            if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0 || unlinkat(fd, name, 0) == 0)
-                continue;
-            int inner = depth < MAX_DEPTH ? openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
-            if (inner >= 0)
-                RemoveContents(inner, depth + 1);
-            unlinkat(fd, name, AT_REMOVEDIR);
-        }
+    bool removed = true;
+    while (removed && lseek(fd, 0, SEEK_SET) == 0)
+    {
+        removed = false;
+        long got;
+        while ((got = getdents64(fd, buffer, sizeof buffer)) > 0)
+            for (long at = 0; at < got;)
+            {
+                const struct dirent64* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                    removed = RemoveEntry(fd, entry->d_name, depth) || removed;
+            }
+    }
     close(fd);
+}
+
+bool RemoveEntry(int fd, const char* name, int depth)
+{
+    if (unlinkat(fd, name, 0) == 0)
+        return true;
+    int inner = depth < MAX_DEPTH ? openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+    if (inner >= 0)
+        RemoveContents(inner, depth + 1);
+    return unlinkat(fd, name, AT_REMOVEDIR) == 0;
 }
 
 void EndChecks()
