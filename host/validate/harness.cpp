@@ -58,6 +58,9 @@ void CPluginHarness::Load()
     ClearCapturedLog();
     g_ProjectKeys.Set("basepath", mCheck.Files().dataFolder + "/");
     mCore.Prepare(std::make_unique<CValidatorHostClient>());
+    // The user named the module, and the file checks open it with the
+    // dynamic loader as it is: where it lies is no reason to refuse it here.
+    mCore.Server().AllowUntrustedModules(true);
     mbStarted = true;
     mbHooksDropped = false;
     mCheck.Step("loading the module (dlopen and Vonex_EnumerateInterfaces)");

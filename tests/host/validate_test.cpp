@@ -1052,6 +1052,20 @@ TEST(ValidatePrivateFolder, AModuleFindsItsLibraryThroughItsOriginRunPath)
                                  LOAD_TO_DISPATCH);
 }
 
+TEST(ValidatePrivateFolder, AModuleIsValidatedWhereverItLies)
+{
+    // vekhost refuses a module in a folder others may write; the validator
+    // checks the file it was given.
+    CTempDir dir;
+    std::string folder = dir.File("shared");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0777));
+    ASSERT_EQ(0, chmod(folder.c_str(), 0777));
+    std::string module = folder + "/sound.so";
+    std::ofstream(module, std::ios::binary) << ReadFile(Fixture("sound"));
+    ExpectEveryChosenCheckPassed(RunValidateWithTmpdir(dir.Path(), {"--include", LOAD_TO_DISPATCH, module}, dir.Path()),
+                                 LOAD_TO_DISPATCH);
+}
+
 TEST(ValidatePrivateFolder, ARelativeTmpdirIsTheSameFolderForEveryCheck)
 {
     CTempDir dir;
