@@ -20,9 +20,9 @@ class CCheckContext;
 // One run of a module the way vekhost runs it, through the session core
 // vekhost runs on, in steps a check can take one at a time: a module server
 // loading the module alone, as vekhost loads a module file, with the
-// validator's host client, the
-// plugin it resolved, its commands, redraws of the editor's views, and the
-// shutdown. Each step names itself to the check first.
+// validator's host client, the plugin it resolved, its commands, redraws of
+// the editor's views, and the shutdown. Each step names itself to the check
+// first.
 class CPluginHarness
 {
 public:
