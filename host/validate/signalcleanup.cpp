@@ -14,7 +14,8 @@
 namespace
 {
 
-const int SIGNALS[] = {SIGTERM, SIGHUP, SIGINT};
+// SIGPIPE too: "vekhost validate ... | head" ends it when head does.
+const int SIGNALS[] = {SIGTERM, SIGHUP, SIGINT, SIGPIPE};
 
 // Two processes for each check that may run at once (--jobs is at most 64):
 // its supervisor and the check's own process.

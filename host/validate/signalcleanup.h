@@ -5,12 +5,12 @@
 
 #include <string>
 
-// What the validator leaves behind when SIGTERM, SIGHUP or SIGINT ends it:
-// nothing. The handler ends the checks' processes (each supervisor and its
-// check's process group), removes the private folder and a report being
-// written aside, and then ends the validator by the signal, as it would
-// have ended without the handler. It only uses what a signal handler may:
-// what it needs is noted beforehand in fixed storage.
+// What the validator leaves behind when SIGTERM, SIGHUP, SIGINT or SIGPIPE
+// ends it: nothing. The handler ends the checks' processes (each supervisor
+// and its check's process group), removes the private folder and a report
+// being written aside, and then ends the validator by the signal, as it
+// would have ended without the handler. It only uses what a signal handler
+// may: what it needs is noted beforehand in fixed storage.
 
 // Installs the handlers, in the validator's own process.
 void RemoveLeftoversOnSignal();

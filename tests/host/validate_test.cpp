@@ -1148,7 +1148,7 @@ TEST_P(ValidateDefectTestSignals, EndTheRunWithTheSignalAndLeaveNoPrivateFolder)
     EXPECT_EQ(0u, ProcessesWith(module));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, ValidateDefectTestSignals, testing::Values(SIGTERM, SIGHUP, SIGINT),
+INSTANTIATE_TEST_SUITE_P(Signals, ValidateDefectTestSignals, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGPIPE),
                          [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace
