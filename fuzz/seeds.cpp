@@ -55,5 +55,6 @@ int main(int argc, char** argv)
     seed_terminal_text(make_dir(root + "/terminal_text"));
     seed_module_file(make_dir(root + "/module_file"));
     seed_config_path(make_dir(root + "/config_path"));
+    seed_validate_options(make_dir(root + "/validate_options"));
     return 0;
 }

@@ -27,6 +27,10 @@ void seed_api_manager(const std::string& dir);
 // poses, each behind the byte that chooses its parser.
 void seed_host_options(const std::string& dir);
 
+// vekhost validate's command lines and --include expressions, each behind
+// the byte that says which it is.
+void seed_validate_options(const std::string& dir);
+
 // Console texts with terminal controls: escape sequences, C1 controls bare
 // and in UTF-8, and well-formed and cut UTF-8.
 void seed_terminal_text(const std::string& dir);

@@ -64,3 +64,47 @@ void seed_terminal_text(const std::string& dir)
     seed_write_text(dir, "utf8-cut", "\xe2\x82");
     seed_write_text(dir, "del-cr-nul", std::string("a\x7f" "b\rc\0d", 7));
 }
+
+namespace
+{
+
+// The first byte of a validate-options input says what the rest is.
+const char VALIDATE_COMMAND_LINE = 0;
+const char VALIDATE_INCLUDE = 1;
+
+// A validate command line as the fuzz target reads it.
+std::string validate_arguments(std::initializer_list<std::string> parts)
+{
+    std::string text = arguments(parts);
+    text[0] = VALIDATE_COMMAND_LINE;
+    return text;
+}
+
+} // namespace
+
+void seed_validate_options(const std::string& dir)
+{
+    seed_write_text(dir, "plain", validate_arguments({"build/modules/vyrview.so"}));
+    seed_write_text(dir, "values",
+                    validate_arguments({"--timeout", "3", "-j", "4", "--slow=200", "--seed", "7", "--repeat", "2",
+                                        "--strict", "--only-failed", "a.so", "b.so"}));
+    seed_write_text(dir, "choose",
+                    validate_arguments(
+                        {"--include", "^(load|gl)\\.", "--exclude=exports|errors", "--skip", "module.leaks", "a.so"}));
+    seed_write_text(dir, "reports", validate_arguments({"--json", "report.json", "--junit", "report.xml", "a.so"}));
+    seed_write_text(dir, "same-report", validate_arguments({"--json", "r", "--junit", "./r", "a.so"}));
+    seed_write_text(dir, "report-is-module", validate_arguments({"--json", "a.so", "a.so"}));
+    seed_write_text(dir, "empty-json", validate_arguments({"--json", "", "a.so"}));
+    seed_write_text(dir, "twice", validate_arguments({"--json", "a", "--json=b", "a.so"}));
+    seed_write_text(dir, "options-ended", validate_arguments({"--", "--strict", "-j"}));
+    seed_write_text(dir, "list", validate_arguments({"--list", "--help"}));
+    seed_write_text(dir, "flag-with-value", validate_arguments({"--strict=yes", "a.so"}));
+    seed_write_text(dir, "missing-value", validate_arguments({"a.so", "--timeout"}));
+    seed_write_text(dir, "include", std::string(1, VALIDATE_INCLUDE) + "^commands\\.(dispatch|unknown)$");
+    seed_write_text(dir, "include-brackets", std::string(1, VALIDATE_INCLUDE) + "[[:alpha:]]+\\.[^x]{2,5}");
+    seed_write_text(dir, "include-nested",
+                    std::string(1, VALIDATE_INCLUDE) + std::string(40, '(') + "a" + std::string(40, ')'));
+    seed_write_text(dir, "include-counts", std::string(1, VALIDATE_INCLUDE) + "((a{9}){9}){9}");
+    seed_write_text(dir, "include-backtracking", std::string(1, VALIDATE_INCLUDE) + "(.*)*(.*)*(.*)*(.*)*x");
+    seed_write_text(dir, "include-bad", std::string(1, VALIDATE_INCLUDE) + "a{2,1}(");
+}

@@ -99,8 +99,8 @@ std::string OneLine(const std::string& text)
 
 std::string CCheckContext::AsGiven(std::string text) const
 {
-    for (size_t at = 0; (at = text.find(mFiles.linkPath, at)) != std::string::npos; at += mFiles.modulePath.size())
-        text.replace(at, mFiles.linkPath.size(), mFiles.modulePath);
+    for (size_t at = 0; (at = text.find(mFiles.loadPath, at)) != std::string::npos; at += mFiles.modulePath.size())
+        text.replace(at, mFiles.loadPath.size(), mFiles.modulePath);
     return text;
 }
 

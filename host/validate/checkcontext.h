@@ -26,16 +26,15 @@ struct CRunSettings
 };
 
 // The files one module's checks work on, made once per module by the
-// validator: a private folder holding only a link to the module, which the
-// module server scans, and beside it a valid recording and a file of garbage
-// for the file dialog to answer with.
+// validator: the module itself, and a private folder holding a valid
+// recording and a file of garbage for the file dialog to answer with.
 struct CModuleFiles
 {
-    // The module as the user named it, for messages, and the link to it in
-    // the private folder, which is what is opened.
+    // The module as the user named it, for messages, and its real path
+    // (links followed), which is what is opened: the dynamic loader finds
+    // the libraries of an "$ORIGIN" run path beside that.
     std::string modulePath;
-    std::string linkPath;
-    std::string moduleFolder;
+    std::string loadPath;
     // The folder of the recording and the garbage, the project's base path.
     std::string dataFolder;
     std::string recording;

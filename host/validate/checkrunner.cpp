@@ -13,6 +13,7 @@
 #include "checksupervisor.h"
 #include "endreport.h"
 #include "processtree.h"
+#include "signalcleanup.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ void Replace(std::string& text, const std::string& from, const std::string& to)
 
 std::string WithoutPrivatePaths(std::string text, const CModuleFiles& files)
 {
-    Replace(text, files.linkPath, files.modulePath);
+    Replace(text, files.loadPath, files.modulePath);
     Replace(text, files.dataFolder, "<private folder>");
     return text;
 }
@@ -91,6 +92,7 @@ bool CRunningCheck::Start(const std::vector<int>& closeInChild)
     }
     if (pid == 0)
     {
+        LeaveSignalsToTheValidator();
         for (int fd : closeInChild)
             close(fd);
         close(fds[0]);
@@ -100,6 +102,7 @@ bool CRunningCheck::Start(const std::vector<int>& closeInChild)
     mSupervisor = pid;
     mFd = fds[0];
     g_Supervisors.insert(pid);
+    NoteCheckProcess(pid);
     return true;
 }
 
@@ -108,7 +111,10 @@ void CRunningCheck::Take(const std::string& line)
     if (line.empty())
         return;
     if (line[0] == 'C')
+    {
         mChild = (pid_t)atol(line.c_str() + 1);
+        NoteCheckProcess(mChild);
+    }
     else if (line[0] == 'S')
         mStep = line.substr(1);
     else if (line[0] == 'B')
@@ -175,6 +181,8 @@ CCheckResult CRunningCheck::Finish()
                                         DescribeEnd(status) + "), in " + mStep +
                                         ": a plugin never signals or ends the host's process");
     }
+    ForgetCheckProcess(mSupervisor);
+    ForgetCheckProcess(mChild);
     mResult.name = mCheck.name;
     mResult.message = WithoutPrivatePaths(mResult.message, mFiles);
     mResult.seconds = Now() - mStart;

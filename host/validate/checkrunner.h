@@ -59,7 +59,7 @@ private:
     double mLastHeard = 0;
 };
 
-// text with the private link named by the module's own path and the
+// text with the module's real path named as the user named it and the
 // private folder by a fixed name, so that two runs give the same messages.
 std::string WithoutPrivatePaths(std::string text, const CModuleFiles& files);
 

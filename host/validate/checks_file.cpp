@@ -24,9 +24,9 @@ bool OpenModule(CCheckContext& check, CDirectModule& module)
 {
     check.Step("dlopen");
     std::string error;
-    if (module.Open(check.Files().linkPath, error))
+    if (module.Open(check.Files().loadPath, error))
         return true;
-    check.Fail(check.AsGiven(Joined(ExplainLoadFailure(check.Files().linkPath), "; ")));
+    check.Fail(check.AsGiven(Joined(ExplainLoadFailure(check.Files().loadPath), "; ")));
     return false;
 }
 
@@ -38,7 +38,7 @@ PFN_VONEX_ENUMERATEINTERFACES OpenEntry(CCheckContext& check, CDirectModule& mod
         return nullptr;
     PFN_VONEX_ENUMERATEINTERFACES entry = module.Entry();
     if (!entry)
-        check.Fail(check.AsGiven(Joined(ExplainLoadFailure(check.Files().linkPath), "; ")));
+        check.Fail(check.AsGiven(Joined(ExplainLoadFailure(check.Files().loadPath), "; ")));
     Set_Vnx_Printf(CaptureLogSink);
     ClearCapturedLog();
     return entry;
@@ -149,7 +149,7 @@ void CheckExports(CCheckContext& check)
     check.Step("reading the dynamic symbol table");
     std::vector<std::string> names, extra;
     std::string error;
-    if (!ReadExportedNames(check.Files().linkPath, names, error))
+    if (!ReadExportedNames(check.Files().loadPath, names, error))
     {
         check.Fail("cannot read its exported names: " + error);
         return;
@@ -167,7 +167,7 @@ void CheckExports(CCheckContext& check)
     // module's calls reach.
     std::vector<std::string> bindings;
     CDirectModule module;
-    if (module.Open(check.Files().linkPath, error))
+    if (module.Open(check.Files().loadPath, error))
         for (const std::string& name : extra)
         {
             std::string binding = DescribeBinding(name, BindingOf(module.Handle(), name));

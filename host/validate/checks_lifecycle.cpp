@@ -113,7 +113,7 @@ void CheckShutdown(CCheckContext& check)
         check.Fail("during the shutdown: " + Joined(problems, "; "));
         return;
     }
-    if (void* handle = dlopen(check.Files().linkPath.c_str(), RTLD_NOW | RTLD_NOLOAD))
+    if (void* handle = dlopen(check.Files().loadPath.c_str(), RTLD_NOW | RTLD_NOLOAD))
     {
         dlclose(handle);
         check.Warn("the module stays loaded after the server closed it, so it cannot be reloaded fresh: it is "

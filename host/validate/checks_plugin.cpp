@@ -10,6 +10,7 @@
 #include "diagnose/resolution.h"
 #include "diagnose/transcript.h"
 #include "harness.h"
+#include "utf8char.h"
 
 namespace
 {
@@ -33,6 +34,8 @@ std::string NameProblem(const std::string& name)
         return "is blank: give each command a visible name";
     if (name.find_first_of("\n\r") != std::string::npos)
         return "holds a line end: a menu item is one line";
+    if (HoldsControlCharacter(name))
+        return "holds a control character: a menu item is plain text";
     if (name.size() > MAX_COMMAND_LENGTH)
         return "is " + std::to_string(name.size()) + " bytes long: a menu shows at most " +
                std::to_string(MAX_COMMAND_LENGTH);
@@ -163,6 +166,9 @@ void CheckName(CCheckContext& check)
         check.Fail("VEKPlug_GetName returned NULL: return the plugin's name, a text that lives as long as the module");
     else if (!*name)
         check.Fail("VEKPlug_GetName returned an empty text: return the plugin's name, shown in the host's menu");
+    else if (HoldsControlCharacter(name))
+        check.Fail("VEKPlug_GetName gives " + Quoted(name) +
+                   ", which holds a control character: return plain text, shown in the host's menu");
     else
         check.Pass("VEKPlug_GetName gives " + Quoted(name));
 }

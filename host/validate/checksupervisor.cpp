@@ -292,7 +292,7 @@ void SuperviseCheck(const CCheckDef& check, const CModuleFiles& files, const CRu
     std::vector<std::string> left = EndChildren({});
     RemoveWorkFolder(WorkFolder(files, self));
     if (settings.sanitize)
-        SanitizerReport(SanitizerReportPrefix(files), child, files.linkPath, state.step, KeptReportName(files, check),
+        SanitizerReport(SanitizerReportPrefix(files), child, files.loadPath, state.step, KeptReportName(files, check),
                         state.sanitizerMessage);
     CCheckResult result = Verdict(state, inTime, status, left, settings.timeoutSeconds);
     SendLine(reportFd, "R" + std::string(1, (char)('0' + result.status)) + result.reason + "\t" + result.message);

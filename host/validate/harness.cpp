@@ -58,11 +58,14 @@ void CPluginHarness::Load()
     ClearCapturedLog();
     g_ProjectKeys.Set("basepath", mCheck.Files().dataFolder + "/");
     mCore.Prepare(std::make_unique<CValidatorHostClient>());
+    // The user named the module, and the file checks open it with the
+    // dynamic loader as it is: where it lies is no reason to refuse it here.
+    mCore.Server().AllowUntrustedModules(true);
     mbStarted = true;
     mbHooksDropped = false;
-    mCore.AddSearchPath(mCheck.Files().moduleFolder + "/");
     mCheck.Step("loading the module (dlopen and Vonex_EnumerateInterfaces)");
     mCore.LoadModules(nullptr, CaptureLogSink);
+    mCore.LoadModuleFile(mCheck.Files().loadPath);
     mCore.AddHostClient();
 }
 

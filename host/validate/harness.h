@@ -19,9 +19,10 @@ class CCheckContext;
 
 // One run of a module the way vekhost runs it, through the session core
 // vekhost runs on, in steps a check can take one at a time: a module server
-// scanning the module's private folder with the validator's host client, the
-// plugin it resolved, its commands, redraws of the editor's views, and the
-// shutdown. Each step names itself to the check first.
+// loading the module alone, as vekhost loads a module file, with the
+// validator's host client, the plugin it resolved, its commands, redraws of
+// the editor's views, and the shutdown. Each step names itself to the check
+// first.
 class CPluginHarness
 {
 public:

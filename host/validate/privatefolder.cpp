@@ -8,16 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "signalcleanup.h"
 #include "vyrrecord.h"
 
 namespace
 {
-
-std::string BaseName(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool WriteGarbage(const std::string& path)
 {
@@ -41,14 +36,22 @@ vyrrecord_t ValidRecording()
 
 } // namespace
 
+void MakeTemporaryFolderAbsolute()
+{
+    const char* tmp = getenv("TMPDIR");
+    char real[PATH_MAX];
+    if (tmp && *tmp && *tmp != '/' && realpath(tmp, real))
+        setenv("TMPDIR", real, 1);
+}
+
 CPrivateFolder::~CPrivateFolder()
 {
     if (mRoot.empty())
         return;
-    for (const std::string* file : {&mFiles.linkPath, &mFiles.recording, &mFiles.garbage})
+    for (const std::string* file : {&mFiles.recording, &mFiles.garbage})
         unlink(file->c_str());
-    rmdir(mFiles.moduleFolder.c_str());
     rmdir(mRoot.c_str());
+    SetLeftoverFolder("");
 }
 
 bool CPrivateFolder::Make(const std::string& modulePath, std::string& error)
@@ -67,14 +70,13 @@ bool CPrivateFolder::Make(const std::string& modulePath, std::string& error)
         return false;
     }
     mRoot = root;
+    SetLeftoverFolder(mRoot);
     mFiles.modulePath = modulePath;
+    mFiles.loadPath = target;
     mFiles.dataFolder = root;
-    mFiles.moduleFolder = root + "/modules";
-    mFiles.linkPath = mFiles.moduleFolder + "/" + BaseName(target);
     mFiles.recording = root + "/trail.vyr_3.dat";
     mFiles.garbage = root + "/garbage.vyr_3.dat";
-    if (mkdir(mFiles.moduleFolder.c_str(), 0700) != 0 || symlink(target, mFiles.linkPath.c_str()) != 0 ||
-        !vyr_record_write(ValidRecording(), mFiles.recording.c_str()) || !WriteGarbage(mFiles.garbage))
+    if (!vyr_record_write(ValidRecording(), mFiles.recording.c_str()) || !WriteGarbage(mFiles.garbage))
     {
         error = "cannot prepare the files in " + root + ": " + strerror(errno);
         return false;

@@ -5,9 +5,8 @@
 
 #include "checkcontext.h"
 
-// A temporary folder for one module's checks: "modules/" holds only a link
-// to the module, so that a module server scanning it finds nothing else;
-// beside it lie a valid recording and a file of garbage. Removed with
+// A temporary folder for one module's checks, in TMPDIR: a valid recording
+// and a file of garbage, and the checks' working folders. Removed with
 // everything in it when destroyed.
 class CPrivateFolder
 {
@@ -25,5 +24,10 @@ private:
     std::string mRoot;
     CModuleFiles mFiles;
 };
+
+// A relative TMPDIR names another place in each check's working folder, for
+// the validator's own files and the module's alike: it is made absolute,
+// for this process and all it starts, before anything uses it.
+void MakeTemporaryFolderAbsolute();
 
 #endif

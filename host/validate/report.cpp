@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include "utf8char.h"
 #include "vonex_version.h"
 
 namespace
@@ -9,19 +10,6 @@ namespace
 
 // Width of the name column: the longest check name and a blank.
 const int NAME_WIDTH = 18;
-
-// The length of the UTF-8 sequence at text[i], or 0 when it is not one.
-size_t Utf8Length(const std::string& text, size_t i)
-{
-    unsigned char c = (unsigned char)text[i];
-    size_t length = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
-    if (length == 0 || i + length > text.size())
-        return 0;
-    for (size_t k = 1; k < length; k++)
-        if (((unsigned char)text[i + k] & 0xc0) != 0x80)
-            return 0;
-    return length;
-}
 
 } // namespace
 
@@ -44,30 +32,31 @@ std::string ClosingLine(const std::vector<CCheckResult>& results)
 std::string JsonString(const std::string& text)
 {
     std::string json = "\"";
-    for (size_t i = 0; i < text.size(); i++)
+    for (size_t i = 0; i < text.size();)
     {
         unsigned char c = (unsigned char)text[i];
-        if (c == '"' || c == '\\')
-            json += std::string("\\") + (char)c;
-        else if (c == '\n')
-            json += "\\n";
-        else if (c == '\t')
-            json += "\\t";
-        else if (c < 0x20)
-        {
-            char escape[8];
-            snprintf(escape, sizeof escape, "\\u%04x", c);
-            json += escape;
-        }
-        else if (c < 0x80)
-            json += (char)c;
-        else if (size_t length = Utf8Length(text, i))
-        {
-            json += text.substr(i, length);
-            i += length - 1;
-        }
+        uint32_t code;
+        size_t length = Utf8Char(text, i, code);
+        char escape[16];
+        if (length == 0)
+            snprintf(escape, sizeof escape, "\\\\x%02x", c);
+        else if (code == '"' || code == '\\')
+            snprintf(escape, sizeof escape, "\\%c", (char)code);
+        else if (code == '\n')
+            snprintf(escape, sizeof escape, "\\n");
+        else if (code == '\t')
+            snprintf(escape, sizeof escape, "\\t");
+        // Controls are escaped, DEL and C1 ones too, so that the file can
+        // be shown on a terminal as it is.
+        else if (code < 0x20 || (code >= 0x7f && code <= 0x9f))
+            snprintf(escape, sizeof escape, "\\u%04x", (unsigned)code);
         else
-            json += "\\ufffd";
+            escape[0] = '\0';
+        if (escape[0])
+            json += escape;
+        else
+            json.append(text, i, length);
+        i += length ? length : 1;
     }
     return json + "\"";
 }

@@ -25,7 +25,9 @@ std::string ClosingLine(const std::vector<CCheckResult>& results);
 // failed check also has "reason": "check", "crash" or "timeout".
 std::string ReportJson(const std::vector<CModuleReport>& modules, uint64_t seed);
 
-// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
+// A JSON string literal, itself well-formed UTF-8: a byte that starts no
+// well-formed UTF-8 character (a surrogate's, an overlong form's) is written
+// as the text \xNN, and control characters are escaped.
 std::string JsonString(const std::string& text);
 
 #endif

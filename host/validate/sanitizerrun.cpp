@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 #include <vector>
+
+#include "reportfile.h"
 
 namespace
 {
@@ -139,9 +142,12 @@ bool SanitizerReport(const std::string& prefix, pid_t pid, const std::string& mo
     }
     in.close();
     std::ifstream from(file, std::ios::binary);
-    std::ofstream to(kept, std::ios::binary);
-    to << from.rdbuf();
-    bool keptIt = (bool)to;
+    std::stringstream text;
+    text << from.rdbuf();
+    // Kept in the working folder, where a link of the report's name may
+    // lie: the link is replaced, and what it names never written.
+    std::string reason;
+    bool keptIt = ReplaceFile(kept, text.str(), false, reason);
     unlink(file.c_str());
     message = "AddressSanitizer: " + (kind.empty() ? std::string("an error") : kind) + " in " +
               (frame.empty() ? "a frame outside the module" : frame) + ", in " + step +

@@ -14,23 +14,29 @@
 #include "junit.h"
 #include "privatefolder.h"
 #include "report.h"
+#include "reportfile.h"
 #include "sanitizerrun.h"
 #include "sequences.h"
+#include "services/regularfile.h"
+#include "services/terminaltext.h"
+#include "signalcleanup.h"
 #include "validateoptions.h"
 
 namespace
 {
 
+// The messages quote what the user and the modules named, which a terminal
+// is shown escaped.
 int UsageError(const std::string& message)
 {
-    fprintf(stderr, "vekhost: validate: %s\n%s", message.c_str(), VALIDATE_USAGE);
+    PrintfTerminalText(stderr, "vekhost: validate: %s\n%s", message.c_str(), VALIDATE_USAGE);
     return 2;
 }
 
 int FileError(const std::string& message)
 {
     fflush(stdout);
-    fprintf(stderr, "vekhost: validate: %s\n", message.c_str());
+    PrintfTerminalText(stderr, "vekhost: validate: %s\n", message.c_str());
     return 2;
 }
 
@@ -40,21 +46,44 @@ void ListChecks()
         printf("%-18s %s\n", check.name, check.description);
 }
 
+// Looked at before it is opened, and opened without blocking, so that a
+// FIFO named by mistake is refused rather than waited on.
 bool Readable(const std::string& path, std::string& error)
 {
-    int fd = open(path.c_str(), O_RDONLY);
+    std::string refusal = "cannot read '" + path + "': ";
+    if (!IsOpenableFile(path))
+    {
+        error = refusal + NOT_A_REGULAR_FILE;
+        return false;
+    }
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+    {
+        error = refusal + strerror(errno);
+        return false;
+    }
+    // It may have been replaced since it was looked at.
     struct stat st;
-    bool ok = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ok)
-        error = "cannot read '" + path + "': " + (fd < 0 ? strerror(errno) : "not a regular file");
-    if (fd >= 0)
-        close(fd);
+        error = refusal + NOT_A_REGULAR_FILE;
+    close(fd);
     return ok;
 }
 
 bool CanWrite(const std::string& file, std::string& error)
 {
     return file.empty() || file == "-" || CanWriteFile(file, error);
+}
+
+// A report replaces an earlier one only once it is written whole.
+bool WriteReport(const std::string& file, const std::string& text, std::string& error)
+{
+    std::string reason;
+    if (ReplaceFile(file, text, true, reason))
+        return true;
+    error = "cannot write '" + file + "': " + reason;
+    return false;
 }
 
 class CValidator
@@ -73,7 +102,7 @@ public:
         if (!folder.Make(module, error))
             return false;
         if (mbText)
-            printf("%svalidating %s\n", mReports.empty() ? "" : "\n", module.c_str());
+            PrintfTerminalText(stdout, "%svalidating %s\n", mReports.empty() ? "" : "\n", module.c_str());
         fflush(stdout);
         std::vector<const CCheckDef*> chosen;
         for (const CCheckDef& check : CheckDefs())
@@ -109,27 +138,17 @@ public:
         if (mOptions.jsonFile.empty())
             return true;
         std::string json = ReportJson(mReports, mOptions.seed);
-        FILE* file = mbText ? fopen(mOptions.jsonFile.c_str(), "w") : stdout;
-        bool ok = file && fputs(json.c_str(), file) >= 0;
-        if (file && file != stdout)
-            ok = fclose(file) == 0 && ok;
-        if (!ok)
-            error = "cannot write '" + mOptions.jsonFile + "': " + strerror(errno);
-        return ok;
+        if (mbText)
+            return WriteReport(mOptions.jsonFile, json, error);
+        if (fputs(json.c_str(), stdout) >= 0)
+            return true;
+        error = "cannot write '-': " + std::string(strerror(errno));
+        return false;
     }
 
     bool WriteJunit(std::string& error) const
     {
-        if (mOptions.junitFile.empty())
-            return true;
-        std::string xml = ReportJunit(mReports);
-        FILE* file = fopen(mOptions.junitFile.c_str(), "w");
-        bool ok = file && fputs(xml.c_str(), file) >= 0;
-        if (file)
-            ok = fclose(file) == 0 && ok;
-        if (!ok)
-            error = "cannot write '" + mOptions.junitFile + "': " + strerror(errno);
-        return ok;
+        return mOptions.junitFile.empty() || WriteReport(mOptions.junitFile, ReportJunit(mReports), error);
     }
 
     bool Failed() const { return mbFailed; }
@@ -139,7 +158,7 @@ private:
     {
         bool hidden = mOptions.onlyFailed && (result.status == CHECK_PASS || result.status == CHECK_SKIP);
         if (mbText && !hidden)
-            fputs(ReportLine(result).c_str(), stdout);
+            PutTerminalText(stdout, ReportLine(result));
         fflush(stdout);
     }
 
@@ -167,6 +186,7 @@ int RunValidate(int argc, char** argv)
         ListChecks();
         return 0;
     }
+    MakeTemporaryFolderAbsolute();
     for (const std::string& module : options.modules)
         if (!Readable(module, error))
             return FileError(error);
@@ -174,6 +194,7 @@ int RunValidate(int argc, char** argv)
         return FileError(error);
     if (options.sanitize && !RunUnderSanitizer(argc, argv, error))
         return FileError(error);
+    RemoveLeftoversOnSignal();
     // What a check leaves running when the module kills the check's own
     // supervisor comes here, to be ended.
     if (!options.inProcess)

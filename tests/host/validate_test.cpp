@@ -2,11 +2,17 @@
 // no other; the project's own plugins pass everything; the report, its JSON
 // and the options.
 
+#include <dirent.h>
+#include <glib.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -16,6 +22,8 @@
 #include "igl.h"
 #include "iplugin.h"
 #include "monotonic.h"
+#include "ptyprocess.h"
+#include "read_file.h"
 #include "temp_dir.h"
 #include "validate/resources.h"
 #include "vekhost_run.h"
@@ -88,6 +96,21 @@ std::vector<CLine> CheckLines(const std::string& out)
 size_t CheckCount()
 {
     return Lines(RunValidate({"--list"}).out).size();
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str()))
+    {
+        while (const struct dirent* entry = readdir(dir))
+            if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0)
+                names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string WithoutAddresses(const std::string& text)
@@ -278,6 +301,18 @@ const CDefect DEFECTS[] = {
     {"long_name", "plugin.commands",
      "item 4 'xxxxxxxxxxxxxxxxxxxxxxxx...' is 300 bytes long: a menu shows at most 255 in "
      "\"Greet...;-;Open...;xxxxx...\""},
+    // Terminal controls where a menu shows text: ESC, the C1 control CSI in
+    // UTF-8, and a raw byte 0x80 that a surrogate's UTF-8 form ends in.
+    {"escape_name", "plugin.name",
+     "VEKPlug_GetName gives 'defect\x1b]0;PWNED\x07\x1b[2J', which holds a control character: return plain text, "
+     "shown in the host's menu"},
+    {"escape_commands", "plugin.commands",
+     "item 4 'Red\x1b[31m!\xc2\x9b"
+     "2J' holds a control character: a menu item is plain text in \"Greet...;-;Open...;Red\x1b[31m!\xc2\x9b"
+     "2J\""},
+    {"surrogate_name", "plugin.name",
+     "VEKPlug_GetName gives 'defect \xed\xa0\x80', which holds a control character: return plain text, shown in "
+     "the host's menu"},
 };
 
 std::string Expected(const CDefect& defect)
@@ -541,6 +576,57 @@ TEST(ValidateReport, JsonOnStandardOutputIsAllThatIsWritten)
     EXPECT_EQ("fail", checks[1]["status"].text);
 }
 
+TEST(ValidateReport, JsonIsWellFormedUtf8WithTheBytesOfABadNameEscaped)
+{
+    CProcessResult result = RunValidate({"--json", "-", "--include", "^plugin\\.name$", Fixture("surrogate_name")});
+    EXPECT_EQ(1, result.status);
+    EXPECT_TRUE(g_utf8_validate(result.out.data(), (gssize)result.out.size(), nullptr)) << result.out;
+    CJson report;
+    ASSERT_TRUE(CJsonReader(result.out).Read(report)) << result.out;
+    const std::vector<CJson>& checks = report["modules"].items.at(0)["checks"].items;
+    ASSERT_EQ(1u, checks.size());
+    EXPECT_EQ(
+        "VEKPlug_GetName gives 'defect \\xed\\xa0\\x80', which holds a control character: return plain "
+        "text, shown in the host's menu",
+        checks[0]["message"].text);
+}
+
+TEST(ValidateReport, AFailedJsonWriteKeepsTheEarlierReport)
+{
+    CTempDir dir;
+    std::string json = dir.File("report.json");
+    std::ofstream(json) << "the earlier report\n";
+    // Writes past 1 KiB fail (EFBIG, SIGXFSZ ignored) as they would on a
+    // full disk; the report of every check of a module is longer.
+    std::string command = "trap '' XFSZ; ulimit -S -f 2; exec '" + std::string(VEKHOST_PATH) + "' validate --timeout " +
+                          CheckTimeout(10) + " --slow " + std::to_string(1000 * TimeScale()) + " --json '" + json +
+                          "' '" + Fixture("sound") + "'";
+    CProcessResult result = RunProcess({"/bin/sh", "-c", command});
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("vekhost: validate: cannot write '" + json + "': File too large\n", result.err);
+    EXPECT_EQ("the earlier report\n", ReadFile(json));
+    // Nor is the file it was written into left beside it.
+    EXPECT_EQ(std::vector<std::string>{"report.json"}, NamesIn(dir.Path()));
+}
+
+TEST(ValidateReport, ATerminalIsShownControlCharactersEscaped)
+{
+    CPtyProcess validate({VEKHOST_PATH, "validate", "--timeout", CheckTimeout(10), "--include",
+                          "^plugin\\.(name|commands)$", Fixture("escape_commands"), Fixture("escape_name")});
+    ASSERT_TRUE(validate.Started());
+    ASSERT_TRUE(validate.WaitFor("validating " + Fixture("escape_name")));
+    ASSERT_TRUE(validate.WaitFor(" skipped"));
+    EXPECT_EQ(1, validate.EndInput());
+    const std::string& shown = validate.Output();
+    EXPECT_THAT(shown, testing::HasSubstr("FAIL  plugin.commands    item 4 'Red\\x1b[31m!\\u009b2J' holds a control "
+                                          "character: a menu item is plain text in \"Greet...;-;Open...;Red\\x1b[31m!"
+                                          "\\u009b2J\""));
+    EXPECT_THAT(shown, testing::HasSubstr(
+                           "FAIL  plugin.name        VEKPlug_GetName gives 'defect\\x1b]0;PWNED\\x07\\x1b[2J'"));
+    EXPECT_EQ(std::string::npos, shown.find_first_of("\x1b\x07")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("\xc2\x9b")) << shown;
+}
+
 TEST(ValidateReport, OnlyFailedHidesPassesAndSkipsButCountsThem)
 {
     CProcessResult result = RunValidate({"--only-failed", Fixture("exit_init")});
@@ -656,6 +742,28 @@ INSTANTIATE_TEST_SUITE_P(
                     CSanitizedCase{"heap_overflow_no_lines", "\\(anonymous namespace\\)::Overflow\\(char const\\*\\)"}),
     [](const testing::TestParamInfo<CSanitizedCase>& info) { return std::string(info.param.fixture); });
 
+TEST(ValidateRunner, SanitizeKeepsTheReportBesideALinkOfItsNameNotThroughIt)
+{
+    if (AsanRuntime().empty())
+        GTEST_SKIP() << "the toolchain has no AddressSanitizer runtime";
+    CTempDir dir;
+    std::string victim = dir.File("victim.txt");
+    std::string kept = dir.File("heap_overflow.commands.dispatch.asan.txt");
+    std::ofstream(victim) << "untouched\n";
+    ASSERT_EQ(0, symlink(victim.c_str(), kept.c_str()));
+    CProcessResult result = RunVekhost({"validate", "--timeout", CheckTimeout(10), "--sanitize", "--include",
+                                        "^commands\\.dispatch$", Fixture("heap_overflow")},
+                                       "", dir.Path());
+    EXPECT_EQ(1, result.status) << result.err;
+    EXPECT_EQ("untouched\n", ReadFile(victim));
+    struct stat st;
+    ASSERT_EQ(0, lstat(kept.c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_THAT(ReadFile(kept), testing::HasSubstr("ERROR: AddressSanitizer: heap-buffer-overflow"));
+    EXPECT_EQ(std::vector<std::string>({"heap_overflow.commands.dispatch.asan.txt", "victim.txt"}),
+              NamesIn(dir.Path()));
+}
+
 TEST(ValidateRunner, TheReplayCommandLineRepeatsTheFailingSequence)
 {
     CProcessResult first = RunValidate({"--include", "^commands\\.sequences$", Fixture("double_free")});
@@ -763,22 +871,82 @@ const std::string VALIDATE_USAGE = "usage: vekhost validate [options] MODULE.so.
 
 const CUsage USAGES[] = {
     {"NoModule", {}, "vekhost: validate: validate needs at least one module file\n" + VALIDATE_USAGE},
-    {"BadTimeout", {"--timeout", "0", "x.so"},
+    {"BadTimeout",
+     {"--timeout", "0", "x.so"},
      "vekhost: validate: bad timeout '0' (expected whole seconds, 1 to 3600)\n" + VALIDATE_USAGE},
     {"BadPattern", {"--include", "(", "x.so"}, "vekhost: validate: bad regular expression '('\n" + VALIDATE_USAGE},
     {"UnknownOption", {"--stricter", "x.so"}, "vekhost: validate: unknown option '--stricter'\n" + VALIDATE_USAGE},
-    {"BadJobs", {"-j", "0", "x.so"}, "vekhost: validate: bad job count '0' (expected a whole number, 1 to 64)\n" + VALIDATE_USAGE},
-    {"BadSeed", {"--seed", "-1", "x.so"},
+    {"BadJobs",
+     {"-j", "0", "x.so"},
+     "vekhost: validate: bad job count '0' (expected a whole number, 1 to 64)\n" + VALIDATE_USAGE},
+    {"BadSeed",
+     {"--seed", "-1", "x.so"},
      "vekhost: validate: bad seed '-1' (expected a whole number, 0 or more)\n" + VALIDATE_USAGE},
-    {"BadSlow", {"--slow", "fast", "x.so"},
+    {"BadSlow",
+     {"--slow", "fast", "x.so"},
      "vekhost: validate: bad slow limit 'fast' (expected whole milliseconds, 1 to 3600000)\n" + VALIDATE_USAGE},
-    {"UnknownSkip", {"--skip", "no.such", "x.so"},
+    {"UnknownSkip",
+     {"--skip", "no.such", "x.so"},
      "vekhost: validate: no check is named 'no.such' (see --list)\n" + VALIDATE_USAGE},
-    {"MissingFile", {"/no/such/module.so"},
+    {"MissingFile",
+     {"/no/such/module.so"},
      "vekhost: validate: cannot read '/no/such/module.so': No such file or directory\n"},
-    {"UnwritableJson", {"--json", "/no/such/folder/report.json", "x.so"},
+    {"UnwritableJson",
+     {"--json", "/no/such/folder/report.json", "x.so"},
      "vekhost: validate: cannot write '/no/such/folder/report.json': no such folder\n"},
+    // The command line's rules are vekhost's: no empty text, a value given
+    // once, "--" ends the options.
+    {"EmptyJson",
+     {"--json", "", "x.so"},
+     "vekhost: validate: option '--json' needs a value, not an empty text\n" + VALIDATE_USAGE},
+    {"EmptyInclude",
+     {"--include=", "x.so"},
+     "vekhost: validate: option '--include' needs a value, not an empty text\n" + VALIDATE_USAGE},
+    {"JsonTwice",
+     {"--json", "{dir}/a.json", "--json", "{dir}/b.json", "x.so"},
+     "vekhost: validate: option '--json' is given more than once\n" + VALIDATE_USAGE},
+    {"TimeoutTwice",
+     {"--timeout", "5", "--timeout=6", "x.so"},
+     "vekhost: validate: option '--timeout' is given more than once\n" + VALIDATE_USAGE},
+    {"OptionsEnded", {"--", "--strict"}, "vekhost: validate: cannot read '--strict': No such file or directory\n"},
+    // A report may overwrite neither a module nor the other report.
+    {"JsonIsTheModule",
+     {"--json", "x.so", "x.so"},
+     "vekhost: validate: option '--json' names the module '{module}', which the report would overwrite\n" +
+         VALIDATE_USAGE},
+    {"JunitIsTheJson",
+     {"--json", "{dir}/report", "--junit", "{dir}/./report", "x.so"},
+     "vekhost: validate: options '--json' and '--junit' name the same file '{dir}/./report'\n" + VALIDATE_USAGE},
+    // An expression the compiler would overflow its stack or the memory on.
+    {"DeepNesting",
+     {"--include", std::string(20000, '(') + std::string(20000, ')'), "x.so"},
+     "vekhost: validate: bad regular expression '" + std::string(60, '(') + "...' (groups nested more than 32 deep)\n" +
+         VALIDATE_USAGE},
+    {"LargeCount",
+     {"--include", "(a{200}){200}", "x.so"},
+     "vekhost: validate: bad regular expression '(a{200}){200}' (longer than 1000 characters with its counts "
+     "written out)\n" +
+         VALIDATE_USAGE},
+    {"OpenCount",
+     {"--include", "a{" + std::string(30, '7'), "x.so"},
+     "vekhost: validate: bad regular expression 'a{" + std::string(30, '7') +
+         "' (a '{' that starts no count such as {2} or {1,3})\n" + VALIDATE_USAGE},
+    {"CountAboveTheCap",
+     {"--exclude", "a{256}", "x.so"},
+     "vekhost: validate: bad regular expression 'a{256}' (a count above 255)\n" + VALIDATE_USAGE},
+    // A FIFO would block the open.
+    {"Fifo", {"{dir}/fifo.so"}, "vekhost: validate: cannot read '{dir}/fifo.so': not a regular file\n"},
 };
+
+// text with {module} as the sound fixture and {dir} as dir.
+std::string WithPaths(std::string text, const std::string& dir)
+{
+    for (const auto& field :
+         {std::make_pair(std::string("{module}"), Fixture("sound")), std::make_pair(std::string("{dir}"), dir)})
+        for (size_t at; (at = text.find(field.first)) != std::string::npos;)
+            text.replace(at, field.first.size(), field.second);
+    return text;
+}
 
 class ValidateUsageTest : public testing::TestWithParam<CUsage>
 {
@@ -786,14 +954,15 @@ class ValidateUsageTest : public testing::TestWithParam<CUsage>
 
 TEST_P(ValidateUsageTest, ExitsWithStatus2AndSaysWhy)
 {
+    CTempDir dir;
+    ASSERT_EQ(0, mkfifo(dir.File("fifo.so").c_str(), 0600));
     std::vector<std::string> args = GetParam().args;
     for (std::string& arg : args)
-        if (arg == "x.so")
-            arg = Fixture("sound");
+        arg = arg == "x.so" ? Fixture("sound") : WithPaths(arg, dir.Path());
     CProcessResult result = RunValidate(args);
     EXPECT_EQ(2, result.status);
     EXPECT_EQ("", result.out);
-    EXPECT_EQ(GetParam().message, result.err);
+    EXPECT_EQ(WithPaths(GetParam().message, dir.Path()), result.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Usage, ValidateUsageTest, testing::ValuesIn(USAGES),
@@ -835,5 +1004,151 @@ TEST_F(ValidateHeapCount, LeavesOutFreedBlocksMallocKeepsForReuse)
         free(pBlock);
     EXPECT_EQ(held - BLOCKS * HeapCost(BLOCK_SIZE), HeapInUse());
 }
+
+// The validator's private folder and the module's own files.
+
+// Runs vekhost validate in folder with the environment's TMPDIR set to tmp.
+CProcessResult RunValidateWithTmpdir(const std::string& tmp, const std::vector<std::string>& args,
+                                     const std::string& folder)
+{
+    std::vector<std::string> argv = {"/usr/bin/env", "TMPDIR=" + tmp,
+                                     VEKHOST_PATH,   "validate",
+                                     "--timeout",    CheckTimeout(10),
+                                     "--slow",       std::to_string(1000 * TimeScale())};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv, "", folder);
+}
+
+// How many of the checks --list names the expression chooses.
+size_t ChosenCount(const std::string& pattern)
+{
+    size_t count = 0;
+    for (const std::string& line : Lines(RunValidate({"--list"}).out))
+        count += std::regex_search(line.substr(0, line.find(' ')), std::regex(pattern, std::regex::extended));
+    return count;
+}
+
+// Every check the expression chooses ran and passed.
+void ExpectEveryChosenCheckPassed(const CProcessResult& result, const std::string& pattern)
+{
+    EXPECT_EQ(0, result.status) << result.err;
+    std::vector<CLine> lines = CheckLines(result.out);
+    EXPECT_EQ(ChosenCount(pattern), lines.size()) << result.out;
+    for (const CLine& line : lines)
+        EXPECT_EQ("PASS", line.status) << line.name << ": " << line.message;
+}
+
+const char LOAD_TO_DISPATCH[] = "^(load|entry|resolve|plugin|commands)\\.";
+
+TEST(ValidatePrivateFolder, AModuleFindsItsLibraryThroughItsOriginRunPath)
+{
+    // runpath.so needs libdep.so from its "$ORIGIN/../lib", as vekhost finds it.
+    std::string module = std::string(VALIDATE_FIXTURE_DIR) + "/origin/modules/runpath.so";
+    CProcessResult loaded = RunVekhost({"-q", "-m", module, "command", "Greet..."});
+    EXPECT_EQ(0, loaded.status) << loaded.err;
+    EXPECT_THAT(loaded.out, testing::HasSubstr("defect: hello from the plugin's own library\n"));
+    CTempDir dir;
+    ExpectEveryChosenCheckPassed(RunValidateWithTmpdir(dir.Path(), {"--include", LOAD_TO_DISPATCH, module}, dir.Path()),
+                                 LOAD_TO_DISPATCH);
+}
+
+TEST(ValidatePrivateFolder, AModuleIsValidatedWhereverItLies)
+{
+    // vekhost refuses a module in a folder others may write; the validator
+    // checks the file it was given.
+    CTempDir dir;
+    std::string folder = dir.File("shared");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0777));
+    ASSERT_EQ(0, chmod(folder.c_str(), 0777));
+    std::string module = folder + "/sound.so";
+    std::ofstream(module, std::ios::binary) << ReadFile(Fixture("sound"));
+    ExpectEveryChosenCheckPassed(RunValidateWithTmpdir(dir.Path(), {"--include", LOAD_TO_DISPATCH, module}, dir.Path()),
+                                 LOAD_TO_DISPATCH);
+}
+
+TEST(ValidatePrivateFolder, ARelativeTmpdirIsTheSameFolderForEveryCheck)
+{
+    CTempDir dir;
+    ASSERT_EQ(0, mkdir(dir.File("tmp").c_str(), 0700));
+    const char* chosen = "^(load|entry|resolve|plugin|process)\\.";
+    CProcessResult result = RunValidateWithTmpdir("tmp", {"--include", chosen, Fixture("sound")}, dir.Path());
+    ExpectEveryChosenCheckPassed(result, chosen);
+    // What the plugin printed was the checks' business, not the report's.
+    EXPECT_EQ(std::string::npos, result.out.find("defect: ")) << result.out;
+    EXPECT_EQ(std::vector<std::string>{}, NamesIn(dir.File("tmp")));
+}
+
+// The processes whose command line holds text.
+size_t ProcessesWith(const std::string& text)
+{
+    size_t count = 0;
+    for (const std::string& name : NamesIn("/proc"))
+        if (name.find_first_not_of("0123456789") == std::string::npos)
+        {
+            std::string line = ReadFile("/proc/" + name + "/cmdline");
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            count += line.find(text) != std::string::npos;
+        }
+    return count;
+}
+
+// Its module hangs in a command, so a check is running when the signal comes;
+// named to stay out of the valgrind run with the other defective modules.
+class ValidateDefectTestSignals : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(ValidateDefectTestSignals, EndTheRunWithTheSignalAndLeaveNoPrivateFolder)
+{
+    CTempDir dir;
+    // A copy of its own, so that the processes of this run alone name it.
+    std::string module = dir.File("hang.so");
+    std::string tmp = dir.File("tmp");
+    std::ofstream(module, std::ios::binary) << ReadFile(Fixture("hang"));
+    ASSERT_EQ(0, mkdir(tmp.c_str(), 0700));
+    int out[2];
+    ASSERT_EQ(0, pipe(out));
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        ExecOrExit({VEKHOST_PATH, "validate", "--timeout", "3600", "--include", "^commands\\.dispatch$", module});
+    }
+    close(out[1]);
+    // Started once its heading is out; then the check's own folder shows the
+    // check under way.
+    std::string shown;
+    char buffer[256];
+    ssize_t got;
+    while (shown.find("validating ") == std::string::npos && (got = read(out[0], buffer, sizeof buffer)) > 0)
+        shown.append(buffer, (size_t)got);
+    std::vector<std::string> folders = NamesIn(tmp);
+    ASSERT_EQ(1u, folders.size()) << shown;
+    std::string folder = tmp + "/" + folders[0];
+    auto checkRunning = [&] {
+        std::vector<std::string> names = NamesIn(folder);
+        return std::any_of(names.begin(), names.end(),
+                           [](const std::string& name) { return name.rfind("check-", 0) == 0; });
+    };
+    for (int waited = 0; waited < 60000 * TimeScale() && !checkRunning(); waited += 10)
+        usleep(10000);
+    EXPECT_TRUE(checkRunning()) << shown;
+    ASSERT_EQ(0, kill(pid, GetParam()));
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    close(out[0]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
+    EXPECT_EQ(std::vector<std::string>{}, NamesIn(tmp));
+    // The check's supervisor and its process, which would have run on
+    // without the validator, ended with it.
+    EXPECT_EQ(0u, ProcessesWith(module));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ValidateDefectTestSignals, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGPIPE),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
 } // namespace

@@ -22,6 +22,12 @@
 void defect_missing_helper(int value);
 #endif
 
+#ifdef DEFECT_RUNPATH_LIBRARY
+// Not a defect: defined in a library of the plugin's own, which the dynamic
+// loader finds through the module's run path "$ORIGIN/../lib".
+#include "dep_library.h"
+#endif
+
 namespace
 {
 
@@ -246,6 +252,12 @@ const char* DefectName()
 {
 #ifdef DEFECT_NULL_NAME
     return nullptr;
+#elif defined(DEFECT_ESCAPE_NAME)
+    // Sets the terminal's title and clears its screen when printed raw.
+    return "defect\x1b]0;PWNED\x07\x1b[2J";
+#elif defined(DEFECT_SURROGATE_NAME)
+    // U+D800 written as UTF-8, which no UTF-8 text may hold.
+    return "defect \xed\xa0\x80";
 #else
     return "defect plugin";
 #endif
@@ -267,6 +279,11 @@ const char* DefectCommands()
     return "Greet...;-;Open...;Two\nLines";
 #elif defined(DEFECT_LONG_NAME)
     return LongList();
+#elif defined(DEFECT_ESCAPE_COMMANDS)
+    // Recolours the terminal and clears its screen when printed raw: ESC,
+    // and CSI written as the C1 control U+009B.
+    return "Greet...;-;Open...;Red\x1b[31m!\xc2\x9b"
+           "2J";
 #else
     return "Greet...;-;Open...";
 #endif
@@ -283,6 +300,9 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
     if (strcmp(command, "Greet...") == 0)
     {
         g_FuncTable.m_pfnSysPrintf("defect: hello\n");
+#ifdef DEFECT_RUNPATH_LIBRARY
+        g_FuncTable.m_pfnSysPrintf("defect: %s\n", DepGreeting());
+#endif
 #ifdef DEFECT_FORK_ORPHAN
         // A helper process never waited for.
         if (fork() == 0)
