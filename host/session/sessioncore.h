@@ -81,7 +81,6 @@ public:
     std::vector<std::string> ExplainResolution(const CModuleCensus& before, const CExplainRequest& request);
     // The server's listing of its active clients, through sink.
     void DumpActiveClients(PFN_VNX_PRINTF_VA sink);
-    CVonexServer& Server() { return *mServer; }
     CVekHostClient& Client() { return *mClient; }
     const CVekHostClient& Client() const { return *mClient; }
     const CResolutionTranscript& Transcript() const { return mTranscript; }

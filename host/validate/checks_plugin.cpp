@@ -7,7 +7,6 @@
 #include "checks.h"
 #include "diagnose/census.h"
 #include "diagnose/pluginentries.h"
-#include "diagnose/resolution.h"
 #include "diagnose/transcript.h"
 #include "harness.h"
 #include "utf8char.h"
@@ -60,8 +59,7 @@ std::string Quoted(const std::string& text)
 std::string ExplainStart(CCheckContext& check, CPluginHarness& harness, const CModuleCensus& census,
                          const std::string& error)
 {
-    std::vector<std::string> lines =
-        ExplainResolution(harness.Server(), census, harness.Transcript(), {"", {}, {PLUGIN_MAJOR}, {}});
+    std::vector<std::string> lines = harness.ExplainResolution(census);
     if (lines.empty())
         lines.push_back(error);
     return check.AsGiven(Joined(lines, "; "));
@@ -123,7 +121,7 @@ void CheckResolution(CCheckContext& check)
     CPluginHarness harness(check);
     harness.Load();
     // Taken before the resolution, which unloads what it cannot use.
-    CModuleCensus census = TakeCensus(harness.Server());
+    CModuleCensus census = harness.Census();
     std::string error;
     bool resolved = harness.Resolve(error);
     if (resolved && harness.Resolved())

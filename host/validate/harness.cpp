@@ -60,7 +60,7 @@ void CPluginHarness::Load()
     mCore.Prepare(std::make_unique<CValidatorHostClient>());
     // The user named the module, and the file checks open it with the
     // dynamic loader as it is: where it lies is no reason to refuse it here.
-    mCore.Server().AllowUntrustedModules(true);
+    mCore.AllowUntrustedModules(true);
     mbStarted = true;
     mbHooksDropped = false;
     mCheck.Step("loading the module (dlopen and Vonex_EnumerateInterfaces)");

@@ -37,7 +37,14 @@ public:
     bool Resolve(std::string& error);
     bool Start(std::string& error);
     bool Resolved() const { return mbResolved; }
-    CVonexServer& Server() { return mCore.Server(); }
+    // Who the server's clients are and what they declared, now.
+    CModuleCensus Census() { return mCore.Census(); }
+    // One line per cause of what the resolution left undone; before is the
+    // census taken before it.
+    std::vector<std::string> ExplainResolution(const CModuleCensus& before)
+    {
+        return mCore.ExplainResolution(before, {"", {}, {PLUGIN_MAJOR}, {}});
+    }
     // What the module server reported of the load and the resolution.
     const CResolutionTranscript& Transcript() const { return mCore.Transcript(); }
     const CLoadedPlugin& Plugin() const { return mPlugin; }
