@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "pngread.h"
+#include "read_file.h"
 #include "vekhost_run.h"
 
 namespace
@@ -132,11 +133,27 @@ TEST_F(DebPackageTest, PkgConfigFileBuildsAPluginThatVekhostLoads)
     EXPECT_EQ("hello: hello from a plugin built with the vonex SDK\n", result.out);
 }
 
+// The first line of the newest version's first item in CHANGELOG.md.
+std::string FirstChangelogItem()
+{
+    std::vector<std::string> lines = Lines(ReadFile(CHANGELOG_FILE));
+    bool inVersion = false;
+    for (const std::string& line : lines)
+    {
+        inVersion = inVersion || line.compare(0, 3, "## ") == 0;
+        if (inVersion && line.compare(0, 2, "- ") == 0)
+            return line.substr(2);
+    }
+    return "";
+}
+
 // Each package's changelog is made from CHANGELOG.md: this version's entry
 // first, with the project's first item; the copyright file names the
 // licence; the -dev package holds the API reference.
 TEST_F(DebPackageTest, DocumentationFolderHoldsChangelogCopyrightAndReference)
 {
+    std::string firstItem = FirstChangelogItem();
+    ASSERT_FALSE(firstItem.empty());
     for (const char* package : {"vekhost", "libvonex-dev"})
     {
         std::string doc = Installed(std::string("/usr/share/doc/") + package);
@@ -145,7 +162,7 @@ TEST_F(DebPackageTest, DocumentationFolderHoldsChangelogCopyrightAndReference)
         std::vector<std::string> lines = Lines(changelog.out);
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ(std::string(package) + " (" PROJECT_VERSION ") unstable; urgency=medium", lines[0]);
-        EXPECT_EQ("  * vekhost: --camera top, front or side shows the 3D view from above, the", lines[2]);
+        EXPECT_EQ("  * " + firstItem, lines[2]);
         CProcessResult copyright = RunProcess({"/bin/cat", doc + "/copyright"});
         EXPECT_THAT(Lines(copyright.out), testing::Contains("License: Expat"));
     }
