@@ -155,8 +155,13 @@ public:
     // filled by the provider. They live as long as the manager.
     int GetRequirementCount() const { return (int)mRequirements.size(); }
     APIDescriptor_t* GetRequirement(int i) const { return mRequirements[i].pRequire; }
-    // The provider descriptor the i-th requirement was built for.
+    // The provider descriptor the i-th requirement was built for; null once
+    // that provider has gone.
     const APIDescriptor_t* GetProvider(int i) const { return mRequirements[i].pProvider; }
+    // The provider goes (a swap unloads its module): its requirement stays,
+    // but is no longer taken for a provider that comes later, even one whose
+    // descriptor has the same address.
+    void ForgetProvider(const APIDescriptor_t* pProvider);
 
 private:
     struct CRequirement

@@ -18,6 +18,13 @@ CVonexMatchManager::~CVonexMatchManager()
     }
 }
 
+void CVonexMatchManager::ForgetProvider(const APIDescriptor_t* pProvider)
+{
+    for (CRequirement& requirement : mRequirements)
+        if (requirement.pProvider == pProvider)
+            requirement.pProvider = nullptr;
+}
+
 APIDescriptor_t* CVonexMatchManager::BuildRequireAPI(APIDescriptor_t* pAPI)
 {
     for (CRequirement& requirement : mRequirements)

@@ -45,6 +45,13 @@ bool CVonexServer::SwapModule(const char* file, const char* replacement)
         if (std::find(requirers.begin(), requirers.end(), served.pRequirer) == requirers.end())
             requirers.push_back(served.pRequirer);
     }
+    // Match managers know a provider by its descriptor's address, which a
+    // descriptor of the replacement may come to have.
+    for (CVonexClientSlot& slot : mClients)
+        for (int i = 0; i < slot.mpClient->GetManagerMatchCount(); i++)
+            if (CVonexMatchManager* pManager = dynamic_cast<CVonexMatchManager*>(slot.mpClient->GetManagerMatch(i)))
+                for (int j = 0; j < pOld->GetAPICount(); j++)
+                    pManager->ForgetProvider(pOld->GetAPIDescriptor(j));
     DropStackEntriesOf(pOld);
     NotifyKept(pOld);
     pOld->Shutdown();

@@ -219,6 +219,13 @@ TEST_F(ServerSwap, AMatchManagersRequirementIsGivenBackInSlotOrder)
     EXPECT_STREQ(mTable.m_pfnGetName(), "twin_2");
     // Both counts of the departing module's descriptor were given back.
     EXPECT_EQ(log.find("non-zero ref count"), std::string::npos) << log;
+    // The manager built a requirement of its own for the replacement, whatever
+    // address its descriptor came to have, and the swap met it.
+    EXPECT_NE(log.find("Swapped module '" + mFirst + "' for '" + second + "'\n"), std::string::npos) << log;
+    ASSERT_EQ(pManager->GetRequirementCount(), 2);
+    EXPECT_EQ(pManager->GetProvider(0), nullptr);
+    EXPECT_STREQ(pManager->GetRequirement(1)->minor_name, "twin_2");
+    EXPECT_TRUE(pManager->GetRequirement(1)->mbTableInitDone);
 }
 
 // Two modules provide the same names, each bound to a requirer of its own:
