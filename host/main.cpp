@@ -16,6 +16,7 @@
 #include "newplugin/newplugin.h"
 #include "services/console.h"
 #include "services/plugincall.h"
+#include "services/pluginwatchdog.h"
 #include "services/standardoutput.h"
 #include "services/terminaltext.h"
 #include "validate/validate.h"
@@ -159,5 +160,7 @@ int main(int argc, char** argv)
     ReserveStandardStreams();
     RouteXmlMessages();
     KeepShaderCachePrivate();
-    return FinishStandardOutput(RunCommand(argc, argv));
+    int status = RunCommand(argc, argv);
+    StopPluginWatchdog();
+    return FinishStandardOutput(status);
 }

@@ -29,6 +29,8 @@ struct CWatchdog
     std::condition_variable changed;
     int limits[2] = {0, 0};
     bool started = false;
+    bool stopping = false;
+    std::thread thread;
     bool armed = false;
     long long deadline = 0;
     int seconds = 0;
@@ -73,7 +75,7 @@ void Watch()
 {
     CWatchdog& w = Watchdog();
     std::unique_lock<std::mutex> hold(w.lock);
-    for (;;)
+    while (!w.stopping)
     {
         if (!w.armed)
         {
@@ -97,7 +99,19 @@ void SetPluginEntryLimits(int callSeconds, int drawSeconds)
     if (w.started || (callSeconds <= 0 && drawSeconds <= 0))
         return;
     w.started = true;
-    std::thread(Watch).detach();
+    w.thread = std::thread(Watch);
+}
+
+void StopPluginWatchdog()
+{
+    CWatchdog& w = Watchdog();
+    {
+        std::lock_guard<std::mutex> hold(w.lock);
+        w.stopping = true;
+        w.changed.notify_one();
+    }
+    if (w.thread.joinable())
+        w.thread.join();
 }
 
 void CWatchedCall::Arm(EPluginEntryKind kind)

@@ -21,6 +21,9 @@ enum EPluginEntryKind
 // Limits in seconds, 0 for none. Until this is called no call is watched
 // (the validator times its checks itself).
 void SetPluginEntryLimits(int callSeconds, int drawSeconds);
+// Ends the watching thread before the process ends: a thread left waiting
+// at exit trips the leak checker's stop of every thread.
+void StopPluginWatchdog();
 
 // Watches one plugin call from Arm until End (or its destruction); calls
 // nest, and the earliest deadline of the nested ones holds.

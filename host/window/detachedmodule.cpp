@@ -1,6 +1,7 @@
 #include "detachedmodule.h"
 
 #include <errno.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -51,6 +52,16 @@ bool FileMappings(dev_t device, ino_t inode, std::vector<CMapping>& mappings, st
     return true;
 }
 
+// Copies whole pages word by word. The pages are the module's own, with
+// the sanitizers' guard zones between its globals, and are read as they
+// lie: no checked memcpy, into which the compiler would turn a plain loop.
+__attribute__((no_sanitize("address"), optimize("no-tree-loop-distribute-patterns"))) void CopyPages(
+    uint64_t* to, const uint64_t* from, size_t length)
+{
+    for (size_t i = 0; i < length / sizeof(uint64_t); i++)
+        to[i] = from[i];
+}
+
 // The pages of one mapping copied into anonymous memory, which then takes
 // the mapping's place in one step.
 bool Replace(const CMapping& mapping, std::string& error)
@@ -62,7 +73,7 @@ bool Replace(const CMapping& mapping, std::string& error)
         return false;
     }
     if (mapping.protection & PROT_READ)
-        memcpy(copy, mapping.start, mapping.length);
+        CopyPages(static_cast<uint64_t*>(copy), reinterpret_cast<const uint64_t*>(mapping.start), mapping.length);
     if (mprotect(copy, mapping.length, mapping.protection) != 0 ||
         mremap(copy, mapping.length, mapping.length, MREMAP_MAYMOVE | MREMAP_FIXED, mapping.start) == MAP_FAILED)
     {

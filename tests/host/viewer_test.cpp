@@ -353,6 +353,9 @@ INSTANTIATE_TEST_SUITE_P(Viewer, CompareLoad, testing::ValuesIn(COMPARE_LOAD_CAS
 // reservation of old used up after a few) they are all kept and drawn.
 TEST(Viewer, AThousandLayersFitAnAddressSpaceLimit)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under an address-space limit";
+#endif
     CTempDir dir;
     std::vector<std::string> args = {"/bin/sh",          "-c",       "ulimit -v 1500000; exec \"$0\" \"$@\"",
                                      VEKHOST_PATH,       "-q",       "-m",
