@@ -51,6 +51,15 @@ CVonexClient* Enumerate(CCheckContext& check, PFN_VONEX_ENUMERATEINTERFACES entr
     return entry(version, &server);
 }
 
+// A module that takes its declarations from the module configuration file
+// finds its section in the server it is given, as in vekhost -c; the server
+// has no search path, so it loads nothing itself.
+void UseConfiguration(CCheckContext& check, CVonexServer& server)
+{
+    if (!check.Files().configPath.empty())
+        server.Initialize(check.Files().configPath.c_str(), CaptureLogSink);
+}
+
 // The client for "3", or null (the check failed) when there is none.
 CVonexClient* AcceptedClient(CCheckContext& check, CDirectModule& module, CVonexServer& server)
 {
@@ -188,6 +197,7 @@ void CheckVersion(CCheckContext& check)
     if (!entry)
         return;
     CWatchedServer server;
+    UseConfiguration(check, server);
     for (const char* version : REFUSED_VERSIONS)
         if (Enumerate(check, entry, version, server))
         {
@@ -212,6 +222,7 @@ void CheckAccept(CCheckContext& check)
 {
     CDirectModule module;
     CWatchedServer server;
+    UseConfiguration(check, server);
     CVonexClient* pClient = AcceptedClient(check, module, server);
     if (!pClient)
         return;
@@ -233,6 +244,7 @@ void CheckSink(CCheckContext& check)
 {
     CDirectModule module;
     CWatchedServer server;
+    UseConfiguration(check, server);
     size_t before = check.OutputText().size();
     CVonexClient* pClient = AcceptedClient(check, module, server);
     if (!pClient)
@@ -256,6 +268,7 @@ void CheckDeclarations(CCheckContext& check)
 {
     CDirectModule module;
     CWatchedServer server;
+    UseConfiguration(check, server);
     CVonexClient* pClient = AcceptedClient(check, module, server);
     if (!pClient)
         return;

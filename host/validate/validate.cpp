@@ -90,7 +90,8 @@ class CValidator
 {
 public:
     explicit CValidator(const CValidateOptions& options)
-        : mOptions(options), mbText(options.jsonFile != "-")
+        : mOptions(options), mInputs{options.answers, options.configFile, options.companions},
+          mbText(options.jsonFile != "-")
     {
     }
 
@@ -99,7 +100,7 @@ public:
     bool Validate(const std::string& module, std::string& error)
     {
         CPrivateFolder folder;
-        if (!folder.Make(module, error))
+        if (!folder.Make(module, mInputs, error))
             return false;
         if (mbText)
             PrintfTerminalText(stdout, "%svalidating %s\n", mReports.empty() ? "" : "\n", module.c_str());
@@ -163,6 +164,7 @@ private:
     }
 
     const CValidateOptions& mOptions;
+    CModuleInputs mInputs;
     bool mbText;
     bool mbFailed = false;
     std::vector<CModuleReport> mReports;
@@ -187,8 +189,13 @@ int RunValidate(int argc, char** argv)
         return 0;
     }
     MakeTemporaryFolderAbsolute();
-    for (const std::string& module : options.modules)
-        if (!Readable(module, error))
+    std::vector<std::string> inputs = options.modules;
+    inputs.insert(inputs.end(), options.answers.begin(), options.answers.end());
+    inputs.insert(inputs.end(), options.companions.begin(), options.companions.end());
+    if (!options.configFile.empty())
+        inputs.push_back(options.configFile);
+    for (const std::string& input : inputs)
+        if (!Readable(input, error))
             return FileError(error);
     if (!CanWrite(options.jsonFile, error) || !CanWrite(options.junitFile, error))
         return FileError(error);
