@@ -60,6 +60,27 @@ void UseConfiguration(CCheckContext& check, CVonexServer& server)
         server.Initialize(check.Files().configPath.c_str(), CaptureLogSink);
 }
 
+// What to do about a module that declined: one that takes its declarations
+// from the module configuration file says so in the log when it finds no
+// section of its own there.
+std::string DeclinedHint(CCheckContext& check)
+{
+    const std::string marker = "Failed to select vonex client config '";
+    const std::string& log = CapturedLog();
+    size_t at = log.find(marker);
+    if (at == std::string::npos)
+        return "return the module's client after declaring its APIs";
+    at += marker.size();
+    std::string section = log.substr(at, log.find('\'', at) - at);
+    const std::string& config = check.Files().inputs.configFile;
+    if (config.empty())
+        return "it takes its APIs from the module configuration file and no file was given: give one with a section "
+               "'" +
+               section + "' with -c FILE, as vekhost -c takes it";
+    return "it takes its APIs from the module configuration file and '" + config + "' has no section '" + section +
+           "': add one";
+}
+
 // The client for "3", or null (the check failed) when there is none.
 CVonexClient* AcceptedClient(CCheckContext& check, CDirectModule& module, CVonexServer& server)
 {
@@ -68,8 +89,7 @@ CVonexClient* AcceptedClient(CCheckContext& check, CDirectModule& module, CVonex
         return nullptr;
     CVonexClient* pClient = Enumerate(check, entry, "3", server);
     if (!pClient)
-        check.Fail("Vonex_EnumerateInterfaces returned NULL for the version \"3\": return the module's client "
-                   "after declaring its APIs");
+        check.Fail("Vonex_EnumerateInterfaces returned NULL for the version \"3\": " + DeclinedHint(check));
     return pClient;
 }
 

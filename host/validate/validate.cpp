@@ -12,6 +12,7 @@
 #include "checksupervisor.h"
 #include "gl/pngwriter.h"
 #include "junit.h"
+#include "logcapture.h"
 #include "privatefolder.h"
 #include "report.h"
 #include "reportfile.h"
@@ -21,6 +22,7 @@
 #include "services/terminaltext.h"
 #include "signalcleanup.h"
 #include "validateoptions.h"
+#include "vonex.h"
 
 namespace
 {
@@ -69,6 +71,19 @@ bool Readable(const std::string& path, std::string& error)
         error = refusal + NOT_A_REGULAR_FILE;
     close(fd);
     return ok;
+}
+
+// The module server parses the configuration file as vekhost's does, once
+// here, so that a file it cannot use is refused before any check runs.
+bool ConfigParses(const std::string& file, std::string& error)
+{
+    CVonexServer server;
+    bool parsed = server.Initialize(file.c_str(), CaptureLogSink);
+    server.Shutdown();
+    ClearCapturedLog();
+    if (!parsed)
+        error = "cannot read the module configuration file '" + file + "' (missing, or not well-formed XML)";
+    return parsed;
 }
 
 bool CanWrite(const std::string& file, std::string& error)
@@ -197,6 +212,8 @@ int RunValidate(int argc, char** argv)
     for (const std::string& input : inputs)
         if (!Readable(input, error))
             return FileError(error);
+    if (!options.configFile.empty() && !ConfigParses(options.configFile, error))
+        return FileError(error);
     if (!CanWrite(options.jsonFile, error) || !CanWrite(options.junitFile, error))
         return FileError(error);
     if (options.sanitize && !RunUnderSanitizer(argc, argv, error))

@@ -310,6 +310,10 @@ const CDefect DEFECTS[] = {
      "item 4 'Red\x1b[31m!\xc2\x9b"
      "2J' holds a control character: a menu item is plain text in \"Greet...;-;Open...;Red\x1b[31m!\xc2\x9b"
      "2J\""},
+    // The config-plugin example without the configuration file it needs.
+    {"configured", "entry.accept",
+     "Vonex_EnumerateInterfaces returned NULL for the version \"3\": it takes its APIs from the module configuration "
+     "file and no file was given: give one with a section 'configured' with -c FILE, as vekhost -c takes it"},
     {"surrogate_name", "plugin.name",
      "VEKPlug_GetName gives 'defect \xed\xa0\x80', which holds a control character: return plain text, shown in "
      "the host's menu"},
@@ -420,6 +424,40 @@ INSTANTIATE_TEST_SUITE_P(Good, ValidateGoodPluginTest,
                                                       Fixture("configured")}},
                                          CGoodPlugin{"api_modules", {"-m", Fixture("greeter"), Fixture("greeted")}}),
                          [](const testing::TestParamInfo<CGoodPlugin>& info) { return std::string(info.param.name); });
+
+// A configuration file without the module's section: the module declines,
+// and the check says which section is missing from which file.
+TEST(ValidateConfig, AConfigurationWithoutTheModulesSectionIsNamed)
+{
+    CTempDir dir;
+    std::string config = dir.Write("modules.xml",
+                                   "<?xml version=\"1.0\"?>\n<modules>\n  <module name=\"other\">\n"
+                                   "    <api name=\"plugin\">other</api>\n  </module>\n</modules>\n");
+    CProcessResult result = RunValidate({"--include", "^entry\\.accept$", "-c", config, Fixture("configured")});
+    EXPECT_EQ(1, result.status) << result.err;
+    std::vector<CLine> lines = CheckLines(result.out);
+    ASSERT_EQ(1u, lines.size()) << result.out;
+    EXPECT_EQ("FAIL", lines[0].status);
+    EXPECT_EQ(
+        "Vonex_EnumerateInterfaces returned NULL for the version \"3\": it takes its APIs from the module "
+        "configuration file and '" +
+            config + "' has no section 'configured': add one",
+        lines[0].message);
+}
+
+// A configuration file the module server cannot parse is refused before
+// any check runs, as vekhost refuses it.
+TEST(ValidateConfig, AFileThatIsNoConfigurationIsRefused)
+{
+    CTempDir dir;
+    std::string config = dir.Write("modules.xml", "not xml\n");
+    CProcessResult result = RunValidate({"-c", config, Fixture("configured")});
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ("vekhost: validate: cannot read the module configuration file '" + config +
+                  "' (missing, or not well-formed XML)",
+              Lines(result.err).back());
+}
 
 // The plugin's own files answer the file dialog (--answer, --samples): the
 // own_file fixture faults on a file of its own type only, which neither the
@@ -1068,6 +1106,9 @@ const CUsage USAGES[] = {
     {"EmptyModules",
      {"-m", "", "x.so"},
      "vekhost: validate: option '--modules' needs a value, not an empty text\n" + VALIDATE_USAGE},
+    {"MissingConfig",
+     {"-c", "/no/such/modules.xml", "x.so"},
+     "vekhost: validate: cannot read '/no/such/modules.xml': No such file or directory\n"},
     {"MissingCompanion",
      {"-m", "/no/such/provider.so", "x.so"},
      "vekhost: validate: cannot read '/no/such/provider.so': No such file or directory\n"},
