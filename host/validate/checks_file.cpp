@@ -73,12 +73,11 @@ std::string DeclinedHint(CCheckContext& check)
     at += marker.size();
     std::string section = log.substr(at, log.find('\'', at) - at);
     const std::string& config = check.Files().inputs.configFile;
+    std::string from = "it takes its APIs from the module configuration file and ";
     if (config.empty())
-        return "it takes its APIs from the module configuration file and no file was given: give one with a section "
-               "'" +
-               section + "' with -c FILE, as vekhost -c takes it";
-    return "it takes its APIs from the module configuration file and '" + config + "' has no section '" + section +
-           "': add one";
+        return from + "no file was given: give one with a section '" + section +
+               "' with -c FILE, as vekhost -c takes it";
+    return from + "'" + config + "' has no section '" + section + "': add one";
 }
 
 // The client for "3", or null (the check failed) when there is none.
