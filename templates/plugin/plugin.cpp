@@ -3,6 +3,7 @@
 // SDK) says what each host entry takes and returns.
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "vonex_plugin.h"
@@ -67,11 +68,14 @@ void OpenMark()
     const char* path = g_FuncTable.m_pfnFileDialog(nullptr, 1, "Open a mark", nullptr, PLUGIN_NAME);
     if (!path)
         return;
+    char text[32] = {0};
     FILE* file = fopen(path, "r");
-    float height = 0;
-    bool read = file && fscanf(file, "%f", &height) == 1 && height > 0 && height <= MAX_HEIGHT;
+    bool read = file && fread(text, 1, sizeof text - 1, file) > 0;
     if (file)
         fclose(file);
+    char* end = text;
+    float height = read ? strtof(text, &end) : 0;
+    read = end != text && height > 0 && height <= MAX_HEIGHT;
     if (!read)
     {
         g_FuncTable.m_pfnSysPrintf("myplugin: %s holds no mark height\n", path);
