@@ -128,7 +128,9 @@ bool CPrivateFolder::Make(const std::string& modulePath, const CModuleInputs& in
         }
     }
     mFiles.answers.push_back({mFiles.garbage, " (with a file of garbage chosen)", false});
-    if (!vyr_record_write(ValidRecording(), mFiles.recording.c_str()) || !WriteGarbage(mFiles.garbage))
+    // The recording is written only when it answers the dialog.
+    bool recorded = !inputs.answers.empty() || vyr_record_write(ValidRecording(), mFiles.recording.c_str());
+    if (!recorded || !WriteGarbage(mFiles.garbage))
     {
         error = "cannot prepare the files in " + root + ": " + strerror(errno);
         return false;

@@ -545,6 +545,9 @@ TEST_P(ValidateAnswerTest, DrivesTheDialogWithThePluginsOwnFiles)
             EXPECT_THAT(line.status, testing::AnyOf("PASS", "SKIP")) << line.name << ": " << line.message;
         }
     EXPECT_TRUE(found) << result.out;
+    // The copy the plugin opened lies in the private folder, which messages
+    // name by the user's file instead.
+    EXPECT_EQ(std::string::npos, result.out.find("vekhost-validate-")) << result.out;
     // The plugin was handed a copy: the user's file is as it was.
     EXPECT_EQ(content, ReadFile(sample));
 }
