@@ -25,9 +25,31 @@ struct CRunSettings
     bool sanitize = false;
 };
 
+// What the user gave besides the modules, as given: the files the file
+// dialog is answered with (--answer, --samples), the module configuration
+// file (-c) and the modules loaded beside the one under test (-m).
+struct CModuleInputs
+{
+    std::vector<std::string> answers;
+    std::string configFile;
+    std::vector<std::string> companions;
+};
+
+// One way the checks answer a file dialog that was cancelled once: the file
+// chosen and how a step names it, e.g. " (with a recording chosen)".
+struct CDialogAnswer
+{
+    std::string file;
+    std::string label;
+    // A file the plugin should take (its own, or the recording), not the
+    // garbage.
+    bool valid;
+};
+
 // The files one module's checks work on, made once per module by the
 // validator: the module itself, and a private folder holding a valid
-// recording and a file of garbage for the file dialog to answer with.
+// recording, copies of the user's files and a file of garbage for the file
+// dialog to answer with.
 struct CModuleFiles
 {
     // The module as the user named it, for messages, and its real path
@@ -39,6 +61,14 @@ struct CModuleFiles
     std::string dataFolder;
     std::string recording;
     std::string garbage;
+    // The user's files when there are any, else the recording; then the
+    // garbage.
+    std::vector<CDialogAnswer> answers;
+    CModuleInputs inputs;
+    // The configuration and the companion modules by their real paths,
+    // which hold in the checks' own working folders.
+    std::string configPath;
+    std::vector<std::string> companionPaths;
 };
 
 // What a running check reports: the step it is in (so that a crash or a hang

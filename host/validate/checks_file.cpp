@@ -51,6 +51,35 @@ CVonexClient* Enumerate(CCheckContext& check, PFN_VONEX_ENUMERATEINTERFACES entr
     return entry(version, &server);
 }
 
+// A module that takes its declarations from the module configuration file
+// finds its section in the server it is given, as in vekhost -c; the server
+// has no search path, so it loads nothing itself.
+void UseConfiguration(CCheckContext& check, CVonexServer& server)
+{
+    if (!check.Files().configPath.empty())
+        server.Initialize(check.Files().configPath.c_str(), CaptureLogSink);
+}
+
+// What to do about a module that declined: one that takes its declarations
+// from the module configuration file says so in the log when it finds no
+// section of its own there.
+std::string DeclinedHint(CCheckContext& check)
+{
+    const std::string marker = "Failed to select vonex client config '";
+    const std::string& log = CapturedLog();
+    size_t at = log.find(marker);
+    if (at == std::string::npos)
+        return "return the module's client after declaring its APIs";
+    at += marker.size();
+    std::string section = log.substr(at, log.find('\'', at) - at);
+    const std::string& config = check.Files().inputs.configFile;
+    std::string from = "it takes its APIs from the module configuration file and ";
+    if (config.empty())
+        return from + "no file was given: give one with a section '" + section +
+               "' with -c FILE, as vekhost -c takes it";
+    return from + "'" + config + "' has no section '" + section + "': add one";
+}
+
 // The client for "3", or null (the check failed) when there is none.
 CVonexClient* AcceptedClient(CCheckContext& check, CDirectModule& module, CVonexServer& server)
 {
@@ -59,8 +88,7 @@ CVonexClient* AcceptedClient(CCheckContext& check, CDirectModule& module, CVonex
         return nullptr;
     CVonexClient* pClient = Enumerate(check, entry, "3", server);
     if (!pClient)
-        check.Fail("Vonex_EnumerateInterfaces returned NULL for the version \"3\": return the module's client "
-                   "after declaring its APIs");
+        check.Fail("Vonex_EnumerateInterfaces returned NULL for the version \"3\": " + DeclinedHint(check));
     return pClient;
 }
 
@@ -188,6 +216,7 @@ void CheckVersion(CCheckContext& check)
     if (!entry)
         return;
     CWatchedServer server;
+    UseConfiguration(check, server);
     for (const char* version : REFUSED_VERSIONS)
         if (Enumerate(check, entry, version, server))
         {
@@ -212,6 +241,7 @@ void CheckAccept(CCheckContext& check)
 {
     CDirectModule module;
     CWatchedServer server;
+    UseConfiguration(check, server);
     CVonexClient* pClient = AcceptedClient(check, module, server);
     if (!pClient)
         return;
@@ -233,6 +263,7 @@ void CheckSink(CCheckContext& check)
 {
     CDirectModule module;
     CWatchedServer server;
+    UseConfiguration(check, server);
     size_t before = check.OutputText().size();
     CVonexClient* pClient = AcceptedClient(check, module, server);
     if (!pClient)
@@ -256,6 +287,7 @@ void CheckDeclarations(CCheckContext& check)
 {
     CDirectModule module;
     CWatchedServer server;
+    UseConfiguration(check, server);
     CVonexClient* pClient = AcceptedClient(check, module, server);
     if (!pClient)
         return;

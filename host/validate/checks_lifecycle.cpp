@@ -187,11 +187,17 @@ void CheckLeaks(CCheckContext& check)
             return;
         commands = harness.Commands();
     }
-    const CModuleFiles& files = check.Files();
+    // The dialog cancelled, then answered with each file the plugin should
+    // take.
+    std::vector<CDialogAnswer> answers = {{"", "", false}};
+    for (const CDialogAnswer& answer : check.Files().answers)
+        if (answer.valid)
+            answers.push_back(answer);
     for (const std::string& command : commands)
-        for (const char* answer : {(const char*)nullptr, files.recording.c_str()})
+        for (const CDialogAnswer& chosen : answers)
         {
-            std::string step = "command '" + command + "'" + (answer ? " (with a recording chosen)" : "");
+            const char* answer = chosen.file.empty() ? nullptr : chosen.file.c_str();
+            std::string step = "command '" + command + "'" + chosen.label;
             bool started = false;
             // Once to warm up, then the baseline, then with the extra runs.
             FocusedRound(check, command, answer, step, 1, started);

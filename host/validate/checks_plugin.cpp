@@ -86,6 +86,18 @@ std::vector<std::string> CommandListProblems(const std::vector<std::string>& ite
     return problems;
 }
 
+// "with a recording and with a file of garbage chosen", or with the
+// user's files instead of the recording.
+std::string AnswersChosen(const CModuleFiles& files)
+{
+    if (files.inputs.answers.empty())
+        return "with a recording and with a file of garbage chosen";
+    std::vector<std::string> quoted;
+    for (const std::string& answer : files.inputs.answers)
+        quoted.push_back("'" + answer + "'");
+    return "with " + Joined(quoted, ", ") + " and with a file of garbage chosen";
+}
+
 } // namespace
 
 bool StartPlugin(CCheckContext& check, CPluginHarness& harness)
@@ -195,9 +207,10 @@ void CheckDispatch(CCheckContext& check)
     CPluginHarness harness(check);
     if (!StartPlugin(check, harness))
         return;
+    const std::string& firstAnswer = check.Files().answers.front().label;
     std::vector<std::string> withDialog;
     harness.DispatchAll([&](const std::string& situation) {
-        if (situation.find("(with a recording chosen)") != std::string::npos)
+        if (situation.find(firstAnswer) != std::string::npos)
             withDialog.push_back(situation);
     });
     std::vector<std::string> commands = harness.Commands();
@@ -207,7 +220,7 @@ void CheckDispatch(CCheckContext& check)
     std::string message = std::to_string(commands.size()) + (commands.size() == 1 ? " command" : " commands") +
                           " dispatched" + (commands.empty() ? "" : ": " + Joined(quoted, ", "));
     if (!withDialog.empty())
-        message += "; those that opened the file dialog also with a recording and with a file of garbage chosen";
+        message += "; those that opened the file dialog also " + AnswersChosen(check.Files());
     check.Pass(message);
 }
 

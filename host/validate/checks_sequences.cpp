@@ -109,7 +109,7 @@ void CheckSequences(CCheckContext& check)
         if (!problems.empty())
         {
             check.Fail(Joined(problems, "; ") + ", in the sequence of seed " + std::to_string(seed) +
-                       " (replay: " + ReplayCommand(seed, check.Files().modulePath) + ")");
+                       " (replay: " + ReplayCommand(seed, check.Files()) + ")");
             return;
         }
     }
@@ -132,7 +132,7 @@ void CheckDeterminism(CCheckContext& check)
         else if (!TraceInChild(check, seed, trace, end))
         {
             check.Fail("the sequence of seed " + std::to_string(seed) + " " + end +
-                       " in a fresh process (replay: " + ReplayCommand(seed, check.Files().modulePath) + ")");
+                       " in a fresh process (replay: " + ReplayCommand(seed, check.Files()) + ")");
             return;
         }
     }

@@ -64,13 +64,25 @@ void CPluginHarness::Load()
     mbStarted = true;
     mbHooksDropped = false;
     mCheck.Step("loading the module (dlopen and Vonex_EnumerateInterfaces)");
-    mCore.LoadModules(nullptr, CaptureLogSink);
-    mCore.LoadModuleFile(mCheck.Files().loadPath);
+    const CModuleFiles& files = mCheck.Files();
+    mbConfigRead = mCore.LoadModules(files.configPath.empty() ? nullptr : files.configPath.c_str(), CaptureLogSink);
+    // As vekhost loads its -m files: the client of the file loaded last
+    // stands first, where resolution looks first, so the module under test
+    // is loaded last.
+    for (auto companion = files.companionPaths.rbegin(); companion != files.companionPaths.rend(); ++companion)
+        mCore.LoadModuleFile(*companion);
+    mCore.LoadModuleFile(files.loadPath);
     mCore.AddHostClient();
 }
 
 bool CPluginHarness::Resolve(std::string& error)
 {
+    if (!mbConfigRead)
+    {
+        error = "the module server cannot read the module configuration file '" + mCheck.Files().inputs.configFile +
+                "' (missing, or not well-formed XML)";
+        return false;
+    }
     mCheck.Step("resolving the host's requirements (RequestAPI)");
     mbResolved = mCore.Resolve();
     std::vector<CLoadedPlugin> plugins = mCore.FilledPlugins();
@@ -121,12 +133,11 @@ void CPluginHarness::DispatchAll(const std::function<void(const std::string&)>& 
         after("after " + step);
         if (g_HostActivity.dialogsOpened == dialogs)
             continue;
-        std::string withRecording = step + " (with a recording chosen)";
-        Dispatch(command, files.recording.c_str(), withRecording);
-        after("after " + withRecording);
-        std::string withGarbage = step + " (with a file of garbage chosen)";
-        Dispatch(command, files.garbage.c_str(), withGarbage);
-        after("after " + withGarbage);
+        for (const CDialogAnswer& answer : files.answers)
+        {
+            Dispatch(command, answer.file.c_str(), step + answer.label);
+            after("after " + step + answer.label);
+        }
     }
 }
 

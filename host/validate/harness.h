@@ -54,7 +54,7 @@ public:
     // ones).
     std::vector<std::string> Commands() const;
     // Dispatches every command with the file dialog cancelled, and each that
-    // opened it again with the recording and with the garbage chosen;
+    // opened it again with each of the module files' answers chosen;
     // after(situation) runs after each, e.g. with "after command 'LOAD...'".
     void DispatchAll(const std::function<void(const std::string&)>& after);
     void Dispatch(const std::string& command, const char* answer, const std::string& step);
@@ -76,6 +76,7 @@ private:
     CSessionCore mCore;
     CLoadedPlugin mPlugin = {"", nullptr};
     bool mbResolved = false;
+    bool mbConfigRead = true;
     bool mbStarted = false;
     bool mbHooksDropped = false;
 };

@@ -5,9 +5,10 @@
 
 #include "checkcontext.h"
 
-// A temporary folder for one module's checks, in TMPDIR: a valid recording
-// and a file of garbage, and the checks' working folders. Removed with
-// everything in it when destroyed.
+// A temporary folder for one module's checks, in TMPDIR: a valid recording,
+// copies of the user's files to answer the dialog with (a command that
+// saves may write over what it is given) and a file of garbage, and the
+// checks' working folders. Removed with everything in it when destroyed.
 class CPrivateFolder
 {
 public:
@@ -17,7 +18,7 @@ public:
     ~CPrivateFolder();
 
     // False with a reason when the folder or its files cannot be made.
-    bool Make(const std::string& modulePath, std::string& error);
+    bool Make(const std::string& modulePath, const CModuleInputs& inputs, std::string& error);
     const CModuleFiles& Files() const { return mFiles; }
 
 private:

@@ -47,10 +47,17 @@ uint64_t FreshSeed()
     return seed % 1000000000ull;
 }
 
-std::string ReplayCommand(uint64_t seed, const std::string& module)
+std::string ReplayCommand(uint64_t seed, const CModuleFiles& files)
 {
-    return "vekhost validate --seed " + std::to_string(seed) + " --repeat 1 --include '^commands\\.sequences$' " +
-           ShellWord(module);
+    std::string inputs;
+    for (const std::string& answer : files.inputs.answers)
+        inputs += " --answer " + ShellWord(answer);
+    if (!files.inputs.configFile.empty())
+        inputs += " -c " + ShellWord(files.inputs.configFile);
+    for (const std::string& companion : files.inputs.companions)
+        inputs += " -m " + ShellWord(companion);
+    return "vekhost validate --seed " + std::to_string(seed) + " --repeat 1 --include '^commands\\.sequences$'" +
+           inputs + " " + ShellWord(files.modulePath);
 }
 
 void RunSequence(CCheckContext& check, CPluginHarness& harness, uint64_t seed)
@@ -59,21 +66,23 @@ void RunSequence(CCheckContext& check, CPluginHarness& harness, uint64_t seed)
     if (commands.empty())
         return;
     const CModuleFiles& files = check.Files();
-    const char* const answers[3] = {nullptr, files.recording.c_str(), files.garbage.c_str()};
-    const char* const answered[3] = {"", " (with a recording chosen)", " (with a file of garbage chosen)"};
-    std::string where = " of the sequence of seed " + std::to_string(seed) + " (replay: " +
-                        ReplayCommand(seed, files.modulePath) + ")";
+    // The dialog cancelled, or answered with each of the files.
+    std::vector<CDialogAnswer> answers = {{"", "", false}};
+    answers.insert(answers.end(), files.answers.begin(), files.answers.end());
+    std::string where =
+        " of the sequence of seed " + std::to_string(seed) + " (replay: " + ReplayCommand(seed, files) + ")";
     CSeededRandom random(seed);
     std::string error;
     size_t steps = commands.size() * STEPS_PER_COMMAND;
     for (size_t step = 1; step <= steps; step++)
     {
         const std::string& command = commands[random.Below(commands.size())];
-        size_t answer = random.Below(3);
-        std::string name = "command '" + command + "'" + answered[answer];
+        const CDialogAnswer& answer = answers[random.Below(answers.size())];
+        const char* file = answer.file.empty() ? nullptr : answer.file.c_str();
+        std::string name = "command '" + command + "'" + answer.label;
         std::string at = ", step " + std::to_string(step) + where;
-        harness.Dispatch(command, answers[answer], name + at);
-        harness.Dispatch(command, answers[answer], name + ", run again at once" + at);
+        harness.Dispatch(command, file, name + at);
+        harness.Dispatch(command, file, name + ", run again at once" + at);
         harness.Redraw("after " + name + at, error);
     }
 }

@@ -8,6 +8,7 @@
 
 class CCheckContext;
 class CPluginHarness;
+struct CModuleFiles;
 
 // A small generator of its own, so that a seed gives the same sequence with
 // every C++ library (splitmix64).
@@ -26,12 +27,13 @@ private:
 // A fresh seed, from the kernel's random numbers.
 uint64_t FreshSeed();
 
-// The vekhost command line that runs the sequence of seed alone.
-std::string ReplayCommand(uint64_t seed, const std::string& module);
+// The vekhost command line that runs the sequence of seed alone, with the
+// files and modules the user gave.
+std::string ReplayCommand(uint64_t seed, const CModuleFiles& files);
 
 // Drives the started plugin through one random sequence of its commands:
-// each step runs a command twice in a row, its file dialog cancelled,
-// answered with the recording or with the garbage, then redraws every view.
+// each step runs a command twice in a row, its file dialog cancelled or
+// answered with one of the module files' answers, then redraws every view.
 void RunSequence(CCheckContext& check, CPluginHarness& harness, uint64_t seed);
 
 #endif

@@ -12,6 +12,7 @@
 #include "checksupervisor.h"
 #include "gl/pngwriter.h"
 #include "junit.h"
+#include "logcapture.h"
 #include "privatefolder.h"
 #include "report.h"
 #include "reportfile.h"
@@ -21,6 +22,7 @@
 #include "services/terminaltext.h"
 #include "signalcleanup.h"
 #include "validateoptions.h"
+#include "vonex.h"
 
 namespace
 {
@@ -71,6 +73,19 @@ bool Readable(const std::string& path, std::string& error)
     return ok;
 }
 
+// The module server parses the configuration file as vekhost's does, once
+// here, so that a file it cannot use is refused before any check runs.
+bool ConfigParses(const std::string& file, std::string& error)
+{
+    CVonexServer server;
+    bool parsed = server.Initialize(file.c_str(), CaptureLogSink);
+    server.Shutdown();
+    ClearCapturedLog();
+    if (!parsed)
+        error = "cannot read the module configuration file '" + file + "' (missing, or not well-formed XML)";
+    return parsed;
+}
+
 bool CanWrite(const std::string& file, std::string& error)
 {
     return file.empty() || file == "-" || CanWriteFile(file, error);
@@ -90,7 +105,8 @@ class CValidator
 {
 public:
     explicit CValidator(const CValidateOptions& options)
-        : mOptions(options), mbText(options.jsonFile != "-")
+        : mOptions(options), mInputs{options.answers, options.configFile, options.companions},
+          mbText(options.jsonFile != "-")
     {
     }
 
@@ -99,7 +115,7 @@ public:
     bool Validate(const std::string& module, std::string& error)
     {
         CPrivateFolder folder;
-        if (!folder.Make(module, error))
+        if (!folder.Make(module, mInputs, error))
             return false;
         if (mbText)
             PrintfTerminalText(stdout, "%svalidating %s\n", mReports.empty() ? "" : "\n", module.c_str());
@@ -163,6 +179,7 @@ private:
     }
 
     const CValidateOptions& mOptions;
+    CModuleInputs mInputs;
     bool mbText;
     bool mbFailed = false;
     std::vector<CModuleReport> mReports;
@@ -187,9 +204,16 @@ int RunValidate(int argc, char** argv)
         return 0;
     }
     MakeTemporaryFolderAbsolute();
-    for (const std::string& module : options.modules)
-        if (!Readable(module, error))
+    std::vector<std::string> inputs = options.modules;
+    inputs.insert(inputs.end(), options.answers.begin(), options.answers.end());
+    inputs.insert(inputs.end(), options.companions.begin(), options.companions.end());
+    if (!options.configFile.empty())
+        inputs.push_back(options.configFile);
+    for (const std::string& input : inputs)
+        if (!Readable(input, error))
             return FileError(error);
+    if (!options.configFile.empty() && !ConfigParses(options.configFile, error))
+        return FileError(error);
     if (!CanWrite(options.jsonFile, error) || !CanWrite(options.junitFile, error))
         return FileError(error);
     if (options.sanitize && !RunUnderSanitizer(argc, argv, error))

@@ -1,5 +1,9 @@
 #include "validateoptions.h"
 
+#include <dirent.h>
+#include <errno.h>
+#include <string.h>
+
 #include <algorithm>
 #include <set>
 
@@ -7,6 +11,7 @@
 #include "numparse.h"
 #include "patternlimits.h"
 #include "samefile.h"
+#include "services/regularfile.h"
 
 namespace
 {
@@ -88,6 +93,35 @@ bool SetSeed(const std::string& value, CValidateOptions& options, std::string& e
     return true;
 }
 
+// Every regular file in folder, by name, joins the dialog's answers.
+bool AddSamples(const std::string& folder, CValidateOptions& options, std::string& error)
+{
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+    {
+        error = "cannot read the folder '" + folder + "': " + strerror(errno);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const struct dirent* entry = readdir(dir))
+        names.push_back(entry->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    size_t before = options.answers.size();
+    for (const std::string& name : names)
+    {
+        std::string path = folder + (folder.back() == '/' ? "" : "/") + name;
+        if (IsOpenableFile(path))
+            options.answers.push_back(path);
+    }
+    if (options.answers.size() == before)
+    {
+        error = "the folder '" + folder + "' holds no regular file to answer the file dialog with";
+        return false;
+    }
+    return true;
+}
+
 struct CValidateOptionDef
 {
     const char* shortName;
@@ -132,6 +166,16 @@ const CValidateOptionDef OPTIONS[] = {
     {nullptr, "--junit", nullptr, false, true, [](const std::string& v, CValidateOptions& o, std::string&) {
          o.junitFile = v;
          return true; }},
+    {nullptr, "--answer", nullptr, true, true, [](const std::string& v, CValidateOptions& o, std::string&) {
+         o.answers.push_back(v);
+         return true; }},
+    {nullptr, "--samples", nullptr, false, true, AddSamples},
+    {"-c", "--config", nullptr, false, true, [](const std::string& v, CValidateOptions& o, std::string&) {
+         o.configFile = v;
+         return true; }},
+    {"-m", "--modules", nullptr, true, true, [](const std::string& v, CValidateOptions& o, std::string&) {
+         o.companions.push_back(v);
+         return true; }},
 };
 // clang-format on
 
@@ -167,6 +211,17 @@ bool CheckOutputs(const CValidateOptions& options, std::string& error)
             if (SameFile(file, module))
             {
                 error = std::string("option '") + output.first + "' names the module '" + module +
+                        "', which the report would overwrite";
+                return false;
+            }
+        std::vector<std::string> inputs = options.answers;
+        inputs.insert(inputs.end(), options.companions.begin(), options.companions.end());
+        if (!options.configFile.empty())
+            inputs.push_back(options.configFile);
+        for (const std::string& input : inputs)
+            if (SameFile(file, input))
+            {
+                error = std::string("option '") + output.first + "' names the input '" + input +
                         "', which the report would overwrite";
                 return false;
             }

@@ -35,6 +35,13 @@ struct CValidateOptions
     std::string jsonFile;
     std::string junitFile;
     std::vector<std::string> modules;
+    // The files the checks' file dialogs are answered with (--answer, then
+    // --samples' files by name); none: a recording of the validator's own.
+    std::vector<std::string> answers;
+    // The module configuration file (-c) and the modules loaded beside the
+    // one under test (-m), as vekhost takes them.
+    std::string configFile;
+    std::vector<std::string> companions;
 
     // Whether a check is chosen by --include, --exclude and --skip.
     bool Chooses(const std::string& name) const;

@@ -90,6 +90,7 @@ TEST_F(SdkTest, InstallsTheProgramsThePluginAndTheSdk)
                              "/share/doc/vonex/module-system.md",
                              "/share/vonex/templates/plugin/CMakeLists.txt",
                              "/share/vonex/templates/plugin/plugin.cpp",
+                             "/share/vonex/templates/plugin/sample.mark",
                              "/share/vonex/vonex.supp",
                              "/share/vonex/vonex-lsan.supp",
                              "/share/doc/vonex/examples/hello-plugin/hello.cpp",
@@ -421,7 +422,7 @@ TEST_P(SdkPluginBuild, MakesAPluginThatTheInstalledVekhostLoads)
 
     CProcessResult result = RunProcess({InstalledVekhost(), "-q", "-m", modules, "-p", c.plugin, "--gl-trace",
                                         "commands", "command", "Hello...", "about", "draw"});
-    EXPECT_EQ("About...\n-\nHello...\n" + std::string(c.plugin) + ": hello\n[About]\n" + c.plugin +
+    EXPECT_EQ("About...\n-\nHello...\nOpen...\n" + std::string(c.plugin) + ": hello\n[About]\n" + c.plugin +
                   "\n\nbuilt with the Vonex SDK\n"
                   "glColor3f(1, 1, 0)\nglBegin(GL_LINES)\nglVertex3f(0, 0, 0)\nglVertex3f(0, 0, 64)\nglEnd()\n",
               result.out);

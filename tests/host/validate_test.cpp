@@ -310,6 +310,10 @@ const CDefect DEFECTS[] = {
      "item 4 'Red\x1b[31m!\xc2\x9b"
      "2J' holds a control character: a menu item is plain text in \"Greet...;-;Open...;Red\x1b[31m!\xc2\x9b"
      "2J\""},
+    // The config-plugin example without the configuration file it needs.
+    {"configured", "entry.accept",
+     "Vonex_EnumerateInterfaces returned NULL for the version \"3\": it takes its APIs from the module configuration "
+     "file and no file was given: give one with a section 'configured' with -c FILE, as vekhost -c takes it"},
     {"surrogate_name", "plugin.name",
      "VEKPlug_GetName gives 'defect \xed\xa0\x80', which holds a control character: return plain text, shown in "
      "the host's menu"},
@@ -384,13 +388,26 @@ TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
 INSTANTIATE_TEST_SUITE_P(Defects, ValidateDefectTest, testing::ValuesIn(DEFECTS),
                          [](const testing::TestParamInfo<CDefect>& info) { return std::string(info.param.fixture); });
 
-class ValidateGoodPluginTest : public testing::TestWithParam<std::string>
+// A good plugin and what it is validated with: the examples that need a
+// configuration file or a module beside them get them as their READMEs say.
+struct CGoodPlugin
+{
+    const char* name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const CGoodPlugin& plugin, std::ostream* os)
+{
+    *os << plugin.name;
+}
+
+class ValidateGoodPluginTest : public testing::TestWithParam<CGoodPlugin>
 {
 };
 
 TEST_P(ValidateGoodPluginTest, PassesEveryCheckWithoutAWarning)
 {
-    CProcessResult result = RunValidate({GetParam() == "vyrview" ? Vyrview() : Fixture(GetParam())});
+    CProcessResult result = RunValidate(GetParam().args);
     EXPECT_EQ(0, result.status) << result.err;
     std::vector<CLine> lines = CheckLines(result.out);
     EXPECT_EQ(CheckCount(), lines.size());
@@ -399,7 +416,144 @@ TEST_P(ValidateGoodPluginTest, PassesEveryCheckWithoutAWarning)
     EXPECT_EQ(std::to_string(CheckCount()) + " passed, 0 failed, 0 warned, 0 skipped", Lines(result.out).back());
 }
 
-INSTANTIATE_TEST_SUITE_P(Good, ValidateGoodPluginTest, testing::Values("vyrview", "hello", "sound"));
+INSTANTIATE_TEST_SUITE_P(Good, ValidateGoodPluginTest,
+                         testing::Values(CGoodPlugin{"vyrview", {Vyrview()}}, CGoodPlugin{"hello", {Fixture("hello")}},
+                                         CGoodPlugin{"sound", {Fixture("sound")}},
+                                         CGoodPlugin{"config_plugin",
+                                                     {"-c", std::string(EXAMPLES_DIR) + "/config-plugin/modules.xml",
+                                                      Fixture("configured")}},
+                                         CGoodPlugin{"api_modules", {"-m", Fixture("greeter"), Fixture("greeted")}}),
+                         [](const testing::TestParamInfo<CGoodPlugin>& info) { return std::string(info.param.name); });
+
+// A configuration file without the module's section: the module declines,
+// and the check says which section is missing from which file.
+TEST(ValidateConfig, AConfigurationWithoutTheModulesSectionIsNamed)
+{
+    CTempDir dir;
+    std::string config = dir.Write("modules.xml",
+                                   "<?xml version=\"1.0\"?>\n<modules>\n  <module name=\"other\">\n"
+                                   "    <api name=\"plugin\">other</api>\n  </module>\n</modules>\n");
+    CProcessResult result = RunValidate({"--include", "^entry\\.accept$", "-c", config, Fixture("configured")});
+    EXPECT_EQ(1, result.status) << result.err;
+    std::vector<CLine> lines = CheckLines(result.out);
+    ASSERT_EQ(1u, lines.size()) << result.out;
+    EXPECT_EQ("FAIL", lines[0].status);
+    EXPECT_EQ(
+        "Vonex_EnumerateInterfaces returned NULL for the version \"3\": it takes its APIs from the module "
+        "configuration file and '" +
+            config + "' has no section 'configured': add one",
+        lines[0].message);
+}
+
+// A configuration file the module server cannot parse is refused before
+// any check runs, as vekhost refuses it.
+TEST(ValidateConfig, AFileThatIsNoConfigurationIsRefused)
+{
+    CTempDir dir;
+    std::string config = dir.Write("modules.xml", "not xml\n");
+    CProcessResult result = RunValidate({"-c", config, Fixture("configured")});
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("", result.out);
+    EXPECT_EQ("vekhost: validate: cannot read the module configuration file '" + config +
+                  "' (missing, or not well-formed XML)",
+              Lines(result.err).back());
+}
+
+// The plugin's own files answer the file dialog (--answer, --samples): the
+// own_file fixture faults on a file of its own type only, which neither the
+// recording nor the garbage reaches; the sound plugin takes the same file.
+struct CAnswerRun
+{
+    const char* name;
+    const char* fixture;
+    // {sample} stands for the sample file, {samples} for its folder.
+    std::vector<std::string> options;
+    // The commands.dispatch line; the other checks pass, or are skipped
+    // after a failure.
+    const char* status;
+    const char* message;
+};
+
+void PrintTo(const CAnswerRun& run, std::ostream* os)
+{
+    *os << run.name;
+}
+
+const CAnswerRun ANSWER_RUNS[] = {
+    {"OwnFileFaultUnseenWithoutIt",
+     "own_file",
+     {},
+     "PASS",
+     "2 commands dispatched: 'Greet...', 'Open...'; those that opened the file dialog also with a recording and "
+     "with a file of garbage chosen"},
+    {"OwnFileFaultCaughtWithAnswer",
+     "own_file",
+     {"--answer", "{sample}"},
+     "FAIL",
+     "crashed with SIGSEGV in command 'Open...' (with '{sample}' chosen)"},
+    {"OwnFileFaultCaughtWithSamples",
+     "own_file",
+     {"--samples", "{samples}"},
+     "FAIL",
+     "crashed with SIGSEGV in command 'Open...' (with '{samples}/box.grid' chosen)"},
+    {"GoodPluginTakesTheAnswer",
+     "sound",
+     {"--answer", "{sample}"},
+     "PASS",
+     "2 commands dispatched: 'Greet...', 'Open...'; those that opened the file dialog also with '{sample}' and "
+     "with a file of garbage chosen"},
+};
+
+class ValidateAnswerTest : public testing::TestWithParam<CAnswerRun>
+{
+};
+
+TEST_P(ValidateAnswerTest, DrivesTheDialogWithThePluginsOwnFiles)
+{
+    const CAnswerRun& run = GetParam();
+    CTempDir dir;
+    std::string samples = dir.File("samples");
+    ASSERT_EQ(0, mkdir(samples.c_str(), 0700));
+    std::string sample = samples + "/box.grid";
+    const std::string content = "DEFECT GRID\n2 2\n";
+    std::ofstream(sample) << content;
+    auto paths = [&](std::string text) {
+        for (const auto& field :
+             {std::make_pair(std::string("{sample}"), sample), std::make_pair(std::string("{samples}"), samples)})
+            for (size_t at; (at = text.find(field.first)) != std::string::npos;)
+                text.replace(at, field.first.size(), field.second);
+        return text;
+    };
+    std::vector<std::string> args;
+    for (const std::string& option : run.options)
+        args.push_back(paths(option));
+    args.push_back(Fixture(run.fixture));
+    CProcessResult result = RunValidate(args);
+    EXPECT_EQ(std::string(run.status) == "FAIL" ? 1 : 0, result.status) << result.err;
+    std::vector<CLine> lines = CheckLines(result.out);
+    EXPECT_EQ(CheckCount(), lines.size()) << result.out;
+    bool found = false;
+    for (const CLine& line : lines)
+        if (line.name == "commands.dispatch")
+        {
+            found = true;
+            EXPECT_EQ(run.status, line.status);
+            EXPECT_EQ(paths(run.message), line.message);
+        }
+        else
+        {
+            EXPECT_THAT(line.status, testing::AnyOf("PASS", "SKIP")) << line.name << ": " << line.message;
+        }
+    EXPECT_TRUE(found) << result.out;
+    // The copy the plugin opened lies in the private folder, which messages
+    // name by the user's file instead.
+    EXPECT_EQ(std::string::npos, result.out.find("vekhost-validate-")) << result.out;
+    // The plugin was handed a copy: the user's file is as it was.
+    EXPECT_EQ(content, ReadFile(sample));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ValidateAnswerTest, testing::ValuesIn(ANSWER_RUNS),
+                         [](const testing::TestParamInfo<CAnswerRun>& info) { return std::string(info.param.name); });
 
 // A small JSON reader, enough for the report: objects, arrays, strings
 // (with their escapes) and numbers.
@@ -936,6 +1090,35 @@ const CUsage USAGES[] = {
      "vekhost: validate: bad regular expression 'a{256}' (a count above 255)\n" + VALIDATE_USAGE},
     // A FIFO would block the open.
     {"Fifo", {"{dir}/fifo.so"}, "vekhost: validate: cannot read '{dir}/fifo.so': not a regular file\n"},
+    // The files and modules given beside the module follow the same rules.
+    {"EmptyAnswer",
+     {"--answer", "", "x.so"},
+     "vekhost: validate: option '--answer' needs a value, not an empty text\n" + VALIDATE_USAGE},
+    {"AnswerIsAFifo",
+     {"--answer", "{dir}/fifo.so", "x.so"},
+     "vekhost: validate: cannot read '{dir}/fifo.so': not a regular file\n"},
+    {"SamplesWithoutAFile",
+     {"--samples", "{dir}", "x.so"},
+     "vekhost: validate: the folder '{dir}' holds no regular file to answer the file dialog with\n" + VALIDATE_USAGE},
+    {"MissingSamples",
+     {"--samples", "/no/such/folder", "x.so"},
+     "vekhost: validate: cannot read the folder '/no/such/folder': No such file or directory\n" + VALIDATE_USAGE},
+    {"ConfigTwice",
+     {"-c", "x.so", "--config", "x.so", "x.so"},
+     "vekhost: validate: option '--config' is given more than once\n" + VALIDATE_USAGE},
+    {"EmptyModules",
+     {"-m", "", "x.so"},
+     "vekhost: validate: option '--modules' needs a value, not an empty text\n" + VALIDATE_USAGE},
+    {"MissingConfig",
+     {"-c", "/no/such/modules.xml", "x.so"},
+     "vekhost: validate: cannot read '/no/such/modules.xml': No such file or directory\n"},
+    {"MissingCompanion",
+     {"-m", "/no/such/provider.so", "x.so"},
+     "vekhost: validate: cannot read '/no/such/provider.so': No such file or directory\n"},
+    {"JsonIsTheAnswer",
+     {"--answer", "{dir}/sample", "--json", "{dir}/./sample", "x.so"},
+     "vekhost: validate: option '--json' names the input '{dir}/sample', which the report would overwrite\n" +
+         VALIDATE_USAGE},
 };
 
 // text with {module} as the sound fixture and {dir} as dir.

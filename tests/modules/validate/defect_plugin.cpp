@@ -379,6 +379,20 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
     {
         const char* file = g_FuncTable.m_pfnFileDialog(nullptr, 1, "Open", nullptr, "defect");
         g_FuncTable.m_pfnSysPrintf("defect: chose %s\n", file ? file : "nothing");
+#ifdef DEFECT_OWN_FILE
+        // Its own file type, "DEFECT GRID" first: the loader of a real file
+        // of it faults, which neither a recording nor garbage reaches.
+        char head[12] = {0};
+        FILE* chosen = file ? fopen(file, "rb") : nullptr;
+        bool own = chosen && fread(head, 1, 11, chosen) == 11 && strcmp(head, "DEFECT GRID") == 0;
+        if (chosen)
+            fclose(chosen);
+        if (own)
+        {
+            volatile int* pCells = nullptr;
+            *pCells = 1;
+        }
+#endif
     }
 #ifdef DEFECT_DOUBLE_FREE
     else if (strcmp(command, "Reset...") == 0)
