@@ -18,14 +18,16 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Mesa's llvmpipe renders on the calling thread here: its rasterizer threads
-# end at exit, and LeakSanitizer's check at exit, which stops every thread,
-# crashes now and then ("Tracer caught signal 11") when one is still ending on
-# a busy machine. The threads are tested in the plain suite.
+# Mesa's llvmpipe renders on the calling thread here, and its shader cache is
+# off: its rasterizer threads end at exit, and the cache's thread may still
+# be writing a shader it has just compiled then; LeakSanitizer's check at
+# exit, which stops every thread, crashes ("Tracer caught signal 11") when
+# one is still busy. The threads and the cache are used in the plain suite.
 test-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVYR_SANITIZE=ON -DVYR_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
-	LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
+		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
