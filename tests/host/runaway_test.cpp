@@ -138,6 +138,11 @@ struct CSignalCase
     std::string line;
 };
 
+void PrintTo(const CSignalCase& c, std::ostream* os)
+{
+    *os << strsignal(c.sig);
+}
+
 class SignalInADrawDeathTest : public testing::TestWithParam<CSignalCase>
 {
 };
