@@ -7,7 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
+#include <pthread.h>
 
 #include "plugincall.h"
 
@@ -30,7 +30,9 @@ struct CWatchdog
     int limits[2] = {0, 0};
     bool started = false;
     bool stopping = false;
-    std::thread thread;
+    // A thread of the C library's, whose start allocates nothing: a child
+    // that a library forks (SDL's D-Bus starts one) holds no block of it.
+    pthread_t thread;
     bool armed = false;
     long long deadline = 0;
     int seconds = 0;
@@ -71,7 +73,7 @@ void Put(const char* text)
     _exit(1);
 }
 
-void Watch()
+void* Watch(void*)
 {
     CWatchdog& w = Watchdog();
     std::unique_lock<std::mutex> hold(w.lock);
@@ -86,6 +88,7 @@ void Watch()
         if (w.changed.wait_until(hold, due) == std::cv_status::timeout && w.armed && Now() >= w.deadline)
             Fire(w.seconds);
     }
+    return nullptr;
 }
 
 } // namespace
@@ -98,8 +101,7 @@ void SetPluginEntryLimits(int callSeconds, int drawSeconds)
     w.limits[ENTRY_DRAW] = drawSeconds;
     if (w.started || (callSeconds <= 0 && drawSeconds <= 0))
         return;
-    w.started = true;
-    w.thread = std::thread(Watch);
+    w.started = pthread_create(&w.thread, nullptr, Watch, nullptr) == 0;
 }
 
 void StopPluginWatchdog()
@@ -110,8 +112,9 @@ void StopPluginWatchdog()
         w.stopping = true;
         w.changed.notify_one();
     }
-    if (w.thread.joinable())
-        w.thread.join();
+    if (w.started)
+        pthread_join(w.thread, nullptr);
+    w.started = false;
 }
 
 void CWatchedCall::Arm(EPluginEntryKind kind)

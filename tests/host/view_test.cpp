@@ -99,6 +99,7 @@ TEST(ViewNoDisplayTest, AStaleDisplayIsOneLineAndStatus1)
     std::string saved = display ? display : "";
     setenv("DISPLAY", stale.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
+    SetNoSessionBus();
     CProcessResult result = RunVekhost({"view", "-q", "-m", VYRVIEW_MODULE_DIR});
     if (display)
         setenv("DISPLAY", saved.c_str(), 1);

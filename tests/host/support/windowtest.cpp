@@ -15,6 +15,11 @@ bool Xdotool(const std::vector<std::string>& args)
     return RunProcess(argv).status == 0;
 }
 
+void SetNoSessionBus()
+{
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
 void CWindowTest::SetUpTestSuite()
 {
     if (FindProgram("xdotool").empty())
@@ -27,6 +32,7 @@ void CWindowTest::SetUpTestSuite()
         return;
     setenv("DISPLAY", s_pServer->Name().c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
+    SetNoSessionBus();
 }
 
 void CWindowTest::TearDownTestSuite()

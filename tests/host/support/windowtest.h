@@ -14,6 +14,10 @@
 // Runs xdotool with the arguments: true when it succeeded.
 bool Xdotool(const std::vector<std::string>& args);
 
+// The test's X server has no session bus: without this, SDL's D-Bus library
+// forks a child of vekhost to start one, which valgrind then reports on.
+void SetNoSessionBus();
+
 // A window test's fixture: one X server of its own for the suite, each test
 // skipped with the reason when Xvfb or xdotool is missing, and the vekhost
 // whose window the test drives.
