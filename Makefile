@@ -71,16 +71,17 @@ fuzz:
 # of a module's double free, which valgrind's allocator reports and survives
 # where the C library's aborts, and the validator's --sanitize, whose
 # AddressSanitizer runtime cannot run under valgrind. The SDK's builds (the
-# template, the examples, the installed tree) run the same host as the
-# other tests, after minutes of compiling that valgrind does not follow, and
-# the validator is followed through vyrview alone: the SDK's examples and
-# the other good plugins stay in the plain and the sanitizer suites. A unit
+# template, the examples, the host application, the installed tree) run the
+# same host as the other tests, after minutes of compiling that valgrind
+# does not follow, and the validator is followed through vyrview alone: the
+# SDK's examples, the other good plugins and the plugins' own answer files
+# stay in the plain and the sanitizer suites. A unit
 # test program runs as one test here, all its cases in one process, rather
 # than one process per case (see vyr_discover_unit_tests in tests/). Mesa's
 # llvmpipe renders on the calling thread: valgrind runs one thread at a time
 # anyway, and a picture drawn without the rasterizer's threads takes half
 # the time under it (the threads are Mesa's, tested in the plain suite).
-MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize|^SdkTest|^Examples/SdkExample|^Ways/SdkPluginBuild|ValidateGoodPluginTest.*"(hello|sound)"
+MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize|^SdkTest|^Examples/SdkExample|^Ways/SdkPluginBuild|^Ways/SdkHostApp|ValidateGoodPluginTest.*"(hello|sound|config_plugin|api_modules)"|ValidateAnswerTest
 MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
 	--trace-children=yes --trace-children-skip=/usr/*,/bin/*,/sbin/*,/lib/*
