@@ -185,7 +185,18 @@ void BM_ViewFrame(benchmark::State& state)
     CFrameRig rig((int)state.range(0));
     TimeWindowFrames(state, rig);
 }
-BENCHMARK(BM_ViewFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewFrame)->Arg(100000)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frame of BM_ViewFrame with every vertex handed to the renderer: what
+// thinning the strip saves is the difference.
+void BM_ViewFrameExactLines(benchmark::State& state)
+{
+    CViewSettings settings = Settings();
+    settings.exactLines = true;
+    CFrameRig rig((int)state.range(0), settings);
+    TimeWindowFrames(state, rig);
+}
+BENCHMARK(BM_ViewFrameExactLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareFrame(benchmark::State& state)
 {

@@ -196,6 +196,18 @@ const std::vector<CHostOption>& HostOptionTable()
              return true;
          }},
         {nullptr,
+         "--exact-lines",
+         {{nullptr,
+           "hand the renderer every vertex of the plugins' line\n"
+           "strips; by default a vertex within a quarter of a pixel\n"
+           "of the last one drawn is left out, which changes no\n"
+           "more than a line's edge pixels and keeps long paths\n"
+           "fast\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::exactLines, o); }},
+        {nullptr,
          "--mark",
          {{"N",
            "a cyan cross on vertex N (from 0) of the first line\n"

@@ -27,6 +27,8 @@ struct CHostOptions
     // -o writes a picture even when nothing was drawn.
     bool allowEmpty = false;
     bool marks = true;
+    // --exact-lines: every vertex of a strip goes to the renderer.
+    bool exactLines = false;
     // --mark N: the timeline's vertex, -1 for none.
     long mark = -1;
     bool compare = false;

@@ -43,6 +43,7 @@ CViewSettings ViewSettings(const CHostOptions& options)
     settings.pose = options.camera;
     settings.preset = options.cameraPreset;
     settings.marks = options.marks;
+    settings.exactLines = options.exactLines;
     settings.mark = options.mark;
     return settings;
 }

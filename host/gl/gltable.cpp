@@ -9,51 +9,60 @@
 namespace
 {
 
+// A vertex drawn outside a measuring pass goes to the renderer through the
+// strip thinner.
 void HostVertex3f(float x, float y, float z)
 {
-    if (!g_GLTrace.RecordVertex(x, y, z))
+    if (!g_GLTrace.RecordVertex(x, y, z) && !g_StripThinner.Vertex(x, y, z))
         glVertex3f(x, y, z);
 }
 
 void HostVertex3fv(const float* v)
 {
-    if (!g_GLTrace.RecordVertex(v[0], v[1], v[2]))
+    if (!g_GLTrace.RecordVertex(v[0], v[1], v[2]) && !g_StripThinner.Vertex(v[0], v[1], v[2]))
         glVertex3fv(v);
 }
 
+// A measuring pass draws nothing, so its strips are not thinned.
 void HostBegin(GLenum mode)
 {
     g_GLTrace.RecordBegin(mode);
-    glBegin(mode);
+    if (g_GLTrace.IsMeasuring() || !g_StripThinner.Begin(mode))
+        glBegin(mode);
 }
 
 void HostEnd()
 {
     g_GLTrace.RecordEnd();
+    g_StripThinner.End();
     glEnd();
 }
 
 } // namespace
 
 // Each entry m_pfn_qgl<NAME> traces as "gl<NAME>(...)" with its argument
-// kinds (see CTraceLine) and then calls real.
-#define QGL(NAME, real, kinds)                                                                                         \
+// kinds (see CTraceLine) and then calls real. STRIP_CALL is true for the
+// calls the strip thinner takes itself (glBegin, glVertex, glEnd): any
+// other call inside a strip stops its thinning first.
+#define QGL_ENTRY(NAME, real, kinds, STRIP_CALL)                                                                       \
     do                                                                                                                 \
     {                                                                                                                  \
         struct Info                                                                                                    \
         {                                                                                                              \
             static const char* Name() { return "gl" #NAME; }                                                           \
             static const char* Kinds() { return kinds; }                                                               \
+            static constexpr bool StripCall() { return STRIP_CALL; }                                                   \
         };                                                                                                             \
         t.m_pfn_qgl##NAME = &Traced<Info, &real>::Call;                                                                \
     } while (0)
+#define QGL(NAME, real, kinds) QGL_ENTRY(NAME, real, kinds, false)
 
 _VEKQglTable HostQglTable()
 {
     _VEKQglTable t = _VEKQglTable();
     t.m_nSize = sizeof(_VEKQglTable);
     QGL(AlphaFunc, glAlphaFunc, "ef");
-    QGL(Begin, HostBegin, "m");
+    QGL_ENTRY(Begin, HostBegin, "m", true);
     QGL(BindTexture, glBindTexture, "eu");
     QGL(BlendFunc, glBlendFunc, "BB");
     QGL(CallList, glCallList, "u");
@@ -77,7 +86,7 @@ _VEKQglTable HostQglTable()
     QGL(DrawBuffer, glDrawBuffer, "e");
     QGL(DrawElements, glDrawElements, "miep");
     QGL(Enable, glEnable, "e");
-    QGL(End, HostEnd, "");
+    QGL_ENTRY(End, HostEnd, "", true);
     QGL(EndList, glEndList, "");
     QGL(Finish, glFinish, "");
     QGL(Flush, glFlush, "");
@@ -129,8 +138,8 @@ _VEKQglTable HostQglTable()
     QGL(TexSubImage2D, glTexSubImage2D, "eiiiiieep");
     QGL(Translated, glTranslated, "fff");
     QGL(Translatef, glTranslatef, "fff");
-    QGL(Vertex3f, HostVertex3f, "fff");
-    QGL(Vertex3fv, HostVertex3fv, "3");
+    QGL_ENTRY(Vertex3f, HostVertex3f, "fff", true);
+    QGL_ENTRY(Vertex3fv, HostVertex3fv, "3", true);
     QGL(VertexPointer, glVertexPointer, "ieip");
     QGL(Viewport, glViewport, "iiii");
     QGL(uLookAt, HostLookAt, "fffffffff");

@@ -5,6 +5,7 @@
 
 #include "drawnpaths.h"
 #include "scene.h"
+#include "stripthinner.h"
 
 // What the GL table does with a plugin's calls besides running them: print
 // them (--gl-trace), gather the vertices (the camera's measuring pass,
@@ -20,6 +21,7 @@ public:
         Update();
     }
     bool IsPrinting() const { return mbPrintingNow; }
+    bool IsMeasuring() const { return mpExtent != nullptr; }
     // Starts (with what to gather into, and where to capture the vertices
     // and primitives, or null for no capture) or ends (null) a measuring
     // pass; at its end every vertex it took is in the extent.
@@ -182,9 +184,12 @@ private:
     bool mbClosed = false;
 };
 
-// Wraps a GL function: the call is printed when tracing, then run. The
-// printing is kept out of line, so that an untraced call costs one test
-// before it goes on to the real function: a plugin makes one per vertex.
+// Wraps a GL function: the call is printed when tracing, then run; inside
+// a strip that is being thinned, any call but a vertex or the strip's end
+// first hands on what the thinner holds back (Info::StripCall() tells
+// which). The slow path is kept out of line, so that an untraced call costs
+// two tests before it goes on to the real function: a plugin makes one per
+// vertex.
 template <typename Info, typename F, F Real>
 struct CTracedImpl;
 
@@ -193,16 +198,21 @@ struct CTracedImpl<Info, R (*)(A...), Real>
 {
     static R Call(A... args)
     {
-        if (g_GLTrace.IsPrinting())
-            Print(args...);
+        if (g_GLTrace.IsPrinting() | (!Info::StripCall() && g_StripThinner.Collecting()))
+            Slow(args...);
         return Real(args...);
     }
 
-    __attribute__((noinline, cold)) static void Print(A... args)
+    __attribute__((noinline, cold)) static void Slow(A... args)
     {
-        CTraceLine line(Info::Name(), Info::Kinds());
-        (line.Add(args), ...);
-        line.Print();
+        if (g_GLTrace.IsPrinting())
+        {
+            CTraceLine line(Info::Name(), Info::Kinds());
+            (line.Add(args), ...);
+            line.Print();
+        }
+        if (!Info::StripCall())
+            g_StripThinner.Interrupt();
     }
 };
 

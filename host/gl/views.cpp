@@ -10,6 +10,7 @@
 #include "grid.h"
 #include "pathmarks.h"
 #include "pngwriter.h"
+#include "stripthinner.h"
 #include "services/plugincall.h"
 #include "services/terminaltext.h"
 #include "services/viewhooks.h"
@@ -299,6 +300,7 @@ bool CEditorViews::Resize(int width, int height, std::string& error)
 void CEditorViews::DrawFrame(const EViewKind* kinds, const CViewport* viewports, int count)
 {
     MeasureIfChanged();
+    g_StripThinner.SetEnabled(!mSettings.exactLines);
     for (int i = 0; i < count; i++)
         DrawView(mViews[kinds[i]], viewports[i]);
     glFinish();

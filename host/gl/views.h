@@ -36,6 +36,9 @@ struct CViewSettings
     // Capture the vertices the plugins draw; without it there are no marks,
     // stats or layers (the measure of what capturing costs).
     bool capture = true;
+    // Hand the renderer every vertex of the plugins' line strips, not only
+    // those a quarter of a pixel apart.
+    bool exactLines = false;
 };
 
 // A rectangle of the frame in pixels, from its bottom-left corner.

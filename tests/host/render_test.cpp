@@ -6,6 +6,7 @@
 #include <math.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -171,5 +172,86 @@ TEST(Render, FramingCameraReachesTheLastVerticesOfALongPath)
     CTempDir dir;
     ExpectFramed(dir, WriteRecording(dir, "spikes.dat", VYR_V2, points), 0.5);
 }
+
+// Long paths reach the renderer thinned to the vertices a quarter of a
+// pixel apart; the picture must match the one of every vertex, but for the
+// edge pixels of a line, in perspective and from above.
+struct CThinningCase
+{
+    const char* name;
+    const char* camera;
+    bool walk;
+};
+
+void PrintTo(const CThinningCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const CThinningCase THINNING_CASES[] = {
+    {"RandomWalkInPerspective", "perspective", true},
+    {"RandomWalkFromAbove", "top", true},
+    {"HelixInPerspective", "perspective", false},
+    {"HelixFromAbove", "top", false},
+};
+
+std::vector<vyrposition_t> DensePath(bool walk)
+{
+    const int count = 200000;
+    std::vector<vyrposition_t> points;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> step(-4, 4);
+    vyrposition_t at = {0, 0, 0};
+    for (int i = 0; i < count; i++)
+    {
+        if (walk)
+        {
+            at = {at.x + step(random), at.y + step(random), at.z + step(random) / 4};
+            points.push_back(at);
+        }
+        else
+        {
+            float t = (float)i / count;
+            points.push_back({300 * cosf(t * 300 * 6.2831853f), 300 * sinf(t * 300 * 6.2831853f), 400 * t});
+        }
+    }
+    return points;
+}
+
+class ThinningTest : public testing::TestWithParam<CThinningCase>
+{
+};
+
+TEST_P(ThinningTest, ThinnedPathMatchesTheFullDrawing)
+{
+    const CThinningCase& c = GetParam();
+    CTempDir dir;
+    std::string recording = WriteRecording(dir, "dense.dat", VYR_V2, DensePath(c.walk));
+    CImage pictures[2];
+    for (int exact = 0; exact < 2; exact++)
+    {
+        std::string picture = dir.File(exact ? "exact.png" : "thinned.png");
+        std::vector<std::string> args = {"--camera", c.camera, "--size", "640x480", "load", recording, "-o", picture};
+        if (exact)
+            args.push_back("--exact-lines");
+        CProcessResult result = RunVyrview(args);
+        ASSERT_EQ(0, result.status) << result.err;
+        ASSERT_TRUE(ReadPng(picture, pictures[exact]));
+    }
+    ASSERT_EQ(pictures[0].rgb.size(), pictures[1].rgb.size());
+    size_t differing = 0;
+    for (size_t p = 0; p < pictures[0].rgb.size(); p += 3)
+        for (int k = 0; k < 3; k++)
+            if (abs(pictures[0].rgb[p + k] - pictures[1].rgb[p + k]) > 1)
+            {
+                differing++;
+                break;
+            }
+    EXPECT_GT(FindRed(pictures[1]).count, 1000u);
+    EXPECT_LE(differing, 640u * 480 / 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, ThinningTest, testing::ValuesIn(THINNING_CASES),
+                         [](const testing::TestParamInfo<CThinningCase>& info) { return info.param.name; });
 
 } // namespace
