@@ -44,16 +44,16 @@ void HostEnd()
 // kinds (see CTraceLine) and then calls real. STRIP_CALL is true for the
 // calls the strip thinner takes itself (glBegin, glVertex, glEnd): any
 // other call inside a strip stops its thinning first.
-#define QGL_ENTRY(NAME, real, kinds, STRIP_CALL)                                                                       \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        struct Info                                                                                                    \
-        {                                                                                                              \
-            static const char* Name() { return "gl" #NAME; }                                                           \
-            static const char* Kinds() { return kinds; }                                                               \
-            static constexpr bool StripCall() { return STRIP_CALL; }                                                   \
-        };                                                                                                             \
-        t.m_pfn_qgl##NAME = &Traced<Info, &real>::Call;                                                                \
+#define QGL_ENTRY(NAME, real, kinds, STRIP_CALL) \
+    do \
+    { \
+        struct Info \
+        { \
+            static const char* Name() { return "gl" #NAME; } \
+            static const char* Kinds() { return kinds; } \
+            static constexpr bool StripCall() { return STRIP_CALL; } \
+        }; \
+        t.m_pfn_qgl##NAME = &Traced<Info, &real>::Call; \
     } while (0)
 #define QGL(NAME, real, kinds) QGL_ENTRY(NAME, real, kinds, false)
 

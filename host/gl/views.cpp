@@ -10,10 +10,10 @@
 #include "grid.h"
 #include "pathmarks.h"
 #include "pngwriter.h"
-#include "stripthinner.h"
 #include "services/plugincall.h"
 #include "services/terminaltext.h"
 #include "services/viewhooks.h"
+#include "stripthinner.h"
 
 namespace
 {
