@@ -17,26 +17,6 @@ bool CStripThinner::Begin(unsigned int mode)
     return true;
 }
 
-void CStripThinner::Take(float x, float y, float z)
-{
-    const float v[3] = {x, y, z};
-    if (mbThinning)
-    {
-        Thin(v);
-        return;
-    }
-    if (mHeld < HOLD)
-    {
-        float* slot = mHold[mHeld++];
-        slot[0] = x;
-        slot[1] = y;
-        slot[2] = z;
-        return;
-    }
-    StartThinning();
-    Thin(v);
-}
-
 // The matrices cannot change inside glBegin/glEnd, so one reading serves
 // the whole strip.
 void CStripThinner::StartThinning()
@@ -59,42 +39,63 @@ void CStripThinner::StartThinning()
     mHalfHeight = 0.5f * (float)viewport[3];
     mbThinning = true;
     glBegin(mMode);
-    for (int i = 0; i < mHeld; i++)
-        Thin(mHold[i]);
-    mHeld = 0;
 }
 
-void CStripThinner::Thin(const float v[3])
+void CStripThinner::ThinBlock()
 {
+    if (!mbThinning)
+        StartThinning();
     const float(*m)[4] = mRows;
-    float w = m[3][0] * v[0] + m[3][1] * v[1] + m[3][2] * v[2] + m[3][3];
-    float z = m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2] + m[2][3];
-    // A vertex behind the eye or beyond the depth range is clipped, and
-    // where its line is cut depends on both ends: it goes on with the
-    // vertex before it, and the next one goes on too. NaN fails the test.
-    if (!(w > 0 && z >= -w && z <= w))
+    for (int i = 0; i < mHeld; i++)
     {
-        EmitPending();
-        Emit(v);
-        mbHasLast = false;
-        return;
+        const float* v = mBlock[i];
+        float w = m[3][0] * v[0] + m[3][1] * v[1] + m[3][2] * v[2] + m[3][3];
+        float z = m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2] + m[2][3];
+        // NaN fails the test too.
+        mProjects[i] = w > 0 && z >= -w && z <= w;
+        float scale = 1 / w;
+        mWindowX[i] = (m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2] + m[0][3]) * scale * mHalfWidth;
+        mWindowY[i] = (m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2] + m[1][3]) * scale * mHalfHeight;
     }
-    float x = (m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2] + m[0][3]) / w * mHalfWidth;
-    float y = (m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2] + m[1][3]) / w * mHalfHeight;
-    float dx = x - mLastX, dy = y - mLastY;
-    if (mbHasLast && dx * dx + dy * dy < 0.0625f)
+    // A vertex goes on when it lies a quarter of a pixel or more from the
+    // last one that did; the others are held back, the last of them as the
+    // pending one. A vertex that does not project is clipped, and where
+    // its line is cut depends on both ends: it goes on with the pending
+    // vertex before it, and the vertex after it goes on too.
+    int picked = 0;
+    const float* pending = mbHasPending ? mPending : nullptr;
+    bool hasLast = mbHasLast;
+    float lastX = mLastX, lastY = mLastY;
+    for (int i = 0; i < mHeld; i++)
     {
-        mPending[0] = v[0];
-        mPending[1] = v[1];
-        mPending[2] = v[2];
-        mbHasPending = true;
-        return;
+        if (!mProjects[i])
+        {
+            if (pending)
+                mPicked[picked++] = pending;
+            mPicked[picked++] = mBlock[i];
+            pending = nullptr;
+            hasLast = false;
+            continue;
+        }
+        float dx = mWindowX[i] - lastX, dy = mWindowY[i] - lastY;
+        bool far = !hasLast || dx * dx + dy * dy >= 0.0625f;
+        mPicked[picked] = mBlock[i];
+        picked += far;
+        pending = far ? nullptr : mBlock[i];
+        lastX = far ? mWindowX[i] : lastX;
+        lastY = far ? mWindowY[i] : lastY;
+        hasLast = true;
     }
-    mbHasPending = false;
-    Emit(v);
-    mbHasLast = true;
-    mLastX = x;
-    mLastY = y;
+    for (int k = 0; k < picked; k++)
+        Emit(mPicked[k]);
+    mbHasPending = pending != nullptr;
+    if (pending && pending != mPending)
+        for (int axis = 0; axis < 3; axis++)
+            mPending[axis] = pending[axis];
+    mbHasLast = hasLast;
+    mLastX = lastX;
+    mLastY = lastY;
+    mHeld = 0;
 }
 
 void CStripThinner::Emit(const float v[3])
@@ -103,23 +104,19 @@ void CStripThinner::Emit(const float v[3])
     mHandedOn++;
 }
 
-void CStripThinner::EmitPending()
-{
-    if (mbHasPending)
-        Emit(mPending);
-    mbHasPending = false;
-}
-
 void CStripThinner::End()
 {
     if (!mbCollecting)
         return;
-    if (!mbThinning)
+    mbCollecting = false;
+    if (!mbThinning && mHeld < SHORT)
     {
         glBegin(mMode);
         for (int i = 0; i < mHeld; i++)
-            Emit(mHold[i]);
+            Emit(mBlock[i]);
+        return;
     }
-    EmitPending();
-    mbCollecting = false;
+    ThinBlock();
+    if (mbHasPending)
+        Emit(mPending);
 }

@@ -11,8 +11,8 @@
 // what the trace prints and what is captured and counted stay the same:
 // only the renderer's input is thinned.
 //
-// A strip is held for its first few vertices (a short one goes on whole,
-// without asking the renderer for its matrices), and a call other than a
+// A short strip goes on whole, without asking the renderer for its
+// matrices, and a call other than a
 // vertex inside it (a colour per vertex, a normal, a list) hands on what was
 // held back and lets the rest of the strip through untouched.
 class CStripThinner
@@ -44,14 +44,24 @@ public:
     unsigned long HandedOn() const { return mHandedOn; }
 
     // A strip shorter than this goes on whole.
-    static const int HOLD = 64;
+    static const int SHORT = 64;
+    // The vertices are thinned in blocks: their window positions worked out
+    // in one loop, then picked in another that does not branch on each.
+    static const int BLOCK = 1024;
 
 private:
-    void Take(float x, float y, float z);
+    void Take(float x, float y, float z)
+    {
+        float* slot = mBlock[mHeld];
+        slot[0] = x;
+        slot[1] = y;
+        slot[2] = z;
+        if (++mHeld == BLOCK)
+            ThinBlock();
+    }
     void StartThinning();
-    void Thin(const float v[3]);
+    void ThinBlock();
     void Emit(const float v[3]);
-    void EmitPending();
 
     bool mbEnabled = true;
     unsigned long mHandedOn = 0;
@@ -59,14 +69,22 @@ private:
     bool mbThinning = false;
     unsigned int mMode = 0;
     int mHeld = 0;
-    float mHold[HOLD][3];
+    float mBlock[BLOCK][3];
+    // Each held vertex's window position in pixels, and whether it has one
+    // (not behind the eye, not beyond the depth range).
+    float mWindowX[BLOCK];
+    float mWindowY[BLOCK];
+    bool mProjects[BLOCK];
+    // The vertices that go on from a block: one may be the pending one of
+    // an earlier block.
+    const float* mPicked[BLOCK + 1];
     // The rows of projection times modelview that give the clip x, y, z
     // and w, and half the viewport's size in pixels.
     float mRows[4][4];
     float mHalfWidth = 0;
     float mHalfHeight = 0;
     // The last vertex handed on, in pixels, or none after a vertex that
-    // does not project (behind the eye, beyond the depth range).
+    // does not project.
     bool mbHasLast = false;
     float mLastX = 0;
     float mLastY = 0;
