@@ -1,6 +1,7 @@
 #include "gltrace.h"
 
 #include <stdio.h>
+#include <valgrind/memcheck.h>
 
 #include <set>
 
@@ -9,6 +10,23 @@
 #include "services/plugincall.h"
 
 CGLTrace g_GLTrace;
+
+bool CGLTrace::UnderValgrind()
+{
+    return RUNNING_ON_VALGRIND != 0;
+}
+
+void CArgumentCheck::CheckDefined(const void* bytes, size_t size)
+{
+    (void)VALGRIND_CHECK_MEM_IS_DEFINED(bytes, size);
+}
+
+void CArgumentCheck::CheckPointed(char kind, const void* p)
+{
+    int floats = kind == '2' ? 2 : kind == '3' ? 3 : kind == '4' ? 4 : kind == 'G' ? 16 : 0;
+    if (floats > 0 && p)
+        CheckDefined(p, floats * sizeof(float));
+}
 
 void CGLTrace::Overflow(unsigned long limit, const char* what)
 {

@@ -2,6 +2,7 @@
 #define VEKHOST_GLTRACE_H
 
 #include <string>
+#include <type_traits>
 
 #include "drawnpaths.h"
 #include "scene.h"
@@ -21,6 +22,10 @@ public:
         Update();
     }
     bool IsPrinting() const { return mbPrintingNow; }
+    // Whether each call goes through the slow path: printed, or its
+    // arguments checked under valgrind.
+    bool IsWatching() const { return mbPrintingNow | mbCheckingArguments; }
+    bool IsCheckingArguments() const { return mbCheckingArguments; }
     bool IsMeasuring() const { return mpExtent != nullptr; }
     // Starts (with what to gather into, and where to capture the vertices
     // and primitives, or null for no capture) or ends (null) a measuring
@@ -128,6 +133,11 @@ private:
     }
 
     bool mbPrinting = false;
+    // Under valgrind, every argument a plugin passes is checked for
+    // undefined bytes where it passes it, so that the report names the
+    // plugin's line rather than the host's code that reads the value later.
+    const bool mbCheckingArguments = UnderValgrind();
+    static bool UnderValgrind();
     // Whether a call is printed now: checked on every call, so kept in one flag.
     bool mbPrintingNow = false;
     CSceneExtent* mpExtent = nullptr;
@@ -184,7 +194,8 @@ private:
     bool mbClosed = false;
 };
 
-// Wraps a GL function: the call is printed when tracing, then run; inside
+// Wraps a GL function: the call is printed when tracing (and its arguments
+// checked under valgrind), then run; inside
 // a strip that is being thinned, any call but a vertex or the strip's end
 // first hands on what the thinner holds back (Info::StripCall() tells
 // which). The slow path is kept out of line, so that an untraced call costs
@@ -193,18 +204,46 @@ private:
 template <typename Info, typename F, F Real>
 struct CTracedImpl;
 
+// Checks a call's arguments for undefined bytes under valgrind, each as the
+// next letter of kinds says (see CTraceLine): an array kind also checks the
+// floats it points to.
+class CArgumentCheck
+{
+public:
+    explicit CArgumentCheck(const char* kinds) : mpKinds(kinds) {}
+    template <typename T>
+    void Add(const T& value)
+    {
+        char kind = *mpKinds ? *mpKinds++ : 0;
+        CheckDefined(&value, sizeof value);
+        if constexpr (std::is_pointer_v<T>)
+            CheckPointed(kind, (const void*)value);
+    }
+
+private:
+    static void CheckDefined(const void* bytes, size_t size);
+    static void CheckPointed(char kind, const void* p);
+
+    const char* mpKinds;
+};
+
 template <typename Info, typename R, typename... A, R (*Real)(A...)>
 struct CTracedImpl<Info, R (*)(A...), Real>
 {
     static R Call(A... args)
     {
-        if (g_GLTrace.IsPrinting() | (!Info::StripCall() && g_StripThinner.Collecting()))
+        if (g_GLTrace.IsWatching() | (!Info::StripCall() && g_StripThinner.Collecting()))
             Slow(args...);
         return Real(args...);
     }
 
     __attribute__((noinline, cold)) static void Slow(A... args)
     {
+        if (g_GLTrace.IsCheckingArguments())
+        {
+            CArgumentCheck check(Info::Kinds());
+            (check.Add(args), ...);
+        }
         if (g_GLTrace.IsPrinting())
         {
             CTraceLine line(Info::Name(), Info::Kinds());
