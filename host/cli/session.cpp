@@ -44,6 +44,9 @@ CViewSettings ViewSettings(const CHostOptions& options)
     settings.preset = options.cameraPreset;
     settings.marks = options.marks;
     settings.mark = options.mark;
+    settings.heatmap = options.heatmap;
+    settings.heatmapCell = options.heatmapCell;
+    settings.colour = options.colour;
     return settings;
 }
 
