@@ -129,7 +129,8 @@ void BM_BareHeatmap(benchmark::State& state)
         }
         float cell = ChooseCellSize(std::max(maxs[0] - mins[0], maxs[1] - mins[1]));
         float origin[2] = {floorf(mins[0] / cell) * cell, floorf(mins[1] / cell) * cell};
-        int columns = (int)floorf((maxs[0] - origin[0]) / cell) + 1, rows = (int)floorf((maxs[1] - origin[1]) / cell) + 1;
+        int columns = (int)floorf((maxs[0] - origin[0]) / cell) + 1,
+            rows = (int)floorf((maxs[1] - origin[1]) / cell) + 1;
         std::vector<uint32_t> counts((size_t)columns * rows, 0);
         for (size_t i = 0; i < xy.size(); i += 2)
             counts[(size_t)((xy[i + 1] - origin[1]) / cell) * columns + (size_t)((xy[i] - origin[0]) / cell)]++;

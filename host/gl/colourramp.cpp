@@ -11,7 +11,7 @@ namespace
 
 // Stops of the ramp, evenly spaced, between which it runs straight in RGB.
 const unsigned char STOPS[][3] = {
-    {68, 1, 84},    {72, 40, 120},  {62, 73, 137}, {49, 104, 142}, {38, 130, 142},
+    {68, 1, 84},    {72, 40, 120},  {62, 73, 137},  {49, 104, 142}, {38, 130, 142},
     {31, 158, 137}, {53, 183, 121}, {110, 206, 88}, {253, 231, 37},
 };
 const int STOP_COUNT = sizeof STOPS / sizeof STOPS[0];
@@ -199,7 +199,8 @@ void CPathColouring::Update(EColourBy by, const std::vector<const CDrawnPaths*>&
     {
         mColours[s].resize(values[s].size());
         for (size_t i = 0; i < values[s].size(); i++)
-            mColours[s][i] = isfinite(values[s][i]) ? RampBytes((float)((values[s][i] - low) / span)) : Pack(OTHER_GREY);
+            mColours[s][i] =
+                isfinite(values[s][i]) ? RampBytes((float)((values[s][i] - low) / span)) : Pack(OTHER_GREY);
     }
 }
 

@@ -54,8 +54,7 @@ std::string ScaleLabel(double value)
     return text;
 }
 
-void BurnScaleBar(const CScaleBar& bar, const CViewport& viewport, int frameWidth, int frameHeight,
-                  unsigned char* rgba)
+void BurnScaleBar(const CScaleBar& bar, const CViewport& viewport, int frameWidth, int frameHeight, unsigned char* rgba)
 {
     CTextBox title = MeasureText(bar.title, TEXT);
     int width = std::max(RAMP_WIDTH, title.width) + 2 * PAD;

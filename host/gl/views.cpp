@@ -339,8 +339,8 @@ void CEditorViews::BurnScaleBars(const EViewKind* kinds, const CViewport* viewpo
     CScaleBar bar;
     if (mSettings.heatmap != HEAT_OFF && mHeat.Columns() > 0)
     {
-        bar.title = std::string(HeatMeasure(mSettings.heatmap).unit) + ", cells of " + ScaleLabel(mHeat.Cell()) +
-                    " units";
+        bar.title =
+            std::string(HeatMeasure(mSettings.heatmap).unit) + ", cells of " + ScaleLabel(mHeat.Cell()) + " units";
         bar.low = 1;
         bar.high = mHeat.Max();
         bar.logarithmic = true;
