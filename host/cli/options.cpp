@@ -64,6 +64,42 @@ bool SetMark(CHostOptions& o, const std::string& v, std::string& error)
     return false;
 }
 
+// A heatmap counts every run loaded, so each load is kept as --compare keeps it.
+bool SetHeatmap(CHostOptions& o, const std::string& v, std::string& error)
+{
+    if (const CHeatMeasureDef* def = HeatMeasureByWord(v))
+    {
+        o.heatmap = def->measure;
+        o.compare = true;
+        return true;
+    }
+    error = "bad heatmap '" + v + "' (expected " + HeatMeasureWords(", ", " or ") + ")";
+    return false;
+}
+
+bool SetHeatmapCell(CHostOptions& o, const std::string& v, std::string& error)
+{
+    float cell;
+    if (IsPlainDecimal(v, "0123456789.eE") && ParseFloat(v, cell) && cell > 0 && cell <= SCENE_LIMIT)
+    {
+        o.heatmapCell = cell;
+        return true;
+    }
+    error = "bad heatmap cell '" + v + "' (expected a size in world units above 0, e.g. 64)";
+    return false;
+}
+
+bool SetColour(CHostOptions& o, const std::string& v, std::string& error)
+{
+    if (const CColourByDef* def = ColourByWord(v))
+    {
+        o.colour = def->by;
+        return true;
+    }
+    error = "bad colour '" + v + "' (expected " + ColourByWords(", ", " or ") + ")";
+    return false;
+}
+
 bool SetKey(CHostOptions& o, const std::string& v, std::string& error)
 {
     size_t eq = v.find('=');
@@ -94,6 +130,8 @@ bool SetTimeout(CHostOptions& o, const std::string& v, std::string& error)
 const std::vector<CHostOption>& HostOptionTable()
 {
     static const std::string presets = CameraPresetWords("|", "|");
+    static const std::string heatmaps = HeatMeasureWords("|", "|");
+    static const std::string colours = ColourByWords("|", "|");
     static const std::string timeoutHelp =
         "end the run when a plugin entry runs longer than\n"
         "SECONDS, naming the plugin and the entry; 0 for no\n"
@@ -226,6 +264,43 @@ const std::vector<CHostOption>& HostOptionTable()
          false,
          RUN_AND_VIEW,
          [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::compare, o); }},
+        {nullptr,
+         "--heatmap",
+         {{heatmaps.c_str(),
+           "draw the 3D view as a heatmap of every run loaded (each\n"
+           "load kept as with --compare), from above or the --camera\n"
+           "side: time spent (nodes per cell) or traffic (how many\n"
+           "runs pass a cell, each once, the cells crossed between\n"
+           "two nodes too), on a ramp from 1 to the largest count\n"
+           "(logarithmic), with a scale bar of the counts\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         SetHeatmap},
+        {nullptr,
+         "--heatmap-cell",
+         {{"UNITS",
+           "the heatmap's cell size in world units (default: about a\n"
+           "hundredth of the runs' extent, a round number)\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         SetHeatmapCell},
+        {nullptr,
+         "--colour",
+         {{colours.c_str(),
+           "colour the paths along a ramp, with a scale bar: the\n"
+           "--compare layers and the shown file, which the host then\n"
+           "draws itself from the plugin's vertices; speed is\n"
+           "|p[i] - p[i-1]| / (n[i] - n[i-1]) for positions p and\n"
+           "node numbers n, in units per node number, or in units/s\n"
+           "(times 1000 / pmove_msec) when the recording has\n"
+           "pmove_fixed set and pmove_msec above 0; time counts from\n"
+           "the first node the same way; height is z\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         SetColour},
         {nullptr,
          "--gl-trace",
          {{nullptr,

@@ -8,6 +8,8 @@
 #include "actions.h"
 #include "gl/camera.h"
 #include "gl/camerapresets.h"
+#include "gl/colourramp.h"
+#include "gl/heatmap.h"
 #include "optiontable.h"
 
 // Everything the command line says.
@@ -32,6 +34,11 @@ struct CHostOptions
     // --mark N: the timeline's vertex, -1 for none.
     long mark = -1;
     bool compare = false;
+    // --heatmap time|traffic and --heatmap-cell UNITS (0: from the extent).
+    EHeatMeasure heatmap = HEAT_OFF;
+    float heatmapCell = 0;
+    // --colour speed|height|time.
+    EColourBy colour = COLOUR_OFF;
     bool glTrace = false;
     std::map<std::string, std::string> keys;
     bool fileTypes = false;

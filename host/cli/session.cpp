@@ -45,6 +45,9 @@ CViewSettings ViewSettings(const CHostOptions& options)
     settings.marks = options.marks;
     settings.exactLines = options.exactLines;
     settings.mark = options.mark;
+    settings.heatmap = options.heatmap;
+    settings.heatmapCell = options.heatmapCell;
+    settings.colour = options.colour;
     return settings;
 }
 

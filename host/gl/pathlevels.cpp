@@ -146,7 +146,8 @@ float QuarterPixelTolerance(const CBounds& box)
     // A pixel's world size at depth d in front of the eye: d * 2 / (P11 *
     // height) in perspective, 2 / (P11 * height) anywhere in an orthographic
     // projection (and likewise across, with P00 and the width).
-    float across = std::max(2 / (fabsf(projection[0]) * (float)viewport[2]), 2 / (fabsf(projection[5]) * (float)viewport[3]));
+    float across =
+        std::max(2 / (fabsf(projection[0]) * (float)viewport[2]), 2 / (fabsf(projection[5]) * (float)viewport[3]));
     if (!(across > 0) || !isfinite(across))
         return 0;
     bool perspective = projection[15] == 0;

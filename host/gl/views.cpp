@@ -10,6 +10,7 @@
 #include "grid.h"
 #include "pathmarks.h"
 #include "pngwriter.h"
+#include "scalebar.h"
 #include "services/plugincall.h"
 #include "services/terminaltext.h"
 #include "services/viewhooks.h"
@@ -149,6 +150,9 @@ const char* ViewName(EViewKind kind)
 CEditorViews::CEditorViews(const CViewSettings& settings)
     : mSettings(settings), mWidth(settings.width), mHeight(settings.height)
 {
+    // A heatmap lies on a plane: it is seen from above unless a side is named.
+    if (mSettings.heatmap != HEAT_OFF && !CameraPreset(mSettings.preset).orthographic)
+        mSettings.preset = PRESET_TOP;
     for (int kind = 0; kind < VIEW_KIND_COUNT; kind++)
         mViews[kind].kind = (EViewKind)kind;
     Reset(VIEW_3D);
@@ -170,6 +174,7 @@ void CEditorViews::Measure(float aspect)
     Draw3DWindows(&mScene);
     g_GLTrace.SetMeasuring(nullptr);
     mbMeasured = true;
+    mbRampStale = true;
     // What went over a frame's limits is not drawn, framed or kept: the
     // views show the host's own drawing until the scene changes.
     mbDropped = g_GLTrace.Overflowed();
@@ -219,7 +224,9 @@ void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
 
 void CEditorViews::ApplyPreset(CView& view, const CViewport& viewport)
 {
-    const CBounds& bounds = mScene.bounds;
+    // A heatmap frames every run it counts, the layers' too.
+    bool heat = mSettings.heatmap != HEAT_OFF && !mHeat.Bounds().empty;
+    const CBounds& bounds = heat ? mHeat.Bounds() : mScene.bounds;
     float aspect = Aspect(viewport);
     if (CameraPreset(view.preset).orthographic)
     {
@@ -253,12 +260,16 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
     glDepthRange(1, 1);
     DrawGroundGrid(mScene.bounds);
     glDepthRange(0, 1);
+    if (mSettings.heatmap != HEAT_OFF)
+    {
+        // The heatmap stands for the paths, over everything else the scene
+        // holds, on the plane nearest the camera.
+        glDisable(GL_DEPTH_TEST);
+        DrawHeatGrid(mHeat, mHeat.Bounds().maxs[mHeat.Axes()[2]]);
+        return;
+    }
     glLineWidth(2.0f);
-    if (mbShowLayers)
-        mLayers.Draw();
-    glColor4f(1, 1, 1, 1);
-    if (!mbDropped)
-        Draw3DWindows(nullptr);
+    DrawPaths();
     glLineWidth(1.0f);
     // The marks go over everything, at the near end.
     if (mSettings.marks || mSettings.mark >= 0)
@@ -269,6 +280,100 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
         glDepthRange(0, 1);
     }
     glDisable(GL_DEPTH_TEST);
+}
+
+void CEditorViews::DrawPaths()
+{
+    if (mSettings.colour == COLOUR_OFF)
+    {
+        if (mbShowLayers)
+            mLayers.Draw();
+        glColor4f(1, 1, 1, 1);
+        if (!mbDropped)
+            Draw3DWindows(nullptr);
+        return;
+    }
+    // Coloured, the shown file is the host's drawing too: the captured
+    // vertices, each in its value's colour, instead of the plugin's call.
+    if (mbShowLayers)
+        DrawColouredPaths(mLayers.Paths(), mColouring.Colours(0));
+    if (!mbDropped)
+        DrawColouredPaths(mDrawn, mColouring.Colours(1));
+}
+
+std::vector<CHeatRun> CEditorViews::Runs() const
+{
+    std::vector<CHeatRun> runs;
+    if (mbShowLayers)
+        for (const CDrawnLayer& layer : mLayers.Layers())
+            runs.push_back({&mLayers.Paths(), layer.firstStrip, layer.stripCount});
+    if (!mDrawn.Empty())
+        runs.push_back({&mDrawn, 0, mDrawn.Strips().size()});
+    return runs;
+}
+
+void CEditorViews::RefreshRamp()
+{
+    const CView& view = mViews[VIEW_3D];
+    ECameraPreset heatPreset = CameraPreset(view.preset).orthographic ? view.preset : PRESET_TOP;
+    if (mSettings.heatmap != HEAT_OFF && heatPreset != mHeatPreset)
+    {
+        mHeatPreset = heatPreset;
+        mbRampStale = true;
+    }
+    if (!mbRampStale)
+        return;
+    mbRampStale = false;
+    if (mSettings.heatmap != HEAT_OFF)
+        mHeat.Build(Runs(), CameraPreset(mHeatPreset).axes, mSettings.heatmap, mSettings.heatmapCell);
+    if (mSettings.colour == COLOUR_OFF)
+        return;
+    std::vector<CColourRun> layerRuns;
+    for (const CDrawnLayer& layer : mLayers.Layers())
+        layerRuns.push_back({layer.firstStrip, layer.stripCount, layer.name});
+    const std::vector<CColourRun> currentRun = {{0, mDrawn.Strips().size(), mCurrentName}};
+    mColouring.Update(mSettings.colour, {&mLayers.Paths(), &mDrawn}, {layerRuns, currentRun});
+}
+
+void CEditorViews::BurnScaleBars(const EViewKind* kinds, const CViewport* viewports, int count)
+{
+    CScaleBar bar;
+    if (mSettings.heatmap != HEAT_OFF && mHeat.Columns() > 0)
+    {
+        bar.title =
+            std::string(HeatMeasure(mSettings.heatmap).unit) + ", cells of " + ScaleLabel(mHeat.Cell()) + " units";
+        bar.low = 1;
+        bar.high = mHeat.Max();
+        bar.logarithmic = true;
+    }
+    else if (mSettings.heatmap == HEAT_OFF && mSettings.colour != COLOUR_OFF)
+    {
+        bar.title = mColouring.Title();
+        bar.low = mColouring.Low();
+        bar.high = mColouring.High();
+    }
+    else
+        return;
+    for (int i = 0; i < count; i++)
+        if (kinds[i] == VIEW_3D)
+            BurnScaleBar(bar, viewports[i], mWidth, mHeight, mContext.MutablePixels());
+}
+
+void CEditorViews::CycleHeatmap()
+{
+    mSettings.heatmap = (EHeatMeasure)((mSettings.heatmap + 1) % HEAT_MEASURE_COUNT);
+    CView& view = mViews[VIEW_3D];
+    if (mSettings.heatmap != HEAT_OFF && !CameraPreset(view.preset).orthographic)
+        SetPreset(PRESET_TOP);
+    mbRampStale = true;
+    mbLegendStale = true;
+}
+
+void CEditorViews::CycleColour()
+{
+    mSettings.colour = (EColourBy)((mSettings.colour + 1) % COLOUR_BY_COUNT);
+    mbRampStale = true;
+    mbLegendStale = true;
 }
 
 void CEditorViews::DrawView(CView& view, const CViewport& viewport)
@@ -301,17 +406,21 @@ void CEditorViews::DrawFrame(const EViewKind* kinds, const CViewport* viewports,
 {
     MeasureIfChanged();
     g_StripThinner.SetEnabled(!mSettings.exactLines);
+    RefreshRamp();
     for (int i = 0; i < count; i++)
         DrawView(mViews[kinds[i]], viewports[i]);
     glFinish();
-    if (mbLegendStale && mbShowLayers)
+    // The legend's colours are the layers' own, which a ramp replaces.
+    bool legend = mbShowLayers && mSettings.heatmap == HEAT_OFF && mSettings.colour == COLOUR_OFF;
+    if (mbLegendStale && legend)
     {
         mLegend.Compose(mLayers.Layers(), mCurrentName, mHeight);
         mbLegendStale = false;
     }
     for (int i = 0; i < count; i++)
-        if (kinds[i] == VIEW_3D && mbShowLayers)
+        if (kinds[i] == VIEW_3D && legend)
             mLegend.Burn(viewports[i], mWidth, mContext.MutablePixels());
+    BurnScaleBars(kinds, viewports, count);
 }
 
 bool CEditorViews::Redraw(std::string& error)
@@ -386,6 +495,7 @@ bool CEditorViews::KeepLayer(const std::string& name, std::string& error)
         return false;
     }
     mbLegendStale = true;
+    mbRampStale = true;
     return true;
 }
 
@@ -408,12 +518,14 @@ void CEditorViews::DropNewestLayer()
 {
     mLayers.DropNewest();
     mbLegendStale = true;
+    mbRampStale = true;
 }
 
 void CEditorViews::ClearLayers()
 {
     mLayers.Clear();
     mbLegendStale = true;
+    mbRampStale = true;
     // What was captured is the old modules' drawing: the next layer is kept
     // from a fresh measure.
     SceneChanged();
@@ -423,6 +535,7 @@ void CEditorViews::NameCurrent(const std::string& name)
 {
     mCurrentName = name;
     mbLegendStale = true;
+    mbRampStale = true;
 }
 
 void CEditorViews::Frame(EViewKind kind)

@@ -9,7 +9,9 @@
 
 #include "camera.h"
 #include "camerapresets.h"
+#include "colourramp.h"
 #include "drawnpaths.h"
+#include "heatmap.h"
 #include "layerstore.h"
 #include "legend.h"
 #include "offscreen.h"
@@ -39,6 +41,12 @@ struct CViewSettings
     // Hand the renderer every vertex of the plugins' line strips, not only
     // those a quarter of a pixel apart.
     bool exactLines = false;
+    // The 3D view as a heatmap of every run, and its cell size (0: chosen
+    // from the runs' extent).
+    EHeatMeasure heatmap = HEAT_OFF;
+    float heatmapCell = 0;
+    // The paths coloured along the ramp by a value at each vertex.
+    EColourBy colour = COLOUR_OFF;
 };
 
 // A rectangle of the frame in pixels, from its bottom-left corner.
@@ -110,7 +118,16 @@ public:
     void NameCurrent(const std::string& name);
     const std::vector<CDrawnLayer>& Layers() const { return mLayers.Layers(); }
     const std::string& CurrentName() const { return mCurrentName; }
-    void ToggleLayers() { mbShowLayers = !mbShowLayers; }
+    void ToggleLayers()
+    {
+        mbShowLayers = !mbShowLayers;
+        mbRampStale = true;
+    }
+    // The next heatmap measure, or the next colouring, after the last: off.
+    void CycleHeatmap();
+    void CycleColour();
+    EHeatMeasure Heatmap() const { return mSettings.heatmap; }
+    EColourBy Colour() const { return mSettings.colour; }
     bool LayersShown() const { return mbShowLayers; }
 
     // Creates the OpenGL context if it is not there yet; false with a reason.
@@ -149,6 +166,14 @@ private:
     void Draw2DView(CView& view, const CViewport& viewport);
     void Draw3DView(CView& view, const CViewport& viewport);
     void ApplyPreset(CView& view, const CViewport& viewport);
+    // The runs a heatmap counts and a colouring colours: every layer shown,
+    // then the current drawing.
+    std::vector<CHeatRun> Runs() const;
+    // Bins the heatmap or colours the paths again when what they are made
+    // of changed.
+    void RefreshRamp();
+    void DrawPaths();
+    void BurnScaleBars(const EViewKind* kinds, const CViewport* viewports, int count);
 
     COffscreenContext mContext;
     CViewSettings mSettings;
@@ -168,6 +193,13 @@ private:
     // legend was composed: it is composed again before it is next shown.
     bool mbLegendStale = false;
     bool mbShowLayers = true;
+    CHeatGrid mHeat;
+    // The runs' grid seen from this preset, for the heatmap.
+    ECameraPreset mHeatPreset = PRESET_TOP;
+    CPathColouring mColouring;
+    // The runs, the measure, the colouring or the heatmap's preset changed
+    // since the heatmap was binned or the paths coloured.
+    bool mbRampStale = true;
     CView mViews[VIEW_KIND_COUNT];
 };
 

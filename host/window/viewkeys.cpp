@@ -65,6 +65,8 @@ std::vector<CKeyBinding> MakeBindings()
         {SDLK_END, SHIFT_ANY, WINDOW_MARK_END, 0, nullptr, nullptr},
         {SDLK_l, SHIFT_ANY, WINDOW_LAYERS, 0, "L", "show or hide the --compare layers"},
         {SDLK_k, SHIFT_ANY, WINDOW_MARKS, 0, "K", "show or hide the start, end and direction marks"},
+        {SDLK_d, SHIFT_ANY, WINDOW_HEATMAP, 0, "D", "a heatmap of the runs: time spent, traffic, or off"},
+        {SDLK_c, SHIFT_ANY, WINDOW_COLOUR, 0, "C", "colour the paths by speed, height, time, or not"},
         {SDLK_m, SHIFT_ANY, WINDOW_MENU, 0, "M", "the plugin's menu (also a right click)"},
         {SDLK_s, SHIFT_ANY, WINDOW_SAVE, 0, "S", "write the view to a PNG beside the recording"},
         {SDLK_h, SHIFT_ANY, WINDOW_HELP, 0, "H ? F1", "this help"},

@@ -623,6 +623,13 @@ void CViewWindow::RunKey(const CKeyBinding& binding, bool shift)
     case WINDOW_MARKS:
         mViews.ToggleMarks();
         break;
+    case WINDOW_HEATMAP:
+        mControl.Show(VIEW_3D);
+        mViews.CycleHeatmap();
+        break;
+    case WINDOW_COLOUR:
+        mViews.CycleColour();
+        break;
     case WINDOW_MENU:
         mMenu.Open(8, 8);
         mbOverlayDirty = true;

@@ -4,8 +4,8 @@
 #include <math.h>
 
 #include <algorithm>
-#include <random>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
