@@ -232,6 +232,31 @@ void BM_TwoLayersFrame(benchmark::State& state)
 }
 BENCHMARK(BM_TwoLayersFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Ten runs compared: nine kept layers and the window's own drawing, N
+// vertices each, drawn thinned (the layers from their levels) or whole;
+// the bound to hold it to is BM_ViewFrame of a tenth of N.
+void TenLayersFrame(benchmark::State& state, bool exact)
+{
+    CViewSettings settings = Settings();
+    settings.exactLines = exact;
+    CFrameRig rig((int)state.range(0), settings);
+    std::string error;
+    for (int layer = 0; layer < 9; layer++)
+        rig.views.KeepLayer("run" + std::to_string(layer), error);
+    rig.views.NameCurrent("run9");
+    TimeWindowFrames(state, rig);
+}
+void BM_TenLayersFrame(benchmark::State& state)
+{
+    TenLayersFrame(state, false);
+}
+void BM_TenLayersFrameExactLines(benchmark::State& state)
+{
+    TenLayersFrame(state, true);
+}
+BENCHMARK(BM_TenLayersFrame)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TenLayersFrameExactLines)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // What -o does after the load, in process: new views (as in a new
 // vekhost), the scene measured (and captured, or not) with the capture's
 // memory taken anew, drawn once and written. Capturing is the difference;

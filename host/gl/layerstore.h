@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "drawnpaths.h"
+#include "pathlevels.h"
 
 // The paths kept from earlier loads (--compare): every layer's primitives
 // and vertices in one store, each vertex with its layer's colour, so that
@@ -25,14 +26,21 @@ public:
     // Takes the newest layer back, as if it had never been kept.
     void DropNewest();
     void Clear();
-    // Draws every layer in the current GL state.
-    void Draw() const;
+    // Draws every layer in the current GL state; thinned, a long layer
+    // draws the coarsest of its levels that keeps it within a quarter of a
+    // pixel of itself.
+    void Draw(bool thinned) const;
 
 private:
     void Truncate(size_t strips, size_t vertices);
+    // Draws the primitives [first, end) of the store, each vertex in its
+    // layer's colour.
+    void DrawStored(size_t first, size_t end) const;
 
     CDrawnPaths mPaths;
     std::vector<CDrawnLayer> mLayers;
+    // Per layer: its coarser levels.
+    std::vector<CPathLevels> mLevels;
     // Per vertex: its layer's colour as RGBA bytes.
     std::vector<uint32_t> mColours;
     // Per primitive: its first vertex and count, as glMultiDrawArrays takes them.

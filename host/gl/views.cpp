@@ -287,7 +287,7 @@ void CEditorViews::DrawPaths()
     if (mSettings.colour == COLOUR_OFF)
     {
         if (mbShowLayers)
-            mLayers.Draw();
+            mLayers.Draw(!mSettings.exactLines);
         glColor4f(1, 1, 1, 1);
         if (!mbDropped)
             Draw3DWindows(nullptr);

@@ -174,13 +174,17 @@ TEST(Render, FramingCameraReachesTheLastVerticesOfALongPath)
 }
 
 // Long paths reach the renderer thinned to the vertices a quarter of a
-// pixel apart; the picture must match the one of every vertex, but for the
-// edge pixels of a line, in perspective and from above.
+// pixel apart, and long layers of a comparison drawn from their coarser
+// levels; the picture must match the one of every vertex, but for the edge
+// pixels of a line, in perspective and from above.
 struct CThinningCase
 {
     const char* name;
     const char* camera;
     bool walk;
+    // The dense path kept as a layer, and a short one across it loaded
+    // after it.
+    bool layer;
 };
 
 void PrintTo(const CThinningCase& c, std::ostream* os)
@@ -189,10 +193,9 @@ void PrintTo(const CThinningCase& c, std::ostream* os)
 }
 
 const CThinningCase THINNING_CASES[] = {
-    {"RandomWalkInPerspective", "perspective", true},
-    {"RandomWalkFromAbove", "top", true},
-    {"HelixInPerspective", "perspective", false},
-    {"HelixFromAbove", "top", false},
+    {"RandomWalkInPerspective", "perspective", true, false},     {"RandomWalkFromAbove", "top", true, false},
+    {"HelixInPerspective", "perspective", false, false},         {"HelixFromAbove", "top", false, false},
+    {"RandomWalkLayerInPerspective", "perspective", true, true}, {"HelixLayerFromAbove", "top", false, true},
 };
 
 std::vector<vyrposition_t> DensePath(bool walk)
@@ -227,11 +230,16 @@ TEST_P(ThinningTest, ThinnedPathMatchesTheFullDrawing)
     const CThinningCase& c = GetParam();
     CTempDir dir;
     std::string recording = WriteRecording(dir, "dense.dat", VYR_V2, DensePath(c.walk));
+    std::vector<std::string> loads = {"load", recording};
+    if (c.layer)
+        loads = {"--compare", "load", recording, "load",
+                 WriteRecording(dir, "short.dat", VYR_V2, {{-300, -300, 0}, {300, 300, 400}})};
     CImage pictures[2];
     for (int exact = 0; exact < 2; exact++)
     {
         std::string picture = dir.File(exact ? "exact.png" : "thinned.png");
-        std::vector<std::string> args = {"--camera", c.camera, "--size", "640x480", "load", recording, "-o", picture};
+        std::vector<std::string> args = {"--camera", c.camera, "--size", "640x480", "-o", picture};
+        args.insert(args.end(), loads.begin(), loads.end());
         if (exact)
             args.push_back("--exact-lines");
         CProcessResult result = RunVyrview(args);
@@ -247,7 +255,10 @@ TEST_P(ThinningTest, ThinnedPathMatchesTheFullDrawing)
                 differing++;
                 break;
             }
-    EXPECT_GT(FindRed(pictures[1]).count, 1000u);
+    if (!c.layer)
+    {
+        EXPECT_GT(FindRed(pictures[1]).count, 1000u);
+    }
     EXPECT_LE(differing, 640u * 480 / 200);
 }
 
