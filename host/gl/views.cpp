@@ -264,7 +264,9 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
     {
         SetPathDepth();
         glDepthRange(0, 0);
-        DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark);
+        static const std::vector<CDrawnLayer> s_noLayers;
+        DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark, mLayers.Paths(),
+                      mbShowLayers ? mLayers.Layers() : s_noLayers);
         glDepthRange(0, 1);
     }
     glDisable(GL_DEPTH_TEST);

@@ -106,6 +106,8 @@ public:
     // The name the current drawing will have as a layer.
     void NameCurrent(const std::string& name);
     const std::vector<CDrawnLayer>& Layers() const { return mLayers.Layers(); }
+    // Every layer's primitives, each layer's run of them named in Layers.
+    const CDrawnPaths& LayerPaths() const { return mLayers.Paths(); }
     const std::string& CurrentName() const { return mCurrentName; }
     void ToggleLayers() { mbShowLayers = !mbShowLayers; }
     bool LayersShown() const { return mbShowLayers; }

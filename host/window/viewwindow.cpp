@@ -15,6 +15,7 @@
 #include <chrono>
 #include <vector>
 
+#include "cli/animaterun.h"
 #include "cli/namedfile.h"
 #include "cli/session.h"
 #include "commandmenu.h"
@@ -282,7 +283,8 @@ bool CViewWindow::RunActions(std::string& error)
     SetConsoleTap(Tap);
     if (!RunActionList(mSession, mOptions.actions, error))
         return false;
-    return mOptions.renderFile.empty() || mViews.Render(mOptions.renderFile, mOptions.allowEmpty, error);
+    return (mOptions.renderFile.empty() || mViews.Render(mOptions.renderFile, mOptions.allowEmpty, error)) &&
+           AnimateIfAsked(mSession, mOptions, error);
 }
 
 void CViewWindow::SetFile(const std::string& file)
