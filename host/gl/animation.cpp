@@ -10,6 +10,7 @@
 
 #include "playback.h"
 #include "pngsequence.h"
+#include "racelead.h"
 #include "services/terminaltext.h"
 #ifdef VYR_ANIMATE
 #include "videoencoder.h"
@@ -52,26 +53,11 @@ std::unique_ptr<CFrameSink> NewSink(const CAnimationSettings& settings)
     return std::make_unique<CPngSequence>(SequenceStem(settings.path));
 }
 
-// The strip the cross plays along on each path: the first line strip.
-size_t FirstPathLength(const CDrawnPaths& paths, size_t first, size_t count)
-{
-    for (size_t s = first; s < first + count; s++)
-        if (IsPath(paths.Strips()[s]))
-            return paths.Strips()[s].count;
-    return 0;
-}
-
-// The longest of the paths that play: the plugin's and each layer's, so
-// that the animation lasts until the slowest run has finished.
+// Every layer plays beside the plugin's path while they are shown.
 size_t PlayedNodes(const CEditorViews& views)
 {
-    size_t nodes = FirstPathLength(views.Drawn(), 0, views.Drawn().Strips().size());
-    if (views.LayersShown())
-        for (const CDrawnLayer& layer : views.Layers())
-        {
-            nodes = std::max(nodes, FirstPathLength(views.LayerPaths(), layer.firstStrip, layer.stripCount));
-        }
-    return nodes;
+    static const std::vector<CDrawnLayer> s_noLayers;
+    return PlayedNodes(views.Drawn(), views.LayerPaths(), views.LayersShown() ? views.Layers() : s_noLayers);
 }
 
 // "[##########..........] 150/300 frames", redrawn over itself.

@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "linebatch.h"
+#include "racelead.h"
 #include "views.h"
 
 namespace
@@ -109,16 +110,6 @@ void DrawStripMarks(CLineBatch& batch, const CScreen& screen, const CDrawnPaths&
         Square(batch, x, y, SQUARE_HALF, END_COLOR);
     if (Project(screen, points[strip.first].v, v, x, y))
         Square(batch, x, y, SQUARE_HALF, START_COLOR);
-}
-
-// The first line strip with vertices among count strips from first; null
-// when there is none.
-const CDrawnStrip* FirstPath(const CDrawnPaths& paths, size_t first, size_t count)
-{
-    for (size_t s = first; s < first + count; s++)
-        if (IsPath(paths.Strips()[s]))
-            return &paths.Strips()[s];
-    return nullptr;
 }
 
 void MarkVertex(CLineBatch& batch, const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip,

@@ -4,6 +4,24 @@
 
 #include <algorithm>
 
+const CDrawnStrip* FirstPath(const CDrawnPaths& paths, size_t first, size_t count)
+{
+    for (size_t s = first; s < first + count; s++)
+        if (IsPath(paths.Strips()[s]))
+            return &paths.Strips()[s];
+    return nullptr;
+}
+
+size_t PlayedNodes(const CDrawnPaths& drawn, const CDrawnPaths& layerPaths, const std::vector<CDrawnLayer>& layers)
+{
+    const CDrawnStrip* own = FirstPath(drawn, 0, drawn.Strips().size());
+    size_t nodes = own ? own->count : 0;
+    for (const CDrawnLayer& layer : layers)
+        if (const CDrawnStrip* strip = FirstPath(layerPaths, layer.firstStrip, layer.stripCount))
+            nodes = std::max(nodes, strip->count);
+    return nodes;
+}
+
 std::vector<double> DistancesAlong(const CDrawnPaths& paths, const CDrawnStrip& strip)
 {
     std::vector<double> along(strip.count);

@@ -7,6 +7,15 @@
 
 #include "drawnpaths.h"
 
+// The path a run plays along among count strips from first: the first line
+// strip with vertices; null when there is none.
+const CDrawnStrip* FirstPath(const CDrawnPaths& paths, size_t first, size_t count);
+
+// The longest of the runs that play together: the first path of the
+// plugin's drawing and of each layer, so that playing lasts until the
+// slowest has finished.
+size_t PlayedNodes(const CDrawnPaths& drawn, const CDrawnPaths& layerPaths, const std::vector<CDrawnLayer>& layers);
+
 // The distance along a strip to each of its vertices, the first at 0.
 std::vector<double> DistancesAlong(const CDrawnPaths& paths, const CDrawnStrip& strip);
 

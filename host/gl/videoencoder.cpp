@@ -329,6 +329,10 @@ bool CVideoEncoder::Encode(const AVFrame* frame, std::string& error)
             return true;
         if (code < 0)
             break;
+        // Each frame lasts one tick of the frame rate: an MP4's last frame
+        // with no length would not be shown.
+        if (mpPacket->duration == 0)
+            mpPacket->duration = 1;
         av_packet_rescale_ts(mpPacket, mpCodec->time_base, mpStream->time_base);
         mpPacket->stream_index = mpStream->index;
         code = av_interleaved_write_frame(mpMuxer, mpPacket);
