@@ -256,8 +256,11 @@ const std::vector<CHostOption>& HostOptionTable()
          "--animate",
          {{"OUT",
            "after the actions, write the path played back in the\n"
-           "3D view: OUT.mp4 (H.264), OUT.webm (VP8), OUT.gif, or\n"
-           "OUT.png as the PNG sequence OUT-0000.png, OUT-0001.png...\n"},
+           "3D view, with --camera and --size: OUT.mp4 (H.264, or\n"
+           "MPEG-4 part 2 where libavcodec has no H.264 encoder),\n"
+           "OUT.webm (VP8), OUT.gif, or OUT.png as the numbered\n"
+           "PNG pictures OUT-0000.png, OUT-0001.png...; a\n"
+           "progress bar when standard error is a terminal\n"},
           {}},
          false,
          RUN_AND_VIEW,
