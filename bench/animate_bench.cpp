@@ -111,9 +111,9 @@ void BM_BareOSMesaX264Animate300(benchmark::State& state)
 
 void BM_VekhostAnimate300(benchmark::State& state)
 {
-    Measure(state, {Vekhost(), "-q", "-m", VYRVIEW_DIR, "-p", "vyrview", "load", Recording(), "--animate",
-                    Scratch("run.mp4"), "--animate-fps", std::to_string(FPS), "--animate-seconds",
-                    std::to_string(FRAMES / FPS)});
+    Measure(state,
+            {Vekhost(), "-q", "-m", VYRVIEW_DIR, "-p", "vyrview", "load", Recording(), "--animate", Scratch("run.mp4"),
+             "--animate-fps", std::to_string(FPS), "--animate-seconds", std::to_string(FRAMES / FPS)});
 }
 
 } // namespace

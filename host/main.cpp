@@ -85,12 +85,12 @@ int Run(const CHostOptions& options, bool view)
 {
     CHostSession session(options);
     std::string error;
-    bool ok = session.Start(error) &&
-              (view ? RunViewWindow(session, options, error)
-                    : RunActions(session, options, error) &&
-                          (options.renderFile.empty() ||
-                           session.Views().Render(options.renderFile, options.allowEmpty, error)) &&
-                          AnimateIfAsked(session, options, error));
+    bool ok =
+        session.Start(error) && (view ? RunViewWindow(session, options, error)
+                                      : RunActions(session, options, error) &&
+                                            (options.renderFile.empty() ||
+                                             session.Views().Render(options.renderFile, options.allowEmpty, error)) &&
+                                            AnimateIfAsked(session, options, error));
     bool allOpened = session.AllNamedFilesOpened();
     // A frame dropped over its limits was said where it happened.
     bool allDrawn = session.Views().DroppedFrames() == 0;

@@ -137,8 +137,7 @@ bool CanAnimate([[maybe_unused]] EAnimationKind kind, [[maybe_unused]] const std
 
 std::string AnimationFirstFile(const CAnimationSettings& settings)
 {
-    return settings.kind == ANIMATION_PNG_SEQUENCE ? SequenceFrameName(SequenceStem(settings.path), 0)
-                                                   : settings.path;
+    return settings.kind == ANIMATION_PNG_SEQUENCE ? SequenceFrameName(SequenceStem(settings.path), 0) : settings.path;
 }
 
 long AnimationFrames(const CAnimationSettings& settings, size_t nodes)

@@ -69,14 +69,18 @@ const char* const PURPOSE = "cannot write videos or GIFs without FFmpeg's librar
 } // namespace
 
 extern "C" {
-__attribute__((visibility("hidden"))) CLazyLibrary vyr_lazy_avcodec = {
-    VYR_AVCODEC_SONAME, PURPOSE, AVCODEC_SYMBOLS, sizeof(AVCODEC_SYMBOLS) / sizeof(AVCODEC_SYMBOLS[0]), nullptr};
-__attribute__((visibility("hidden"))) CLazyLibrary vyr_lazy_avformat = {
-    VYR_AVFORMAT_SONAME, PURPOSE, AVFORMAT_SYMBOLS, sizeof(AVFORMAT_SYMBOLS) / sizeof(AVFORMAT_SYMBOLS[0]), nullptr};
-__attribute__((visibility("hidden"))) CLazyLibrary vyr_lazy_avutil = {
-    VYR_AVUTIL_SONAME, PURPOSE, AVUTIL_SYMBOLS, sizeof(AVUTIL_SYMBOLS) / sizeof(AVUTIL_SYMBOLS[0]), nullptr};
-__attribute__((visibility("hidden"))) CLazyLibrary vyr_lazy_swscale = {
-    VYR_SWSCALE_SONAME, PURPOSE, SWSCALE_SYMBOLS, sizeof(SWSCALE_SYMBOLS) / sizeof(SWSCALE_SYMBOLS[0]), nullptr};
+__attribute__((visibility("hidden")))
+CLazyLibrary vyr_lazy_avcodec = {VYR_AVCODEC_SONAME, PURPOSE, AVCODEC_SYMBOLS,
+                                 sizeof(AVCODEC_SYMBOLS) / sizeof(AVCODEC_SYMBOLS[0]), nullptr};
+__attribute__((visibility("hidden")))
+CLazyLibrary vyr_lazy_avformat = {VYR_AVFORMAT_SONAME, PURPOSE, AVFORMAT_SYMBOLS,
+                                  sizeof(AVFORMAT_SYMBOLS) / sizeof(AVFORMAT_SYMBOLS[0]), nullptr};
+__attribute__((visibility("hidden")))
+CLazyLibrary vyr_lazy_avutil = {VYR_AVUTIL_SONAME, PURPOSE, AVUTIL_SYMBOLS,
+                                sizeof(AVUTIL_SYMBOLS) / sizeof(AVUTIL_SYMBOLS[0]), nullptr};
+__attribute__((visibility("hidden")))
+CLazyLibrary vyr_lazy_swscale = {VYR_SWSCALE_SONAME, PURPOSE, SWSCALE_SYMBOLS,
+                                 sizeof(SWSCALE_SYMBOLS) / sizeof(SWSCALE_SYMBOLS[0]), nullptr};
 }
 
 bool LoadEncoders(std::string& error)

@@ -184,8 +184,8 @@ bool CVideoEncoder::OpenEncoder(int width, int height, int fps, std::string& err
     // Chroma at half resolution needs whole pairs of pixels.
     if (mFormat.pixels == AV_PIX_FMT_YUV420P && (width % 2 || height % 2))
     {
-        error = Refusal(mPath, mDescription + " needs an even width and height, not " +
-                                   std::to_string(width) + "x" + std::to_string(height));
+        error = Refusal(mPath, mDescription + " needs an even width and height, not " + std::to_string(width) + "x" +
+                                   std::to_string(height));
         return false;
     }
     mpCodec = avcodec_alloc_context3(codec);

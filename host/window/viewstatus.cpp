@@ -58,8 +58,8 @@ std::string StatusLine(const CStatusFacts& facts, size_t width)
         tail = facts.playback + SEPARATOR;
     if (facts.marked)
         tail += "vertex " + std::to_string(facts.vertex) + "/" + std::to_string(facts.lastVertex) + " at " +
-               ShortNumber(facts.position[0]) + "," + ShortNumber(facts.position[1]) + "," +
-               ShortNumber(facts.position[2]) + ", " + ShortNumber(facts.along) + " along" + SEPARATOR;
+                ShortNumber(facts.position[0]) + "," + ShortNumber(facts.position[1]) + "," +
+                ShortNumber(facts.position[2]) + ", " + ShortNumber(facts.along) + " along" + SEPARATOR;
     if (facts.marked && !facts.leads.empty())
         tail += Leads(facts.leads) + SEPARATOR;
     tail += std::to_string(facts.vertices) + " vertices";

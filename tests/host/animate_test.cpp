@@ -101,9 +101,9 @@ TEST_P(AnimateVideoTest, DecodesToTheFramesAndSize)
     ASSERT_EQ(0, result.status) << result.err;
     if (access("/usr/bin/ffprobe", X_OK) != 0)
         GTEST_SKIP() << "no ffprobe";
-    CProcessResult probe = RunProcess({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0",
-                                       "-show_entries", "stream=codec_name,width,height,nb_read_frames", "-of",
-                                       "csv=p=0", video});
+    CProcessResult probe =
+        RunProcess({"/usr/bin/ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                    "stream=codec_name,width,height,nb_read_frames", "-of", "csv=p=0", video});
     ASSERT_EQ(0, probe.status) << probe.err;
     EXPECT_EQ(std::string(c.probed) + "\n", probe.out);
 #endif
@@ -119,9 +119,9 @@ TEST(Animate, APngSequenceAtTheGivenRateEndsOnTheLastNode)
 {
     CTempDir dir;
     std::string recording = Recording(dir, 11, 0);
-    CProcessResult result = RunVyrview({"--size", "160x120", "--rate", "50", "load", recording, "--animate",
-                                        dir.File("seq.png"), "--animate-fps", "10", "--mark", "10", "-o",
-                                        dir.File("last.png")});
+    CProcessResult result =
+        RunVyrview({"--size", "160x120", "--rate", "50", "load", recording, "--animate", dir.File("seq.png"),
+                    "--animate-fps", "10", "--mark", "10", "-o", dir.File("last.png")});
     ASSERT_EQ(0, result.status) << result.err;
     EXPECT_EQ((std::vector<std::string>{"last.png", "run.vyr_3.dat", "seq-0000.png", "seq-0001.png", "seq-0002.png"}),
               Entries(dir));
@@ -155,8 +155,10 @@ void PrintTo(const CRefusalCase& c, std::ostream* os)
 }
 
 const CRefusalCase REFUSAL_CASES[] = {
+#ifdef VYR_ANIMATE
     {"NoSuchFolder", "/no-such-folder-of-vekhost/run.mp4", true, 1,
      "vekhost: cannot write '/no-such-folder-of-vekhost/run.mp4': no such folder\n"},
+#endif
     {"NoSuchFolderForASequence", "/no-such-folder-of-vekhost/seq.png", true, 1,
      "vekhost: cannot write '/no-such-folder-of-vekhost/seq-0000.png': no such folder\n"},
     {"NothingDrawn", "run.png", false, 1, "vekhost: nothing was drawn in the 3D view; not writing '@/run.png'\n"},

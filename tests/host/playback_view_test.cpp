@@ -57,8 +57,8 @@ protected:
     CColorArea Expected(int node)
     {
         std::string picture = mDir.File("mark-" + std::to_string(node) + ".png");
-        CProcessResult result = RunVyrview({"--size", "640x480", "--mark", std::to_string(node), "load", mRecording,
-                                            "-o", picture});
+        CProcessResult result =
+            RunVyrview({"--size", "640x480", "--mark", std::to_string(node), "load", mRecording, "-o", picture});
         EXPECT_EQ(0, result.status) << result.err;
         CImage image;
         EXPECT_TRUE(ReadPng(picture, image));
