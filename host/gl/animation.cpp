@@ -14,6 +14,9 @@
 #include "services/terminaltext.h"
 #ifdef VYR_ANIMATE
 #include "videoencoder.h"
+
+static_assert((int)ANIMATION_MP4 == VIDEO_MP4 && (int)ANIMATION_WEBM == VIDEO_WEBM && (int)ANIMATION_GIF == VIDEO_GIF,
+              "an animation kind that FFmpeg writes is the video kind of the same number");
 #endif
 
 namespace
@@ -53,11 +56,9 @@ std::unique_ptr<CFrameSink> NewSink(const CAnimationSettings& settings)
     return std::make_unique<CPngSequence>(SequenceStem(settings.path));
 }
 
-// Every layer plays beside the plugin's path while they are shown.
 size_t PlayedNodes(const CEditorViews& views)
 {
-    static const std::vector<CDrawnLayer> s_noLayers;
-    return PlayedNodes(views.Drawn(), views.LayerPaths(), views.LayersShown() ? views.Layers() : s_noLayers);
+    return PlayedNodes(views.Drawn(), views.LayerPaths(), views.ShownLayers());
 }
 
 // "[##########..........] 150/300 frames", redrawn over itself.

@@ -264,9 +264,7 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
     {
         SetPathDepth();
         glDepthRange(0, 0);
-        static const std::vector<CDrawnLayer> s_noLayers;
-        DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark, mLayers.Paths(),
-                      mbShowLayers ? mLayers.Layers() : s_noLayers);
+        DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark, mLayers.Paths(), ShownLayers());
         glDepthRange(0, 1);
     }
     glDisable(GL_DEPTH_TEST);
@@ -402,6 +400,12 @@ bool CEditorViews::DrawingChanged(bool sinceNewestLayer, std::string& reason)
     else
         return true;
     return false;
+}
+
+const std::vector<CDrawnLayer>& CEditorViews::ShownLayers() const
+{
+    static const std::vector<CDrawnLayer> s_none;
+    return mbShowLayers ? mLayers.Layers() : s_none;
 }
 
 void CEditorViews::DropNewestLayer()

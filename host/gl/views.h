@@ -110,6 +110,8 @@ public:
     const CDrawnPaths& LayerPaths() const { return mLayers.Paths(); }
     const std::string& CurrentName() const { return mCurrentName; }
     void ToggleLayers() { mbShowLayers = !mbShowLayers; }
+    // The layers drawn now, which play with the cross: none while hidden.
+    const std::vector<CDrawnLayer>& ShownLayers() const;
     bool LayersShown() const { return mbShowLayers; }
 
     // Creates the OpenGL context if it is not there yet; false with a reason.

@@ -178,7 +178,6 @@ private:
     CTimeline Timeline() const;
     void SetMark(long mark);
     void DragTimeline(int x);
-    const std::vector<CDrawnLayer>& PlayedLayers() const;
     void TogglePlay();
     // Moves the playing cross on by ms of real time.
     void Tick(double ms);
@@ -422,11 +421,11 @@ CStatusFacts CViewWindow::StatusFacts() const
         for (int axis = 0; axis < 3; axis++)
             facts.position[axis] = p[axis];
         facts.along = DistanceAlong(mViews.Drawn(), *strip, facts.vertex);
-        for (size_t i = 0; !mAlong.empty() && !mAlong[0].empty() && i < PlayedLayers().size(); i++)
+        for (size_t i = 0; !mAlong.empty() && !mAlong[0].empty() && i < mViews.ShownLayers().size(); i++)
             if (i + 1 < mAlong.size() && !mAlong[i + 1].empty())
             {
                 CRaceLead lead = RaceLead(mAlong[0], mAlong[i + 1], (size_t)mViews.Mark());
-                facts.leads.push_back({BaseName(PlayedLayers()[i].name), lead.nodes, lead.distance});
+                facts.leads.push_back({BaseName(mViews.ShownLayers()[i].name), lead.nodes, lead.distance});
             }
     }
     if (mbPlayed)
@@ -598,16 +597,10 @@ void CViewWindow::SetMark(long mark)
     mbFrameDirty = true;
 }
 
-const std::vector<CDrawnLayer>& CViewWindow::PlayedLayers() const
-{
-    static const std::vector<CDrawnLayer> s_none;
-    return mViews.LayersShown() ? mViews.Layers() : s_none;
-}
-
 void CViewWindow::TogglePlay()
 {
     mClock.SetNodeMs(RecordedNodeMs(mFile, mOptions.rate));
-    mClock.SetNodes(PlayedNodes(mViews.Drawn(), mViews.LayerPaths(), PlayedLayers()));
+    mClock.SetNodes(PlayedNodes(mViews.Drawn(), mViews.LayerPaths(), mViews.ShownLayers()));
     if (!mClock.Playing())
         mClock.Seek(std::max(0L, mViews.Mark()));
     mClock.TogglePlay();
@@ -618,7 +611,7 @@ void CViewWindow::TogglePlay()
 
 void CViewWindow::Tick(double ms)
 {
-    mClock.SetNodes(PlayedNodes(mViews.Drawn(), mViews.LayerPaths(), PlayedLayers()));
+    mClock.SetNodes(PlayedNodes(mViews.Drawn(), mViews.LayerPaths(), mViews.ShownLayers()));
     mClock.Advance(ms);
     mViews.SetMark(mClock.Node());
     mbFrameDirty = true;
@@ -628,14 +621,14 @@ void CViewWindow::MeasureRace()
 {
     const CDrawnPaths& drawn = mViews.Drawn();
     const CDrawnPaths& layers = mViews.LayerPaths();
-    size_t key[3] = {drawn.Vertices().size(), layers.Vertices().size(), PlayedLayers().size()};
+    size_t key[3] = {drawn.Vertices().size(), layers.Vertices().size(), mViews.ShownLayers().size()};
     if (!mAlong.empty() && std::equal(key, key + 3, mAlongKey))
         return;
     std::copy(key, key + 3, mAlongKey);
     mAlong.clear();
     const CDrawnStrip* own = FirstPath(drawn, 0, drawn.Strips().size());
     mAlong.push_back(own ? DistancesAlong(drawn, *own) : std::vector<double>());
-    for (const CDrawnLayer& layer : PlayedLayers())
+    for (const CDrawnLayer& layer : mViews.ShownLayers())
     {
         const CDrawnStrip* strip = FirstPath(layers, layer.firstStrip, layer.stripCount);
         mAlong.push_back(strip ? DistancesAlong(layers, *strip) : std::vector<double>());

@@ -139,6 +139,35 @@ TEST(Animate, APngSequenceAtTheGivenRateEndsOnTheLastNode)
     EXPECT_NEAR(expected.cy, atEnd.cy, 0.5);
 }
 
+// With --compare each layer plays beside the plugin's path: its cross, in
+// its own colour, stands on the same node as the cyan one.
+TEST(Animate, EveryLayerHasItsCrossOnTheSameNode)
+{
+    CTempDir dir;
+    vyrrecord_t ghost;
+    ghost.layout = VYR_V3_FIXED;
+    for (int i = 0; i < 20; i++)
+        ghost.positions.push_back({(float)(i * 4 - 40), 30, 0});
+    std::string first = WriteRecording(dir, "ghost.vyr_3.dat", ghost);
+    std::string second = Recording(dir, 20, 10);
+    const int LAYER[3] = {64, 153, 255};
+    size_t counts[2];
+    for (int marked = 0; marked < 2; marked++)
+    {
+        std::string picture = dir.File("compare.png");
+        std::vector<std::string> args = {"--size", "320x240", "--camera", "top", "--compare", "load", first,
+                                         "load", second, "-o", picture};
+        if (marked)
+            args.insert(args.end(), {"--mark", "10"});
+        CProcessResult result = RunVyrview(args);
+        ASSERT_EQ(0, result.status) << result.err;
+        CImage image;
+        ASSERT_TRUE(ReadPng(picture, image));
+        counts[marked] = FindColor(image, LAYER[0], LAYER[1], LAYER[2]).count;
+    }
+    EXPECT_GT(counts[1], counts[0] + 20);
+}
+
 struct CRefusalCase
 {
     const char* name;
