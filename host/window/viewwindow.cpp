@@ -212,7 +212,8 @@ private:
     std::string mSwallowText;
     std::string mAsked;
     const std::vector<std::string> mHelpLines = KeyHelpLines();
-    CPlaybackClock mClock{1};
+    // Its time a node is the shown recording's, read again at each play.
+    CPlaybackClock mClock{1000.0 / mOptions.rate};
     const double mStepMs = PlaybackStepMs();
     std::chrono::steady_clock::time_point mLastTick;
     bool mbPlayed = false;
