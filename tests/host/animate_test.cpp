@@ -155,8 +155,8 @@ TEST(Animate, EveryLayerHasItsCrossOnTheSameNode)
     for (int marked = 0; marked < 2; marked++)
     {
         std::string picture = dir.File("compare.png");
-        std::vector<std::string> args = {"--size", "320x240", "--camera", "top", "--compare", "load", first,
-                                         "load", second, "-o", picture};
+        std::vector<std::string> args = {"--size", "320x240", "--camera", "top", "--compare", "load",
+                                         first,    "load",    second,     "-o",  picture};
         if (marked)
             args.insert(args.end(), {"--mark", "10"});
         CProcessResult result = RunVyrview(args);
