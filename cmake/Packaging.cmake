@@ -83,6 +83,10 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 # vekhost opens Mesa's OSMesa, SDL2 and Xlib when it first draws or opens a
 # window rather than linking them, so the shared-library scan cannot see them.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libosmesa6, libsdl2-2.0-0, libx11-6")
+# And FFmpeg's libraries when it writes videos (host/gl/CMakeLists.txt).
+if(VYR_ANIMATE)
+    string(APPEND CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS ", ${VYR_ANIMATE_DEB_DEPENDS}")
+endif()
 file(READ ${VYR_PACKAGING_DIR}/vekhost.description CPACK_DEBIAN_RUNTIME_DESCRIPTION)
 
 # What building a plugin with the SDK needs besides a compiler: the module

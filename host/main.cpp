@@ -6,6 +6,7 @@
 #include <new>
 
 #include "cli/actions.h"
+#include "cli/animaterun.h"
 #include "cli/configfile.h"
 #include "cli/options.h"
 #include "cli/session.h"
@@ -62,7 +63,8 @@ void PutText(const char* text)
 // which needs a terminal; from a pipe or a file it would do nothing.
 bool HasWork(const CHostOptions& options, std::string& error)
 {
-    if (!options.actions.empty() || !options.renderFile.empty() || options.fileTypes || isatty(STDIN_FILENO))
+    if (!options.actions.empty() || !options.renderFile.empty() || !options.animateFile.empty() || options.fileTypes ||
+        isatty(STDIN_FILENO))
         return true;
     error = "no action given, and standard input is not a terminal: name actions (vekhost --help lists them), or "
             "run vekhost from a terminal for its menu";
@@ -83,11 +85,12 @@ int Run(const CHostOptions& options, bool view)
 {
     CHostSession session(options);
     std::string error;
-    bool ok = session.Start(error) &&
-              (view ? RunViewWindow(session, options, error)
-                    : RunActions(session, options, error) &&
-                          (options.renderFile.empty() ||
-                           session.Views().Render(options.renderFile, options.allowEmpty, error)));
+    bool ok =
+        session.Start(error) && (view ? RunViewWindow(session, options, error)
+                                      : RunActions(session, options, error) &&
+                                            (options.renderFile.empty() ||
+                                             session.Views().Render(options.renderFile, options.allowEmpty, error)) &&
+                                            AnimateIfAsked(session, options, error));
     bool allOpened = session.AllNamedFilesOpened();
     // A frame dropped over its limits was said where it happened.
     bool allDrawn = session.Views().DroppedFrames() == 0;
@@ -145,6 +148,14 @@ int RunCommand(int argc, char** argv)
         fputs(VEKHOST_USAGE, stderr);
         return 2;
     }
+    if (!CheckAnimationName(options, error))
+    {
+        Fail(2, error);
+        fputs(VEKHOST_USAGE, stderr);
+        return 2;
+    }
+    if (!CanWriteAnimation(options, error))
+        return Fail(1, error);
     if (!options.configFile.empty() && !CheckConfigFile(options.configFile, error))
         return Fail(1, error);
     if (view && !HasDisplay())

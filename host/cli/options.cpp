@@ -125,6 +125,32 @@ bool SetTimeout(CHostOptions& o, const std::string& v, std::string& error)
     return false;
 }
 
+// A positive decimal number of at most limit, such as 62.5.
+bool SetPositive(double& field, const std::string& v, double limit, const std::string& what, std::string& error)
+{
+    float value;
+    if (IsPlainDecimal(v, "0123456789.") && ParseFloat(v, value) && value > 0 && value <= limit)
+    {
+        field = value;
+        return true;
+    }
+    error = "bad " + what + " '" + v + "' (expected a number above 0, at most " + std::to_string((long)limit) + ")";
+    return false;
+}
+
+bool SetAnimateFps(CHostOptions& o, const std::string& v, std::string& error)
+{
+    int64_t n;
+    if (IsPlainDecimal(v, "0123456789") && ParseInt(v, 1, MAX_ANIMATE_FPS, n))
+    {
+        o.animateFps = (int)n;
+        return true;
+    }
+    error = "bad frame rate '" + v + "' (expected whole frames a second from 1 to " + std::to_string(MAX_ANIMATE_FPS) +
+            ", e.g. 30)";
+    return false;
+}
+
 } // namespace
 
 const std::vector<CHostOption>& HostOptionTable()
@@ -301,6 +327,50 @@ const std::vector<CHostOption>& HostOptionTable()
          false,
          RUN_AND_VIEW,
          SetColour},
+        {nullptr,
+         "--rate",
+         {{"HZ",
+           "nodes a second to play a recording back at when its\n"
+           "header does not fix one (pmove_fixed); a fixed one\n"
+           "plays one node per pmove_msec (default 125)\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
+             return SetPositive(o.rate, v, MAX_RATE, "rate", error);
+         }},
+        {nullptr,
+         "--animate",
+         {{"OUT",
+           "after the actions, write the path played back in the\n"
+           "3D view, with --camera and --size: OUT.mp4 (H.264, or\n"
+           "MPEG-4 part 2 where libavcodec has no H.264 encoder),\n"
+           "OUT.webm (VP8), OUT.gif, or OUT.png as the numbered\n"
+           "PNG pictures OUT-0000.png, OUT-0001.png...; a\n"
+           "progress bar when standard error is a terminal\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
+             return SetText(o.animateFile, v, "--animate", error);
+         }},
+        {nullptr,
+         "--animate-fps",
+         {{"N", "the animation's frames a second (default 30)\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         SetAnimateFps},
+        {nullptr,
+         "--animate-seconds",
+         {{"S",
+           "the animation's length in seconds (default: the whole\n"
+           "path at the recorded rate)\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
+             return SetPositive(o.animateSeconds, v, MAX_ANIMATE_SECONDS, "length", error);
+         }},
         {nullptr,
          "--gl-trace",
          {{nullptr,

@@ -39,6 +39,15 @@ struct CHostOptions
     float heatmapCell = 0;
     // --colour speed|height|time.
     EColourBy colour = COLOUR_OFF;
+    // --rate HZ: nodes a second to play a recording back at when its header
+    // fixes no time a node.
+    double rate = 125;
+    // --animate OUT: after the actions, the playback written headless, with
+    // --animate-fps frames a second over --animate-seconds (0: the whole
+    // path at the recorded rate).
+    std::string animateFile;
+    int animateFps = 30;
+    double animateSeconds = 0;
     bool glTrace = false;
     std::map<std::string, std::string> keys;
     bool fileTypes = false;
@@ -76,6 +85,12 @@ typedef COption<CHostOptions> CHostOption;
 const int DEFAULT_DRAW_TIMEOUT = 60;
 // The largest --timeout: a day.
 const int MAX_TIMEOUT = 86400;
+
+// The largest --rate, --animate-fps and --animate-seconds: a node a
+// microsecond, a frame a millisecond, a day.
+const double MAX_RATE = 1000000;
+const int MAX_ANIMATE_FPS = 1000;
+const double MAX_ANIMATE_SECONDS = 86400;
 
 // vekhost's subcommands, each the first word of its command line.
 enum ESubcommand

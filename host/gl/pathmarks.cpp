@@ -4,6 +4,7 @@
 #include <math.h>
 
 #include "linebatch.h"
+#include "racelead.h"
 #include "views.h"
 
 namespace
@@ -111,6 +112,14 @@ void DrawStripMarks(CLineBatch& batch, const CScreen& screen, const CDrawnPaths&
         Square(batch, x, y, SQUARE_HALF, START_COLOR);
 }
 
+void MarkVertex(CLineBatch& batch, const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip,
+                const CViewport& v, long mark, const float* color)
+{
+    float x, y;
+    if (Project(screen, paths.Vertices()[strip.first + std::min((size_t)mark, strip.count - 1)].v, v, x, y))
+        Cross(batch, x, y, SQUARE_HALF + 2, color);
+}
+
 } // namespace
 
 const float* LayerColor(size_t index)
@@ -118,7 +127,8 @@ const float* LayerColor(size_t index)
     return PALETTE[index % (sizeof PALETTE / sizeof PALETTE[0])];
 }
 
-void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark)
+void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark,
+                   const CDrawnPaths& layerPaths, const std::vector<CDrawnLayer>& layers)
 {
     CScreen screen;
     glGetFloatv(GL_MODELVIEW_MATRIX, screen.model);
@@ -130,18 +140,17 @@ void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool mar
     glLoadIdentity();
     glLineWidth(2.0f);
     CLineBatch batch;
-    bool first = true;
-    for (const CDrawnStrip& strip : paths.Strips())
+    if (marks)
+        for (const CDrawnStrip& strip : paths.Strips())
+            if (IsPath(strip))
+                DrawStripMarks(batch, screen, paths, strip, viewport);
+    if (mark >= 0)
     {
-        if (strip.mode != GL_LINE_STRIP || strip.count == 0)
-            continue;
-        if (marks)
-            DrawStripMarks(batch, screen, paths, strip, viewport);
-        float x, y;
-        if (first && mark >= 0 && Project(screen, paths.Vertices()[strip.first + std::min((size_t)mark, strip.count - 1)].v,
-                                          viewport, x, y))
-            Cross(batch, x, y, SQUARE_HALF + 2, MARK_COLOR);
-        first = false;
+        if (const CDrawnStrip* strip = FirstPath(paths, 0, paths.Strips().size()))
+            MarkVertex(batch, screen, paths, *strip, viewport, mark, MARK_COLOR);
+        for (size_t i = 0; i < layers.size(); i++)
+            if (const CDrawnStrip* strip = FirstPath(layerPaths, layers[i].firstStrip, layers[i].stripCount))
+                MarkVertex(batch, screen, layerPaths, *strip, viewport, mark, LayerColor(i));
     }
     batch.Draw();
     glLineWidth(1.0f);

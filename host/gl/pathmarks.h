@@ -3,6 +3,8 @@
 
 #include <stddef.h>
 
+#include <vector>
+
 #include "drawnpaths.h"
 
 struct CViewport;
@@ -12,9 +14,13 @@ struct CViewport;
 // strip's first vertex and a white one on its last (hollow, so that the
 // path's own ends stay visible), white chevrons pointing the way at a few
 // places along it (with marks), and a cyan cross on the first strip's
-// vertex mark (when mark >= 0). The matrices the strips were drawn with
-// must still be loaded.
-void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark);
+// vertex mark (when mark >= 0), and a cross in each layer's colour on the
+// same vertex of the layer's first strip (layerPaths holds the layers'
+// strips; none when layers is empty), so that runs played back together
+// race as ghosts. The matrices the strips were drawn with must still be
+// loaded.
+void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark,
+                   const CDrawnPaths& layerPaths, const std::vector<CDrawnLayer>& layers);
 
 // The colour of the index-th layer kept by --compare, as RGB from 0 to 1:
 // a fixed palette with no red in it, red being what the plugin draws.

@@ -276,7 +276,7 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
     {
         SetPathDepth();
         glDepthRange(0, 0);
-        DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark);
+        DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark, mLayers.Paths(), ShownLayers());
         glDepthRange(0, 1);
     }
     glDisable(GL_DEPTH_TEST);
@@ -512,6 +512,12 @@ bool CEditorViews::DrawingChanged(bool sinceNewestLayer, std::string& reason)
     else
         return true;
     return false;
+}
+
+const std::vector<CDrawnLayer>& CEditorViews::ShownLayers() const
+{
+    static const std::vector<CDrawnLayer> s_none;
+    return mbShowLayers ? mLayers.Layers() : s_none;
 }
 
 void CEditorViews::DropNewestLayer()

@@ -117,6 +117,8 @@ public:
     // The name the current drawing will have as a layer.
     void NameCurrent(const std::string& name);
     const std::vector<CDrawnLayer>& Layers() const { return mLayers.Layers(); }
+    // Every layer's primitives, each layer's run of them named in Layers.
+    const CDrawnPaths& LayerPaths() const { return mLayers.Paths(); }
     const std::string& CurrentName() const { return mCurrentName; }
     void ToggleLayers()
     {
@@ -128,6 +130,8 @@ public:
     void CycleColour();
     EHeatMeasure Heatmap() const { return mSettings.heatmap; }
     EColourBy Colour() const { return mSettings.colour; }
+    // The layers drawn now, which play with the cross: none while hidden.
+    const std::vector<CDrawnLayer>& ShownLayers() const;
     bool LayersShown() const { return mbShowLayers; }
 
     // Creates the OpenGL context if it is not there yet; false with a reason.

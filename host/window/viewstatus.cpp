@@ -15,6 +15,21 @@ std::string Join(const std::string& a, const std::string& b)
     return a.empty() ? b : b.empty() ? a : a + SEPARATOR + b;
 }
 
+// A number with its sign, "+12" or "-3.5"; no sign on 0.
+std::string Signed(double value)
+{
+    return (value > 0 ? "+" : "") + ShortNumber(value);
+}
+
+std::string Leads(const std::vector<CStatusFacts::CLead>& leads)
+{
+    std::string text;
+    for (const CStatusFacts::CLead& lead : leads)
+        text += (text.empty() ? "" : ", ") + lead.name + " " + Signed((double)lead.nodes) + " nodes " +
+                Signed(lead.distance);
+    return text;
+}
+
 } // namespace
 
 std::string FitStatus(const std::string& head, const std::string& middle, const std::string& tail, size_t width)
@@ -39,10 +54,14 @@ std::string StatusLine(const CStatusFacts& facts, size_t width)
     if (!facts.hint.empty())
         middle = facts.hint + SEPARATOR + middle;
     std::string tail;
+    if (!facts.playback.empty())
+        tail = facts.playback + SEPARATOR;
     if (facts.marked)
-        tail = "vertex " + std::to_string(facts.vertex) + "/" + std::to_string(facts.lastVertex) + " at " +
-               ShortNumber(facts.position[0]) + "," + ShortNumber(facts.position[1]) + "," +
-               ShortNumber(facts.position[2]) + ", " + ShortNumber(facts.along) + " along" + SEPARATOR;
+        tail += "vertex " + std::to_string(facts.vertex) + "/" + std::to_string(facts.lastVertex) + " at " +
+                ShortNumber(facts.position[0]) + "," + ShortNumber(facts.position[1]) + "," +
+                ShortNumber(facts.position[2]) + ", " + ShortNumber(facts.along) + " along" + SEPARATOR;
+    if (facts.marked && !facts.leads.empty())
+        tail += Leads(facts.leads) + SEPARATOR;
     tail += std::to_string(facts.vertices) + " vertices";
     if (facts.frameMs >= 0)
     {

@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include <string>
+#include <vector>
 
 // The status line in at most width characters: head (the view), middle
 // (plugin, file, console) and tail (vertex count, frame time) joined with
@@ -29,6 +30,18 @@ struct CStatusFacts
     size_t lastVertex = 0;
     double position[3] = {0, 0, 0};
     double along = 0;
+    // The playback, e.g. "playing x2 looped"; "" until it first plays.
+    std::string playback;
+    // How far each --compare layer (by its file's name) is ahead of the
+    // plugin's path at the cross's node, as the cross plays: in nodes and
+    // in distance along, below 0 when it lags.
+    struct CLead
+    {
+        std::string name;
+        long nodes;
+        double distance;
+    };
+    std::vector<CLead> leads;
     size_t vertices = 0;
     // The last frame's drawing time, when --fps asks for it; below 0: not shown.
     double frameMs = -1;

@@ -15,14 +15,18 @@
 #include <chrono>
 #include <vector>
 
+#include "cli/animaterun.h"
 #include "cli/namedfile.h"
+#include "cli/recordedrate.h"
 #include "cli/session.h"
 #include "commandmenu.h"
 #include "dropbatch.h"
 #include "filewatch.h"
 #include "frameack.h"
 #include "framepresenter.h"
+#include "gl/playback.h"
 #include "gl/pngwriter.h"
+#include "gl/racelead.h"
 #include "modulereload.h"
 #include "pathprompt.h"
 #include "promptevents.h"
@@ -119,6 +123,19 @@ CHostSession* g_pWindowSession;
 // How long the window's size must stay the same before the frame follows.
 const Uint32 RESIZE_SETTLE_MS = 150;
 
+// While the cross plays, the window wakes this often to move it on.
+const int PLAY_FRAME_MS = 16;
+
+// A driver that must see the same frames at any machine's speed (a test)
+// sets this to a number of milliseconds: the playing clock then moves that
+// much at each frame the driver asks for (see frameack.h), and never by the
+// time that passed.
+double PlaybackStepMs()
+{
+    const char* step = getenv("VEKHOST_PLAYBACK_STEP_MS");
+    return step ? std::max(0.0, atof(step)) : 0;
+}
+
 void PostFileChanged()
 {
     SDL_Event event = {};
@@ -161,6 +178,10 @@ private:
     CTimeline Timeline() const;
     void SetMark(long mark);
     void DragTimeline(int x);
+    void TogglePlay();
+    // Moves the playing cross on by ms of real time.
+    void Tick(double ms);
+    void MeasureRace();
     CStatusFacts StatusFacts() const;
     void SavePicture();
     bool AskInWindow(const char* title, const char* types, std::string& chosen);
@@ -191,6 +212,16 @@ private:
     std::string mSwallowText;
     std::string mAsked;
     const std::vector<std::string> mHelpLines = KeyHelpLines();
+    // Its time a node is the shown recording's, read again at each play.
+    CPlaybackClock mClock{1000.0 / mOptions.rate};
+    const double mStepMs = PlaybackStepMs();
+    std::chrono::steady_clock::time_point mLastTick;
+    bool mbPlayed = false;
+    // The distance along each played run, the plugin's path first, then
+    // each layer's (empty for a layer with no path), for the leads; kept
+    // until the vertex counts or the layers change.
+    std::vector<std::vector<double>> mAlong;
+    size_t mAlongKey[3] = {0, 0, 0};
     CDropBatch mDrops;
     // A size change is settling until mResizeDue; the frame then takes the
     // drawable's size.
@@ -282,7 +313,8 @@ bool CViewWindow::RunActions(std::string& error)
     SetConsoleTap(Tap);
     if (!RunActionList(mSession, mOptions.actions, error))
         return false;
-    return mOptions.renderFile.empty() || mViews.Render(mOptions.renderFile, mOptions.allowEmpty, error);
+    return (mOptions.renderFile.empty() || mViews.Render(mOptions.renderFile, mOptions.allowEmpty, error)) &&
+           AnimateIfAsked(mSession, mOptions, error);
 }
 
 void CViewWindow::SetFile(const std::string& file)
@@ -331,6 +363,8 @@ bool CViewWindow::Draw(std::string& error)
     CViewport viewports[CViewControl::MAX_PANES];
     int count = mControl.Panes(kinds, viewports);
     mViews.DrawFrame(kinds, viewports, count);
+    if (mViews.Mark() >= 0)
+        MeasureRace();
     if (!mpPresenter->Upload(mViews.Pixels(), mViews.Width(), mViews.Height(), error))
         return false;
     mFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -388,7 +422,16 @@ CStatusFacts CViewWindow::StatusFacts() const
         for (int axis = 0; axis < 3; axis++)
             facts.position[axis] = p[axis];
         facts.along = DistanceAlong(mViews.Drawn(), *strip, facts.vertex);
+        for (size_t i = 0; !mAlong.empty() && !mAlong[0].empty() && i < mViews.ShownLayers().size(); i++)
+            if (i + 1 < mAlong.size() && !mAlong[i + 1].empty())
+            {
+                CRaceLead lead = RaceLead(mAlong[0], mAlong[i + 1], (size_t)mViews.Mark());
+                facts.leads.push_back({BaseName(mViews.ShownLayers()[i].name), lead.nodes, lead.distance});
+            }
     }
+    if (mbPlayed)
+        facts.playback = std::string(mClock.Playing() ? "playing " : "paused ") + mClock.SpeedText() +
+                         (mClock.Loops() ? " looped" : "");
     facts.vertices = mViews.Drawn().Vertices().size();
     if (mOptions.fps)
         facts.frameMs = mFrameMs;
@@ -551,7 +594,46 @@ void CViewWindow::SetMark(long mark)
     if (!timeline.Shown())
         return;
     mViews.SetMark(timeline.Clamp(mark));
+    mClock.Seek(mViews.Mark());
     mbFrameDirty = true;
+}
+
+void CViewWindow::TogglePlay()
+{
+    mClock.SetNodeMs(RecordedNodeMs(mFile, mOptions.rate));
+    mClock.SetNodes(PlayedNodes(mViews.Drawn(), mViews.LayerPaths(), mViews.ShownLayers()));
+    if (!mClock.Playing())
+        mClock.Seek(std::max(0L, mViews.Mark()));
+    mClock.TogglePlay();
+    mLastTick = std::chrono::steady_clock::now();
+    mbPlayed = true;
+    mViews.SetMark(mClock.Node());
+}
+
+void CViewWindow::Tick(double ms)
+{
+    mClock.SetNodes(PlayedNodes(mViews.Drawn(), mViews.LayerPaths(), mViews.ShownLayers()));
+    mClock.Advance(ms);
+    mViews.SetMark(mClock.Node());
+    mbFrameDirty = true;
+}
+
+void CViewWindow::MeasureRace()
+{
+    const CDrawnPaths& drawn = mViews.Drawn();
+    const CDrawnPaths& layers = mViews.LayerPaths();
+    size_t key[3] = {drawn.Vertices().size(), layers.Vertices().size(), mViews.ShownLayers().size()};
+    if (!mAlong.empty() && std::equal(key, key + 3, mAlongKey))
+        return;
+    std::copy(key, key + 3, mAlongKey);
+    mAlong.clear();
+    const CDrawnStrip* own = FirstPath(drawn, 0, drawn.Strips().size());
+    mAlong.push_back(own ? DistancesAlong(drawn, *own) : std::vector<double>());
+    for (const CDrawnLayer& layer : mViews.ShownLayers())
+    {
+        const CDrawnStrip* strip = FirstPath(layers, layer.firstStrip, layer.stripCount);
+        mAlong.push_back(strip ? DistancesAlong(layers, *strip) : std::vector<double>());
+    }
 }
 
 void CViewWindow::HandleKey(const SDL_Keysym& key)
@@ -617,6 +699,20 @@ void CViewWindow::RunKey(const CKeyBinding& binding, bool shift)
     case WINDOW_MARK_END:
         SetMark(LONG_MAX);
         break;
+    case WINDOW_PLAY:
+        TogglePlay();
+        break;
+    case WINDOW_SPEED:
+        if (arg > 0)
+            mClock.Faster();
+        else
+            mClock.Slower();
+        mbOverlayDirty = true;
+        return;
+    case WINDOW_LOOP:
+        mClock.ToggleLoop();
+        mbOverlayDirty = true;
+        return;
     case WINDOW_LAYERS:
         mViews.ToggleLayers();
         break;
@@ -724,7 +820,11 @@ void CViewWindow::Handle(const SDL_Event& event)
     }
     case SDL_SYSWMEVENT:
         if (mAck.Note(*event.syswm.msg))
+        {
             mbOverlayDirty = true;
+            if (mStepMs > 0 && mClock.Playing())
+                Tick(mStepMs);
+        }
         else
             mDrops.CheckList(*event.syswm.msg);
         break;
@@ -786,6 +886,14 @@ void CViewWindow::HandleDrop(const SDL_Event& event)
 
 bool CViewWindow::WaitEvent(SDL_Event& event)
 {
+    // Playing in real time, the window wakes for the next frame; the event
+    // it makes up then does nothing.
+    if (!mbResizePending && mClock.Playing() && mStepMs == 0)
+    {
+        if (!SDL_WaitEventTimeout(&event, PLAY_FRAME_MS))
+            event.type = SDL_FIRSTEVENT;
+        return true;
+    }
     if (!mbResizePending)
         return SDL_WaitEvent(&event) != 0;
     for (;;)
@@ -826,6 +934,12 @@ bool CViewWindow::Run(std::string& error)
         do
             Handle(event);
         while (!mbQuit && SDL_PollEvent(&event));
+        if (mClock.Playing() && mStepMs == 0)
+        {
+            auto now = std::chrono::steady_clock::now();
+            Tick(std::chrono::duration<double, std::milli>(now - mLastTick).count());
+            mLastTick = now;
+        }
         if (mModules.TakePending() && !mbQuit)
             ReloadModules();
         if (mbReload && !mbQuit)

@@ -56,6 +56,17 @@ TEST(StatusLine, TellsTheViewTheFileTheCrossAndTheFrameTime)
         "1234.6 along | 400 vertices | 1.2 ms a frame",
         StatusLine(facts, 200));
 
+    // Playing with --compare: the playback, then each layer's lead or lag.
+    facts.playback = "playing x1/4 looped";
+    facts.leads = {{"ghost.dat", 12, 340.5}, {"slow.dat", -3, -80}, {"same.dat", 0, 0}};
+    facts.frameMs = -1;
+    facts.view = "3D";
+    EXPECT_EQ(
+        "3D | vyrview | run.vyr_3.dat | vyrview: nodecount=400 | playing x1/4 looped | vertex 399/399 at "
+        "12.2,0,384, 1234.6 along | ghost.dat +12 nodes +340.5, slow.dat -3 nodes -80, same.dat 0 nodes 0 | "
+        "400 vertices",
+        StatusLine(facts, 300));
+
     CStatusFacts empty;
     empty.view = "XY top";
     empty.hint = "nothing drawn here: Shift+2 shows the 3D view from above";
