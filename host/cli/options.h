@@ -8,6 +8,7 @@
 #include "actions.h"
 #include "gl/camera.h"
 #include "gl/camerapresets.h"
+#include "gl/mapdraw.h"
 #include "optiontable.h"
 
 // Everything the command line says.
@@ -30,6 +31,12 @@ struct CHostOptions
     // --mark N: the timeline's vertex, -1 for none.
     long mark = -1;
     bool compare = false;
+    // --map FILE: the level's mesh under the paths; --maps DIR: where the
+    // mesh a recording names is looked up when no FILE is given.
+    std::string mapFile;
+    std::string mapsDir;
+    EMapStyle mapStyle = MAP_SHADED;
+    bool mapSeeThrough = false;
     bool glTrace = false;
     std::map<std::string, std::string> keys;
     bool fileTypes = false;

@@ -12,6 +12,7 @@
 #include "drawnpaths.h"
 #include "layerstore.h"
 #include "legend.h"
+#include "mapdraw.h"
 #include "offscreen.h"
 #include "scene.h"
 #include "viewtable.h"
@@ -36,6 +37,9 @@ struct CViewSettings
     // Capture the vertices the plugins draw; without it there are no marks,
     // stats or layers (the measure of what capturing costs).
     bool capture = true;
+    // How the map is drawn, and whether the paths show through it.
+    EMapStyle mapStyle = MAP_SHADED;
+    bool mapSeeThrough = false;
 };
 
 // A rectangle of the frame in pixels, from its bottom-left corner.
@@ -130,6 +134,14 @@ public:
     long Mark() const { return mSettings.mark; }
     void SetMark(long mark) { mSettings.mark = mark; }
     void ToggleMarks() { mSettings.marks = !mSettings.marks; }
+    // Reads the level's geometry that the 3D view draws under the paths, in
+    // place of the one drawn; false with a one-line reason, the old one kept.
+    // The paths are framed; the map only when nothing else is drawn.
+    bool LoadMap(const std::string& path, std::string& error);
+    const CMapMesh& Map() const { return mMap; }
+    EMapStyle MapStyle() const { return mSettings.mapStyle; }
+    void CycleMapStyle() { mSettings.mapStyle = (EMapStyle)((mSettings.mapStyle + 1) % MAP_STYLE_COUNT); }
+    void ToggleMapSeeThrough() { mSettings.mapSeeThrough = !mSettings.mapSeeThrough; }
     // Makes the frame this size; false with a reason (the old size stays).
     bool Resize(int width, int height, std::string& error);
 
@@ -146,6 +158,9 @@ private:
     void Draw2DView(CView& view, const CViewport& viewport);
     void Draw3DView(CView& view, const CViewport& viewport);
     void ApplyPreset(CView& view, const CViewport& viewport);
+    const CSceneExtent& FramedExtent(float aspect);
+    CBounds DepthBounds() const;
+    void DrawMap(const CViewport& viewport);
 
     COffscreenContext mContext;
     CViewSettings mSettings;
@@ -157,6 +172,10 @@ private:
     bool mbDropped = false;
     int mDroppedFrames = 0;
     CSceneExtent mScene;
+    // The map's box as a measured extent, framed when the plugins draw nothing.
+    CSceneExtent mMapExtent;
+    CMapMesh mMap;
+    CMapDrawing mMapDrawing;
     CDrawnPaths mDrawn;
     CLayerStore mLayers;
     std::string mCurrentName;
