@@ -69,8 +69,7 @@ void CMapDrawing::Draw(const CMapMesh& mesh, EMapStyle style)
     glBindBuffer(GL_ARRAY_BUFFER, mBuffer);
     if (!mbUploaded)
     {
-        glBufferData(GL_ARRAY_BUFFER, mesh.Vertices().size() * sizeof(CMapVertex), mesh.Vertices().data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, mesh.VertexCount() * sizeof(CMapVertex), mesh.Vertices(), GL_STATIC_DRAW);
         mbUploaded = true;
     }
     glPushAttrib(GL_ENABLE_BIT | GL_LIGHTING_BIT | GL_POLYGON_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
@@ -80,7 +79,7 @@ void CMapDrawing::Draw(const CMapMesh& mesh, EMapStyle style)
     {
         LightFromTheCamera();
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, sizeof(CMapVertex), (const void*)offsetof(CMapVertex, normal));
+        glNormalPointer(GL_BYTE, sizeof(CMapVertex), (const void*)offsetof(CMapVertex, normal));
         glEnable(GL_POLYGON_OFFSET_FILL);
     }
     else
@@ -91,7 +90,7 @@ void CMapDrawing::Draw(const CMapMesh& mesh, EMapStyle style)
         glEnable(GL_POLYGON_OFFSET_LINE);
     }
     glPolygonOffset(1.0f, 4.0f);
-    glDrawArrays(GL_TRIANGLES, 0, (GLsizei)mesh.Vertices().size());
+    glDrawArrays(GL_TRIANGLES, 0, (GLsizei)mesh.VertexCount());
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     glPopAttrib();

@@ -5,6 +5,12 @@
 #include <assimp/scene.h>
 #include <math.h>
 
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <thread>
+#include <vector>
+
 #include "assimpload.h"
 
 const unsigned int MAP_IMPORT_FLAGS = aiProcess_Triangulate | aiProcess_PreTransformVertices;
@@ -29,37 +35,118 @@ std::string OneLine(const char* text)
     return line.empty() ? "the library gave no reason" : line;
 }
 
-void FaceNormal(const aiVector3D& a, const aiVector3D& b, const aiVector3D& c, float normal[3])
+// The face's unit normal in signed bytes; a degenerate face keeps a zero
+// normal, lit by the ambient light alone.
+void FaceNormal(const aiVector3D& a, const aiVector3D& b, const aiVector3D& c, signed char normal[4])
 {
     aiVector3D n = (b - a) ^ (c - a);
     float length = n.Length();
-    // A degenerate face keeps a zero normal: it is lit by the ambient light alone.
-    float scale = length > 0 ? 1 / length : 0;
-    normal[0] = n.x * scale;
-    normal[1] = n.y * scale;
-    normal[2] = n.z * scale;
+    float scale = length > 0 ? 127 / length : 0;
+    normal[0] = (signed char)lrintf(n.x * scale);
+    normal[1] = (signed char)lrintf(n.y * scale);
+    normal[2] = (signed char)lrintf(n.z * scale);
+    normal[3] = 0;
 }
 
-void AddMesh(const aiMesh& mesh, std::vector<CMapVertex>& vertices, CBounds& bounds)
+// The box around the usable corners, grown a corner at a time in registers.
+struct CBox
 {
-    for (unsigned int f = 0; f < mesh.mNumFaces; f++)
+    float lo[3] = {INFINITY, INFINITY, INFINITY};
+    float hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+
+    void Add(const aiVector3D& p)
     {
-        const aiFace& face = mesh.mFaces[f];
-        // Points and lines that the triangulation leaves are no surface.
-        if (face.mNumIndices != 3)
-            continue;
-        const aiVector3D* corners[3];
+        if (!IsSceneCoordinate(p.x) || !IsSceneCoordinate(p.y) || !IsSceneCoordinate(p.z))
+            return;
+        const float v[3] = {p.x, p.y, p.z};
         for (int i = 0; i < 3; i++)
-            corners[i] = &mesh.mVertices[face.mIndices[i]];
-        float normal[3];
-        FaceNormal(*corners[0], *corners[1], *corners[2], normal);
-        for (const aiVector3D* p : corners)
         {
-            vertices.push_back({{p->x, p->y, p->z}, {normal[0], normal[1], normal[2]}});
-            if (IsSceneCoordinate(p->x) && IsSceneCoordinate(p->y) && IsSceneCoordinate(p->z))
-                bounds.Add(p->x, p->y, p->z);
+            lo[i] = v[i] < lo[i] ? v[i] : lo[i];
+            hi[i] = v[i] > hi[i] ? v[i] : hi[i];
         }
     }
+};
+
+// A run of one mesh's faces, which one thread copies into its place in the
+// array: a large map's copy is mostly waiting for memory, which several
+// threads do at once.
+struct CFaceRun
+{
+    const aiMesh* mesh;
+    unsigned int first;
+    unsigned int end;
+    // Where its first corner goes, and the box around its corners.
+    size_t out;
+    CBox box;
+};
+
+const unsigned int RUN_FACES = 1 << 16;
+const unsigned int MAX_THREADS = 8;
+
+bool IsTriangle(const aiFace& face)
+{
+    // Points and lines that the triangulation leaves are no surface.
+    return face.mNumIndices == 3;
+}
+
+// The runs of every mesh, each placed after the triangles of those before;
+// the number of triangles in all.
+std::vector<CFaceRun> SplitFaces(const aiScene& scene, size_t& triangles)
+{
+    std::vector<CFaceRun> runs;
+    triangles = 0;
+    for (unsigned int m = 0; m < scene.mNumMeshes; m++)
+    {
+        const aiMesh* mesh = scene.mMeshes[m];
+        for (unsigned int first = 0; first < mesh->mNumFaces; first += RUN_FACES)
+        {
+            unsigned int end = mesh->mNumFaces - first > RUN_FACES ? first + RUN_FACES : mesh->mNumFaces;
+            runs.push_back({mesh, first, end, triangles * 3, CBox()});
+            for (unsigned int f = first; f < end; f++)
+                triangles += IsTriangle(mesh->mFaces[f]);
+        }
+    }
+    return runs;
+}
+
+void CopyRun(CFaceRun& run, CMapVertex* vertices)
+{
+    const aiMesh& mesh = *run.mesh;
+    CMapVertex* out = vertices + run.out;
+    for (unsigned int f = run.first; f < run.end; f++)
+    {
+        const aiFace& face = mesh.mFaces[f];
+        if (!IsTriangle(face))
+            continue;
+        const aiVector3D& a = mesh.mVertices[face.mIndices[0]];
+        const aiVector3D& b = mesh.mVertices[face.mIndices[1]];
+        const aiVector3D& c = mesh.mVertices[face.mIndices[2]];
+        signed char normal[4];
+        FaceNormal(a, b, c, normal);
+        for (const aiVector3D* p : {&a, &b, &c})
+        {
+            *out++ = {{p->x, p->y, p->z}, {normal[0], normal[1], normal[2], 0}};
+            run.box.Add(*p);
+        }
+    }
+}
+
+// Copies every run, on as many threads as there are cores (at most
+// MAX_THREADS), this one among them.
+void CopyRuns(std::vector<CFaceRun>& runs, CMapVertex* vertices)
+{
+    std::atomic<size_t> next(0);
+    auto work = [&runs, &next, vertices] {
+        for (size_t i; (i = next++) < runs.size();)
+            CopyRun(runs[i], vertices);
+    };
+    size_t helpers = std::min<size_t>(std::min(std::thread::hardware_concurrency(), MAX_THREADS), runs.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < helpers; i++)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 } // namespace
@@ -74,32 +161,41 @@ bool CMapMesh::Import(const std::string& path, std::string& error)
         error = "cannot read the map '" + path + "': " + OneLine(aiGetErrorString());
         return false;
     }
-    size_t triangles = 0;
-    for (unsigned int m = 0; m < scene->mNumMeshes; m++)
-        triangles += scene->mMeshes[m]->mNumFaces;
-    std::vector<CMapVertex> vertices;
-    vertices.reserve(triangles * 3);
-    CBounds bounds;
-    for (unsigned int m = 0; m < scene->mNumMeshes; m++)
-        AddMesh(*scene->mMeshes[m], vertices, bounds);
-    aiReleaseImport(scene);
-    if (vertices.empty())
+    size_t triangles;
+    std::vector<CFaceRun> runs = SplitFaces(*scene, triangles);
+    if (triangles == 0)
     {
+        aiReleaseImport(scene);
         error = "cannot read the map '" + path + "': it holds no triangles";
         return false;
     }
-    mVertices.swap(vertices);
-    mBounds = bounds;
+    std::unique_ptr<CMapVertex[]> vertices(new (std::nothrow) CMapVertex[triangles * 3]);
+    if (!vertices)
+    {
+        aiReleaseImport(scene);
+        error = "cannot read the map '" + path + "': no memory left for its " + std::to_string(triangles) +
+                " triangles";
+        return false;
+    }
+    CopyRuns(runs, vertices.get());
+    aiReleaseImport(scene);
+    CBox box;
+    for (const CFaceRun& run : runs)
+        for (int i = 0; i < 3; i++)
+        {
+            box.lo[i] = std::min(box.lo[i], run.box.lo[i]);
+            box.hi[i] = std::max(box.hi[i], run.box.hi[i]);
+        }
+    mVertices = std::move(vertices);
+    mCount = triangles * 3;
+    mBounds = CBounds();
+    if (box.lo[0] <= box.hi[0])
+    {
+        mBounds.Add(box.lo[0], box.lo[1], box.lo[2]);
+        mBounds.Add(box.hi[0], box.hi[1], box.hi[2]);
+    }
     mPath = path;
     return true;
-}
-
-void CMapMesh::Clear()
-{
-    mVertices.clear();
-    mVertices.shrink_to_fit();
-    mBounds = CBounds();
-    mPath.clear();
 }
 
 bool IsMapFileName(const std::string& path)

@@ -1,8 +1,8 @@
 #ifndef VEKHOST_MAPMESH_H
 #define VEKHOST_MAPMESH_H
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "scene.h"
 
@@ -12,12 +12,13 @@
 // asks for the same.
 extern const unsigned int MAP_IMPORT_FLAGS;
 
-// A corner of a map's triangle: where it is and its face's normal, laid out
-// as one array the GL draws from in a single call.
+// A corner of a map's triangle: where it is and its face's unit normal in
+// signed bytes (127 for 1), which is all the light needs, laid out as one
+// array the GL draws from in a single call: 16 bytes a vertex instead of 24.
 struct CMapVertex
 {
     float position[3];
-    float normal[3];
+    signed char normal[4];
 };
 
 // The level's geometry, read from a mesh file in any format the Open Asset
@@ -31,17 +32,19 @@ public:
     // Reads the file in place of what was held; false with the library's
     // reason in one line, what was held kept.
     bool Import(const std::string& path, std::string& error);
-    void Clear();
 
-    bool Empty() const { return mVertices.empty(); }
-    size_t Triangles() const { return mVertices.size() / 3; }
-    const std::vector<CMapVertex>& Vertices() const { return mVertices; }
+    bool Empty() const { return mCount == 0; }
+    size_t Triangles() const { return mCount / 3; }
+    const CMapVertex* Vertices() const { return mVertices.get(); }
+    size_t VertexCount() const { return mCount; }
     const CBounds& Bounds() const { return mBounds; }
     // The file it was read from; empty when none is held.
     const std::string& Path() const { return mPath; }
 
 private:
-    std::vector<CMapVertex> mVertices;
+    // Left uninitialised when allocated: every vertex is written once.
+    std::unique_ptr<CMapVertex[]> mVertices;
+    size_t mCount = 0;
     CBounds mBounds;
     std::string mPath;
 };
