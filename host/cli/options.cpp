@@ -250,11 +250,11 @@ const std::vector<CHostOption>& HostOptionTable()
          [](CHostOptions& o, const std::string& v, std::string& error) {
              return SetText(o.mapsDir, v, "--maps", error);
          }},
-        {nullptr, "--map-style", {{mapStyles.c_str(), "how the map is drawn (default: shaded)\n"}, {}}, false,
+        {nullptr, "--map-style", {{mapStyles.c_str(), "how the map is drawn (default: shaded; G in the\nwindow cycles)\n"}, {}}, false,
          RUN_AND_VIEW, SetMapStyle},
         {nullptr,
          "--see-through",
-         {{nullptr, "draw the paths over the map where they pass behind it\n"}, {}},
+         {{nullptr, "draw the paths over the map where they pass behind it\n(X in the window)\n"}, {}},
          false,
          RUN_AND_VIEW,
          [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::mapSeeThrough, o); }},
