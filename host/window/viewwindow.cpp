@@ -490,6 +490,8 @@ void CViewWindow::ShowMap(const std::string& path)
         mbOverlayDirty = true;
         return;
     }
+    // Also what a test that drives the window waits for before it looks.
+    PrintfTerminalText(stderr, "vekhost: map '%s': %zu triangles\n", path.c_str(), mViews.Map().Triangles());
     WatchMap();
     mbFrameDirty = true;
 }

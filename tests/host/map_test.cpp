@@ -1,7 +1,8 @@
 // The level's mesh under the path: drawn shaded, as a wireframe or not at
 // all, hiding the path where it passes behind it unless seen through; found
 // by the recording's map name in a folder of maps, and refused in one line
-// when it cannot be read.
+// when it cannot be read; in the window, its keys, a dropped mesh and
+// --watch following it.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,8 @@
 #include "pngread.h"
 #include "redpixels.h"
 #include "vekhost_run.h"
+#include "windowtest.h"
+#include "xserver.h"
 
 namespace
 {
@@ -215,5 +218,58 @@ TEST_P(MapLookupTest, TheRecordingsMapIsFoundInTheFolderAndNeverOutsideIt)
 
 INSTANTIATE_TEST_SUITE_P(Map, MapLookupTest, testing::ValuesIn(LOOKUP_CASES),
                          [](const testing::TestParamInfo<CLookupCase>& info) { return info.param.name; });
+
+class MapWindowTest : public CWindowTest
+{
+};
+
+// The map's stone leans warm, the background and the grid do not: a pixel
+// of the window's 3D view clear of its label and of the path.
+bool ShowsTheMap(const CImage& frame)
+{
+    const unsigned char* p = frame.At(8, 40);
+    return p[0] > p[2] + 10;
+}
+
+TEST_F(MapWindowTest, KeysCycleTheStyleADropSetsTheMapAndTheWatchFollowsIt)
+{
+    std::string floor = mDir.Write("floor.obj", FLOOR);
+    std::string ceiling = mDir.Write("ceiling.obj", CEILING);
+    CBackgroundProcess& vekhost =
+        StartWindow({VEKHOST_PATH, "view", "-q", "--watch", "--no-marks", "--camera", "top", "--size", "320x240",
+                     "--map", floor, "-m", VYRVIEW_MODULE_DIR, "load", WritePath(mDir, "ashfen")});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    CImage shaded = Frame();
+    EXPECT_TRUE(ShowsTheMap(shaded));
+    size_t pathPixels = FindRed(shaded).count;
+    ASSERT_GT(pathPixels, 0u);
+    Keys({"g"});
+    CImage wireframe = Frame();
+    EXPECT_FALSE(ShowsTheMap(wireframe));
+    EXPECT_NE(shaded.rgb, wireframe.rgb);
+    Keys({"g"});
+    CImage off = Frame();
+    EXPECT_FALSE(ShowsTheMap(off));
+    EXPECT_NE(wireframe.rgb, off.rgb);
+    Keys({"g"});
+    EXPECT_EQ(shaded.rgb, Frame().rgb);
+
+    ASSERT_TRUE(s_pServer->DropFile(mWindow, ceiling));
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: map '" + ceiling + "': 2 triangles\n")) << vekhost.Err();
+    CImage covered = Frame();
+    EXPECT_TRUE(ShowsTheMap(covered));
+    EXPECT_EQ(0u, FindRed(covered).count);
+    Keys({"x"});
+    EXPECT_EQ(pathPixels, FindRed(Frame()).count);
+    Keys({"x"});
+
+    // The ceiling rewritten with its square twice: read again once written.
+    mDir.Write("ceiling.obj", CEILING + CEILING);
+    EXPECT_TRUE(vekhost.WaitForError("vekhost: map '" + ceiling + "': 4 triangles\n")) << vekhost.Err();
+    EXPECT_EQ(0u, FindRed(Frame()).count);
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+}
 
 } // namespace
