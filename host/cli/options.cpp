@@ -111,10 +111,10 @@ const std::vector<CHostOption>& HostOptionTable()
         " for Draw3D and Draw2D, none for\n"
         "the others; the window's file prompt does not count)\n";
     static const std::string mapStyles = MapStyleWords("|", "|");
-    static const std::string mapsHelp = "after each load, draw the map its recording names:\n"
-                                        "DIR/MAPNAME." +
-                                        MapExtensionWords() +
-                                        ",\nthe first found (a MAPNAME with '/' or \"..\" is refused)\n";
+    static const std::string mapsHelp =
+        "after each load, draw the map its recording names:\n"
+        "DIR/MAPNAME." +
+        MapExtensionWords() + ",\nthe first found (a MAPNAME with '/' or \"..\" is refused)\n";
     static const std::vector<CHostOption> rows = {
         {"-m",
          "--modules",
@@ -250,8 +250,12 @@ const std::vector<CHostOption>& HostOptionTable()
          [](CHostOptions& o, const std::string& v, std::string& error) {
              return SetText(o.mapsDir, v, "--maps", error);
          }},
-        {nullptr, "--map-style", {{mapStyles.c_str(), "how the map is drawn (default: shaded; G in the\nwindow cycles)\n"}, {}}, false,
-         RUN_AND_VIEW, SetMapStyle},
+        {nullptr,
+         "--map-style",
+         {{mapStyles.c_str(), "how the map is drawn (default: shaded; G in the\nwindow cycles)\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         SetMapStyle},
         {nullptr,
          "--see-through",
          {{nullptr, "draw the paths over the map where they pass behind it\n(X in the window)\n"}, {}},

@@ -26,9 +26,9 @@ const CLazySymbol ASSIMP_SYMBOLS[] = {VYR_ASSIMP_FUNCTIONS(VYR_LAZY_SYMBOL, assi
 } // namespace
 
 extern "C" {
-__attribute__((visibility("hidden"))) CLazyLibrary vyr_lazy_assimp = {
-    VYR_ASSIMP_SONAME, "cannot read a map without the Open Asset Import Library", ASSIMP_SYMBOLS,
-    sizeof(ASSIMP_SYMBOLS) / sizeof(ASSIMP_SYMBOLS[0]), nullptr};
+__attribute__((visibility("hidden")))
+CLazyLibrary vyr_lazy_assimp = {VYR_ASSIMP_SONAME, "cannot read a map without the Open Asset Import Library",
+                                ASSIMP_SYMBOLS, sizeof(ASSIMP_SYMBOLS) / sizeof(ASSIMP_SYMBOLS[0]), nullptr};
 }
 
 bool LoadImporter(std::string& error)

@@ -173,8 +173,8 @@ bool CMapMesh::Import(const std::string& path, std::string& error)
     if (!vertices)
     {
         aiReleaseImport(scene);
-        error = "cannot read the map '" + path + "': no memory left for its " + std::to_string(triangles) +
-                " triangles";
+        error =
+            "cannot read the map '" + path + "': no memory left for its " + std::to_string(triangles) + " triangles";
         return false;
     }
     CopyRuns(runs, vertices.get());

@@ -229,7 +229,8 @@ CViewWindow* CViewWindow::s_pActive = nullptr;
 CViewWindow::CViewWindow(CHostSession& session, const CHostOptions& options)
     : mSession(session), mOptions(options), mViews(session.Views()),
       mControl(session.Views(), options.width, options.height), mItems(session.CommandList()),
-      mMenu(mItems, CFramePresenter::LINE_HEIGHT), mWatch(PostFileChanged), mMapWatch(PostMapChanged), mModules(session, options)
+      mMenu(mItems, CFramePresenter::LINE_HEIGHT), mWatch(PostFileChanged), mMapWatch(PostMapChanged),
+      mModules(session, options)
 {
 }
 

@@ -198,8 +198,8 @@ TEST_P(MapLookupTest, TheRecordingsMapIsFoundInTheFolderAndNeverOutsideIt)
     std::string maps = dir.File("maps");
     std::string recording = WritePath(dir, c.mapname);
     std::string picture = dir.File("top.png");
-    CProcessResult result = RunVyrview({"--camera", "top", "--no-marks", "--size", "160x120", "--maps", maps, "load",
-                                        recording, "-o", picture});
+    CProcessResult result = RunVyrview(
+        {"--camera", "top", "--no-marks", "--size", "160x120", "--maps", maps, "load", recording, "-o", picture});
     ASSERT_EQ(0, result.status) << result.err;
     CImage image;
     ASSERT_TRUE(ReadPng(picture, image));
