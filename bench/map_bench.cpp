@@ -121,9 +121,7 @@ void BM_BareMapFrame(benchmark::State& state)
     const CBounds& box = rig.views.Map().Bounds();
     CSceneExtent extent;
     PrepareFraming(extent, aspect);
-    for (int corner = 0; corner < 8; corner++)
-        extent.Add((corner & 1 ? box.maxs : box.mins)[0], (corner & 2 ? box.maxs : box.mins)[1],
-                   (corner & 4 ? box.maxs : box.mins)[2]);
+    extent.AddCorners(box);
     const CViewCamera camera = PlaceCamera(FrameScene(extent, aspect).pose, box);
     const CMapMesh& map = rig.views.Map();
     GLuint buffer;

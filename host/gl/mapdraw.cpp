@@ -36,11 +36,6 @@ void LightFromTheCamera()
 
 } // namespace
 
-const char* MapStyleWord(EMapStyle style)
-{
-    return STYLE_WORDS[style];
-}
-
 bool MapStyleByWord(const std::string& word, EMapStyle& style)
 {
     for (int i = 0; i < MAP_STYLE_COUNT; i++)

@@ -14,9 +14,7 @@ enum EMapStyle
     MAP_STYLE_COUNT
 };
 
-// The word --map-style takes for a style, and the style of a word (false
-// when no style has it).
-const char* MapStyleWord(EMapStyle style);
+// The style --map-style names with a word; false when no style has it.
 bool MapStyleByWord(const std::string& word, EMapStyle& style);
 // "shaded|wireframe|off", with these separators.
 std::string MapStyleWords(const char* separator, const char* last);

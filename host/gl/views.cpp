@@ -222,11 +222,7 @@ const CSceneExtent& CEditorViews::FramedExtent(float aspect)
         return mScene;
     mMapExtent = CSceneExtent();
     PrepareFraming(mMapExtent, aspect);
-    const CBounds& box = mMap.Bounds();
-    for (int corner = 0; corner < 8; corner++)
-        mMapExtent.Add(box.mins[0] + (corner & 1 ? box.maxs[0] - box.mins[0] : 0),
-                       box.mins[1] + (corner & 2 ? box.maxs[1] - box.mins[1] : 0),
-                       box.mins[2] + (corner & 4 ? box.maxs[2] - box.mins[2] : 0));
+    mMapExtent.AddCorners(mMap.Bounds());
     return mMapExtent;
 }
 

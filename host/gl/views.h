@@ -139,7 +139,6 @@ public:
     // The paths are framed; the map only when nothing else is drawn.
     bool LoadMap(const std::string& path, std::string& error);
     const CMapMesh& Map() const { return mMap; }
-    EMapStyle MapStyle() const { return mSettings.mapStyle; }
     void CycleMapStyle() { mSettings.mapStyle = (EMapStyle)((mSettings.mapStyle + 1) % MAP_STYLE_COUNT); }
     void ToggleMapSeeThrough() { mSettings.mapSeeThrough = !mSettings.mapSeeThrough; }
     // Makes the frame this size; false with a reason (the old size stays).
