@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "gl/scene.h"
+#include "mapsearch.h"
 #include "numparse.h"
 
 namespace
@@ -100,6 +101,14 @@ bool SetColour(CHostOptions& o, const std::string& v, std::string& error)
     return false;
 }
 
+bool SetMapStyle(CHostOptions& o, const std::string& v, std::string& error)
+{
+    if (MapStyleByWord(v, o.mapStyle))
+        return true;
+    error = "bad map style '" + v + "' (expected " + MapStyleWords(", ", " or ") + ")";
+    return false;
+}
+
 bool SetKey(CHostOptions& o, const std::string& v, std::string& error)
 {
     size_t eq = v.find('=');
@@ -165,6 +174,11 @@ const std::vector<CHostOption>& HostOptionTable()
         std::to_string(DEFAULT_DRAW_TIMEOUT) +
         " for Draw3D and Draw2D, none for\n"
         "the others; the window's file prompt does not count)\n";
+    static const std::string mapStyles = MapStyleWords("|", "|");
+    static const std::string mapsHelp =
+        "after each load, draw the map its recording names:\n"
+        "DIR/MAPNAME." +
+        MapExtensionWords() + ",\nthe first found (a MAPNAME with '/' or \"..\" is refused)\n";
     static const std::vector<CHostOption> rows = {
         {"-m",
          "--modules",
@@ -290,6 +304,40 @@ const std::vector<CHostOption>& HostOptionTable()
          false,
          RUN_AND_VIEW,
          [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::compare, o); }},
+        {nullptr,
+         "--map",
+         {{"FILE",
+           "draw the level's mesh (OBJ, PLY, glTF/GLB, FBX, 3DS and\n"
+           "the other formats assimp reads) under the paths in the\n"
+           "3D view, lit from the camera, with depth: a path behind\n"
+           "a wall is hidden; the paths are framed, the map alone\n"
+           "only when nothing else is drawn\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
+             return SetText(o.mapFile, v, "--map", error);
+         }},
+        {nullptr,
+         "--maps",
+         {{"DIR", mapsHelp.c_str()}, {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
+             return SetText(o.mapsDir, v, "--maps", error);
+         }},
+        {nullptr,
+         "--map-style",
+         {{mapStyles.c_str(), "how the map is drawn (default: shaded; G in the\nwindow cycles)\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         SetMapStyle},
+        {nullptr,
+         "--see-through",
+         {{nullptr, "draw the paths over the map where they pass behind it\n(X in the window)\n"}, {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::mapSeeThrough, o); }},
         {nullptr,
          "--heatmap",
          {{heatmaps.c_str(),

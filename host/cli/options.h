@@ -10,6 +10,7 @@
 #include "gl/camerapresets.h"
 #include "gl/colourramp.h"
 #include "gl/heatmap.h"
+#include "gl/mapdraw.h"
 #include "optiontable.h"
 
 // Everything the command line says.
@@ -48,6 +49,12 @@ struct CHostOptions
     std::string animateFile;
     int animateFps = 30;
     double animateSeconds = 0;
+    // --map FILE: the level's mesh under the paths; --maps DIR: where the
+    // mesh a recording names is looked up when no FILE is given.
+    std::string mapFile;
+    std::string mapsDir;
+    EMapStyle mapStyle = MAP_SHADED;
+    bool mapSeeThrough = false;
     bool glTrace = false;
     std::map<std::string, std::string> keys;
     bool fileTypes = false;

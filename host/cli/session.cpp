@@ -9,6 +9,7 @@
 #include "diagnose/pluginentries.h"
 #include "gl/gltable.h"
 #include "gl/gltrace.h"
+#include "mapsearch.h"
 #include "modulepath.h"
 #include "namedfile.h"
 #include "services/commandlist.h"
@@ -48,6 +49,8 @@ CViewSettings ViewSettings(const CHostOptions& options)
     settings.heatmap = options.heatmap;
     settings.heatmapCell = options.heatmapCell;
     settings.colour = options.colour;
+    settings.mapStyle = options.mapStyle;
+    settings.mapSeeThrough = options.mapSeeThrough;
     return settings;
 }
 
@@ -154,6 +157,9 @@ bool CHostSession::Start(std::string& error)
     SetProjectKeys();
     g_GLTrace.SetPrinting(mOptions.glTrace);
     if (!LoadModules(error))
+        return false;
+    // The map is read once: a reload keeps it.
+    if (!mOptions.mapFile.empty() && mViews.Map().Empty() && !mViews.LoadMap(mOptions.mapFile, error))
         return false;
     mCore.AddHostClient();
     CModuleCensus census = mCore.Census();
@@ -334,6 +340,37 @@ void CHostSession::Load(const char* file)
         return;
     }
     mViews.NameCurrent(file ? file : "");
+    if (file && mOptions.mapFile.empty() && !mOptions.mapsDir.empty())
+        ShowRecordedMap(file);
+}
+
+void CHostSession::ShowRecordedMap(const std::string& recording)
+{
+    std::string name = RecordedMapName(recording);
+    if (name.empty())
+        return;
+    if (!IsPlainMapName(name))
+    {
+        PrintfTerminalText(stderr,
+                           "vekhost: warning: '%s' names the map '%s', which is not a plain file name; no map is "
+                           "looked up for it in '%s'\n",
+                           recording.c_str(), name.c_str(), mOptions.mapsDir.c_str());
+        return;
+    }
+    std::string path = FindMapFile(mOptions.mapsDir, name);
+    if (path.empty())
+    {
+        PrintfTerminalText(stderr, "vekhost: warning: no map '%s' in '%s' (looked for .%s)\n", name.c_str(),
+                           mOptions.mapsDir.c_str(), MapExtensionWords().c_str());
+        return;
+    }
+    std::string error;
+    if (path == mViews.Map().Path())
+        return;
+    if (mViews.LoadMap(path, error))
+        return;
+    PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
+    mUnread++;
 }
 
 bool CHostSession::CheckNamedFile(const std::string& path)

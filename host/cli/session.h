@@ -47,6 +47,10 @@ public:
     // A file named for a plugin to read: when it cannot be opened, one line
     // says why and the run ends with status 1; true when it can.
     bool CheckNamedFile(const std::string& path);
+    // --maps: shows the map the recording names, found in the folder of
+    // maps; a map that cannot be read is said in one line and ends the run
+    // with status 1, as a named file would.
+    void ShowRecordedMap(const std::string& recording);
     // Whether every file named for a plugin could be opened and, compared,
     // loaded.
     bool AllNamedFilesOpened() const { return mUnread == 0; }

@@ -10,8 +10,10 @@
     X(lib, OSMesaMakeCurrent) \
     X(lib, glAlphaFunc) \
     X(lib, glBegin) \
+    X(lib, glBindBuffer) \
     X(lib, glBindTexture) \
     X(lib, glBlendFunc) \
+    X(lib, glBufferData) \
     X(lib, glCallList) \
     X(lib, glCallLists) \
     X(lib, glClear) \
@@ -25,6 +27,7 @@
     X(lib, glColorPointer) \
     X(lib, glCopyTexSubImage2D) \
     X(lib, glCullFace) \
+    X(lib, glDeleteBuffers) \
     X(lib, glDeleteLists) \
     X(lib, glDeleteTextures) \
     X(lib, glDepthFunc) \
@@ -45,6 +48,7 @@
     X(lib, glFogfv) \
     X(lib, glFrontFace) \
     X(lib, glFrustum) \
+    X(lib, glGenBuffers) \
     X(lib, glGenLists) \
     X(lib, glGenTextures) \
     X(lib, glGetDoublev) \
@@ -54,17 +58,22 @@
     X(lib, glGetString) \
     X(lib, glHint) \
     X(lib, glIsEnabled) \
+    X(lib, glLightModeli) \
     X(lib, glLightfv) \
     X(lib, glLineStipple) \
     X(lib, glLineWidth) \
     X(lib, glListBase) \
     X(lib, glLoadIdentity) \
     X(lib, glLoadMatrixf) \
+    X(lib, glMaterialfv) \
     X(lib, glMatrixMode) \
     X(lib, glMultMatrixd) \
     X(lib, glMultiDrawArrays) \
     X(lib, glNormal3f) \
+    X(lib, glNormalPointer) \
     X(lib, glOrtho) \
+    X(lib, glPolygonMode) \
+    X(lib, glPolygonOffset) \
     X(lib, glPopAttrib) \
     X(lib, glPopMatrix) \
     X(lib, glPushAttrib) \

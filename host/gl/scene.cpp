@@ -84,3 +84,10 @@ void CSceneExtent::AddBatch(const float (*points)[3], size_t count)
     for (int i = 0; i < MAX_DIRECTIONS; i++)
         reach[i] = far[i];
 }
+
+void CSceneExtent::AddCorners(const CBounds& box)
+{
+    for (int corner = 0; corner < 8; corner++)
+        Add((corner & 1 ? box.maxs : box.mins)[0], (corner & 2 ? box.maxs : box.mins)[1],
+            (corner & 4 ? box.maxs : box.mins)[2]);
+}

@@ -222,29 +222,73 @@ void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
     view.drawn = g_GLTrace.DrawnVertices() - before;
 }
 
+const CSceneExtent& CEditorViews::FramedExtent(float aspect)
+{
+    // A heatmap frames every run it counts, the layers' too; the map is
+    // framed only when nothing else is drawn.
+    bool heat = mSettings.heatmap != HEAT_OFF && !mHeat.Bounds().empty;
+    if (!heat && (!mScene.bounds.empty || mMap.Empty()))
+        return mScene;
+    mBoxExtent = CSceneExtent();
+    PrepareFraming(mBoxExtent, aspect);
+    mBoxExtent.AddCorners(heat ? mHeat.Bounds() : mMap.Bounds());
+    return mBoxExtent;
+}
+
+CBounds CEditorViews::DepthBounds() const
+{
+    // The map that reaches beyond the paths is not cut off by the depth range.
+    CBounds bounds = mScene.bounds;
+    if (!mMap.Empty() && !bounds.empty)
+        for (const float* corner : {mMap.Bounds().mins, mMap.Bounds().maxs})
+            bounds.Add(corner[0], corner[1], corner[2]);
+    return bounds.empty ? mMap.Bounds() : bounds;
+}
+
 void CEditorViews::ApplyPreset(CView& view, const CViewport& viewport)
 {
-    // A heatmap frames every run it counts, the layers' too.
-    bool heat = mSettings.heatmap != HEAT_OFF && !mHeat.Bounds().empty;
-    const CBounds& bounds = heat ? mHeat.Bounds() : mScene.bounds;
     float aspect = Aspect(viewport);
+    const CSceneExtent& framed = FramedExtent(aspect);
+    const CBounds depth = DepthBounds();
     if (CameraPreset(view.preset).orthographic)
     {
         const int* axes = CameraPreset(view.preset).axes;
         if (view.framed)
-            view.plane.Frame(bounds, axes);
-        ApplyPlaneCamera(view.plane, axes, viewport, bounds);
+            view.plane.Frame(framed.bounds, axes);
+        ApplyPlaneCamera(view.plane, axes, viewport, depth);
         return;
     }
     CViewCamera camera;
     if (view.framed)
     {
-        camera = FrameScene(mScene, aspect);
-        view.orbit.Set(camera.pose, bounds);
+        camera = PlaceCamera(FrameScene(framed, aspect).pose, depth);
+        view.orbit.Set(camera.pose, framed.bounds);
     }
     else
-        camera = PlaceCamera(view.orbit.pose, bounds);
+        camera = PlaceCamera(view.orbit.pose, depth);
     ApplyCamera(camera, aspect);
+}
+
+void CEditorViews::DrawMap(const CViewport& viewport)
+{
+    if (mMap.Empty() || mSettings.mapStyle == MAP_OFF)
+        return;
+    mMapDrawing.Draw(mMap, mSettings.mapStyle);
+    if (!mSettings.mapSeeThrough)
+        return;
+    // Seen through, the paths are drawn over the map wherever they pass.
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool CEditorViews::LoadMap(const std::string& path, std::string& error)
+{
+    if (!mMap.Import(path, error))
+        return false;
+    mMapDrawing.MeshChanged();
+    return true;
 }
 
 void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
@@ -260,6 +304,7 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
     glDepthRange(1, 1);
     DrawGroundGrid(mScene.bounds);
     glDepthRange(0, 1);
+    DrawMap(viewport);
     if (mSettings.heatmap != HEAT_OFF)
     {
         // The heatmap stands for the paths, over everything else the scene
@@ -446,7 +491,7 @@ bool CEditorViews::Render(const std::string& path, bool allowEmpty, std::string&
     // The line that dropped the frame was said: no picture of part of it.
     if (mbDropped)
         return false;
-    if (mDrawn.Empty() && mLayers.Empty() && mScene.skipped == 0 && !allowEmpty)
+    if (mDrawn.Empty() && mLayers.Empty() && mScene.skipped == 0 && mMap.Empty() && !allowEmpty)
     {
         error = "nothing was drawn in the 3D view; not writing '" + path + "'";
         return false;

@@ -14,6 +14,7 @@
 #include "heatmap.h"
 #include "layerstore.h"
 #include "legend.h"
+#include "mapdraw.h"
 #include "offscreen.h"
 #include "scene.h"
 #include "viewtable.h"
@@ -47,6 +48,9 @@ struct CViewSettings
     float heatmapCell = 0;
     // The paths coloured along the ramp by a value at each vertex.
     EColourBy colour = COLOUR_OFF;
+    // How the map is drawn, and whether the paths show through it.
+    EMapStyle mapStyle = MAP_SHADED;
+    bool mapSeeThrough = false;
 };
 
 // A rectangle of the frame in pixels, from its bottom-left corner.
@@ -154,6 +158,13 @@ public:
     long Mark() const { return mSettings.mark; }
     void SetMark(long mark) { mSettings.mark = mark; }
     void ToggleMarks() { mSettings.marks = !mSettings.marks; }
+    // Reads the level's geometry that the 3D view draws under the paths, in
+    // place of the one drawn; false with a one-line reason, the old one kept.
+    // The paths are framed; the map only when nothing else is drawn.
+    bool LoadMap(const std::string& path, std::string& error);
+    const CMapMesh& Map() const { return mMap; }
+    void CycleMapStyle() { mSettings.mapStyle = (EMapStyle)((mSettings.mapStyle + 1) % MAP_STYLE_COUNT); }
+    void ToggleMapSeeThrough() { mSettings.mapSeeThrough = !mSettings.mapSeeThrough; }
     // Makes the frame this size; false with a reason (the old size stays).
     bool Resize(int width, int height, std::string& error);
 
@@ -178,6 +189,9 @@ private:
     void RefreshRamp();
     void DrawPaths();
     void BurnScaleBars(const EViewKind* kinds, const CViewport* viewports, int count);
+    const CSceneExtent& FramedExtent(float aspect);
+    CBounds DepthBounds() const;
+    void DrawMap(const CViewport& viewport);
 
     COffscreenContext mContext;
     CViewSettings mSettings;
@@ -189,6 +203,11 @@ private:
     bool mbDropped = false;
     int mDroppedFrames = 0;
     CSceneExtent mScene;
+    // The heatmap's or the map's box as a measured extent, framed when a
+    // heatmap is shown or the plugins draw nothing.
+    CSceneExtent mBoxExtent;
+    CMapMesh mMap;
+    CMapDrawing mMapDrawing;
     CDrawnPaths mDrawn;
     CLayerStore mLayers;
     std::string mCurrentName;

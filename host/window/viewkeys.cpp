@@ -73,6 +73,8 @@ std::vector<CKeyBinding> MakeBindings()
         {SDLK_k, SHIFT_ANY, WINDOW_MARKS, 0, "K", "show or hide the start, end and direction marks"},
         {SDLK_d, SHIFT_ANY, WINDOW_HEATMAP, 0, "D", "a heatmap of the runs: time spent, traffic, or off"},
         {SDLK_c, SHIFT_ANY, WINDOW_COLOUR, 0, "C", "colour the paths by speed, height, time, or not"},
+        {SDLK_g, SHIFT_ANY, WINDOW_MAP_STYLE, 0, "G", "the map shaded, as a wireframe, or hidden (--map)"},
+        {SDLK_x, SHIFT_ANY, WINDOW_SEE_THROUGH, 0, "X", "the paths over the map where they pass behind it"},
         {SDLK_m, SHIFT_ANY, WINDOW_MENU, 0, "M", "the plugin's menu (also a right click)"},
         {SDLK_s, SHIFT_ANY, WINDOW_SAVE, 0, "S", "write the view to a PNG beside the recording"},
         {SDLK_h, SHIFT_ANY, WINDOW_HELP, 0, "H ? F1", "this help"},
@@ -116,6 +118,6 @@ std::vector<std::string> KeyHelpLines()
     lines.push_back("drag       orbit the 3D view or pan a 2D one (right or middle: pan)");
     lines.push_back("wheel      zoom towards the pointer");
     lines.push_back("bar        drag along the bottom bar to move the cross");
-    lines.push_back("drop       a file on the window loads it");
+    lines.push_back("drop       a file on the window loads it; a mesh file becomes the map");
     return lines;
 }

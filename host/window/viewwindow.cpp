@@ -87,8 +87,10 @@ bool HasDisplay()
 namespace
 {
 
-// The SDL event a file change posts, from the watching thread.
+// The SDL events a change of the shown file and of the map post, from the
+// watching threads.
 Uint32 g_fileChangedEvent;
+Uint32 g_mapChangedEvent;
 
 // SDL wakes its waiting event loop with a message that it sends to the
 // window over a second X connection; when the window closes, the server may
@@ -136,11 +138,21 @@ double PlaybackStepMs()
     return step ? std::max(0.0, atof(step)) : 0;
 }
 
-void PostFileChanged()
+void PostEvent(Uint32 type)
 {
     SDL_Event event = {};
-    event.type = g_fileChangedEvent;
+    event.type = type;
     SDL_PushEvent(&event);
+}
+
+void PostFileChanged()
+{
+    PostEvent(g_fileChangedEvent);
+}
+
+void PostMapChanged()
+{
+    PostEvent(g_mapChangedEvent);
 }
 
 class CViewWindow
@@ -173,6 +185,8 @@ private:
     void ApplyResize();
     void RunCommand(const std::string& command);
     void LoadFile(const std::string& path);
+    void ShowMap(const std::string& path);
+    void WatchMap();
     void SetFile(const std::string& file);
     const CDrawnStrip* TimelineStrip() const;
     CTimeline Timeline() const;
@@ -198,6 +212,9 @@ private:
     CCommandMenu mMenu;
     CPathPrompt mPrompt;
     CFileWatch mWatch;
+    // --watch: the map drawn, and the file watched for it.
+    CFileWatch mMapWatch;
+    std::string mWatchedMap;
     CModuleReload mModules;
     SDL_Window* mpWindow = nullptr;
     SDL_Renderer* mpRenderer = nullptr;
@@ -235,6 +252,7 @@ private:
     bool mbPrompting = false;
     bool mbQuit = false;
     bool mbReload = false;
+    bool mbMapChanged = false;
 };
 
 CViewWindow* CViewWindow::s_pActive = nullptr;
@@ -242,7 +260,8 @@ CViewWindow* CViewWindow::s_pActive = nullptr;
 CViewWindow::CViewWindow(CHostSession& session, const CHostOptions& options)
     : mSession(session), mOptions(options), mViews(session.Views()),
       mControl(session.Views(), options.width, options.height), mItems(session.CommandList()),
-      mMenu(mItems, CFramePresenter::LINE_HEIGHT), mWatch(PostFileChanged), mModules(session, options)
+      mMenu(mItems, CFramePresenter::LINE_HEIGHT), mWatch(PostFileChanged), mMapWatch(PostMapChanged),
+      mModules(session, options)
 {
 }
 
@@ -250,6 +269,7 @@ CViewWindow::~CViewWindow()
 {
     g_pWindowSession = nullptr;
     mWatch.Stop();
+    mMapWatch.Stop();
     mModules.Stop();
     g_FileDialog.SetAsker(nullptr);
     SetConsoleTap(nullptr);
@@ -287,7 +307,8 @@ bool CViewWindow::Open(std::string& error)
         error = std::string("cannot open a window on ") + NamedDisplay() + ": " + SDL_GetError();
         return false;
     }
-    g_fileChangedEvent = SDL_RegisterEvents(1);
+    g_fileChangedEvent = SDL_RegisterEvents(2);
+    g_mapChangedEvent = g_fileChangedEvent + 1;
     mModules.Start();
     // The X events, to read a drop's URI list before SDL decodes it.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -304,6 +325,7 @@ bool CViewWindow::Open(std::string& error)
     mAck.Attach(mpWindow);
     g_FileDialog.SetAsker(Ask);
     SetFile(FileLoadedLast(mOptions.actions));
+    WatchMap();
     return mViews.Ready(error);
 }
 
@@ -495,8 +517,39 @@ void CViewWindow::LoadFile(const std::string& path)
     mDispatching.clear();
     if (readable)
         SetFile(path);
+    // --maps may have found the recording's map.
+    WatchMap();
     fflush(stdout);
     mbFrameDirty = true;
+}
+
+void CViewWindow::ShowMap(const std::string& path)
+{
+    std::string error;
+    if (!mViews.LoadMap(path, error))
+    {
+        PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
+        mConsoleLine = error;
+        mConsolePartial.clear();
+        mbOverlayDirty = true;
+        return;
+    }
+    // Also what a test that drives the window waits for before it looks.
+    PrintfTerminalText(stderr, "vekhost: map '%s': %zu triangles\n", path.c_str(), mViews.Map().Triangles());
+    WatchMap();
+    mbFrameDirty = true;
+}
+
+void CViewWindow::WatchMap()
+{
+    const std::string& path = mViews.Map().Path();
+    if (!mOptions.watch || path.empty() || path == mWatchedMap)
+        return;
+    std::string error;
+    if (mMapWatch.Start(path, error))
+        mWatchedMap = path;
+    else
+        PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
 }
 
 bool CViewWindow::AskInWindow(const char* title, const char* types, std::string& chosen)
@@ -726,6 +779,12 @@ void CViewWindow::RunKey(const CKeyBinding& binding, bool shift)
     case WINDOW_COLOUR:
         mViews.CycleColour();
         break;
+    case WINDOW_MAP_STYLE:
+        mViews.CycleMapStyle();
+        break;
+    case WINDOW_SEE_THROUGH:
+        mViews.ToggleMapSeeThrough();
+        break;
     case WINDOW_MENU:
         mMenu.Open(8, 8);
         mbOverlayDirty = true;
@@ -837,6 +896,8 @@ void CViewWindow::Handle(const SDL_Event& event)
     default:
         if (event.type == g_fileChangedEvent)
             mbReload = true;
+        if (event.type == g_mapChangedEvent)
+            mbMapChanged = true;
         mModules.Note(event);
         break;
     }
@@ -881,7 +942,10 @@ void CViewWindow::HandleDrop(const SDL_Event& event)
     if (load.skipped > 0)
         PrintfTerminalText(stderr, "vekhost: %d files were dropped; loading the last one, '%s', and skipping %d\n",
                            load.skipped + 1, load.file.c_str(), load.skipped);
-    LoadFile(load.file);
+    if (IsMapFileName(load.file))
+        ShowMap(load.file);
+    else
+        LoadFile(load.file);
 }
 
 bool CViewWindow::WaitEvent(SDL_Event& event)
@@ -947,6 +1011,11 @@ bool CViewWindow::Run(std::string& error)
             mbReload = false;
             std::string file = mFile;
             LoadFile(file);
+        }
+        if (mbMapChanged && !mbQuit)
+        {
+            mbMapChanged = false;
+            ShowMap(mWatchedMap);
         }
     }
     return true;

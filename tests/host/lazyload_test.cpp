@@ -56,6 +56,8 @@ TEST_P(LazyStartup, OpensTheRendererOnlyToDrawAndTheWindowLibrariesNever)
     EXPECT_EQ(result.err.find("file=libOSMesa.so") != std::string::npos, c.opensRenderer);
     EXPECT_EQ(result.err.find("file=libSDL2"), std::string::npos);
     EXPECT_EQ(result.err.find("file=libX11.so"), std::string::npos);
+    // Nor the mesh importer, without a map.
+    EXPECT_EQ(result.err.find("file=libassimp.so"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, LazyStartup, ::testing::ValuesIn(STARTUP_CASES),
