@@ -4,6 +4,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <math.h>
+#include <stdio.h>
 
 #include <algorithm>
 #include <atomic>
@@ -149,12 +150,32 @@ void CopyRuns(std::vector<CFaceRun>& runs, CMapVertex* vertices)
         thread.join();
 }
 
+// Whether a file that opens as PLY has no end to its header in its first
+// 64 KiB: assimp's PLY reader loops for ever on such a header (a file cut
+// short after its element lines), so it is refused before assimp sees it.
+bool UnendedPlyHeader(const std::string& path)
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    std::string head(65536, '\0');
+    head.resize(fread(&head[0], 1, head.size(), f));
+    fclose(f);
+    bool ply = head.compare(0, 4, "ply\n") == 0 || head.compare(0, 5, "ply\r\n") == 0;
+    return ply && head.find("end_header") == std::string::npos;
+}
+
 } // namespace
 
 bool CMapMesh::Import(const std::string& path, std::string& error)
 {
     if (!LoadImporter(error))
         return false;
+    if (UnendedPlyHeader(path))
+    {
+        error = "cannot read the map '" + path + "': its PLY header has no end_header line";
+        return false;
+    }
     const aiScene* scene = aiImportFile(path.c_str(), MAP_IMPORT_FLAGS);
     if (!scene)
     {

@@ -119,6 +119,9 @@ const CUnreadableCase UNREADABLE_CASES[] = {
     {"NotAMesh", "text.obj", "this is a note, not a mesh\n", nullptr},
     {"UnknownFormat", "level.xyz123", "solid\n", nullptr},
     {"LinesOnly", "lines.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nl 1 2 3\n", "it holds no triangles"},
+    // Cut short after its element line: the importer would never return.
+    {"PlyHeaderCutShort", "cut.ply", "ply\nformat ascii 1.0\nelement vertex 3\n",
+     "its PLY header has no end_header line"},
 };
 
 class UnreadableMapTest : public testing::TestWithParam<CUnreadableCase>
