@@ -388,6 +388,7 @@ const std::vector<CSubcommandDef>& SubcommandTable()
         {SUBCOMMAND_VIEW, "view", "[options] [action]..."},
         {SUBCOMMAND_NEW_PLUGIN, "new-plugin", "NAME DIR"},
         {SUBCOMMAND_VALIDATE, "validate", "[options] MODULE.so..."},
+        {SUBCOMMAND_EXPORT, "export", "[options] RECORDING..."},
     };
     return subcommands;
 }

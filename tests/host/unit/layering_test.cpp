@@ -15,7 +15,7 @@ namespace
 
 // From the bottom up; the front ends share the top layer.
 const std::map<std::string, int> LAYERS = {
-    {"services", 0},    {"diagnose", 1}, {"gl", 2},       {"session", 3},   {"cli", 4},
+    {"services", 0},    {"diagnose", 1}, {"gl", 2},       {"session", 3},   {"export", 3}, {"cli", 4},
     {"interactive", 5}, {"window", 5},   {"validate", 5}, {"newplugin", 5},
 };
 
