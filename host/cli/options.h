@@ -30,6 +30,8 @@ struct CHostOptions
     // --mark N: the timeline's vertex, -1 for none.
     long mark = -1;
     bool compare = false;
+    // --layer NAME: the layer measure is about; empty for the plugins' own.
+    std::string layer;
     bool glTrace = false;
     std::map<std::string, std::string> keys;
     bool fileTypes = false;

@@ -9,6 +9,7 @@
 #include "gltrace.h"
 #include "grid.h"
 #include "pathmarks.h"
+#include "pathmeasure.h"
 #include "pngwriter.h"
 #include "services/plugincall.h"
 #include "services/terminaltext.h"
@@ -367,6 +368,67 @@ bool CEditorViews::PrintStats(std::string& error)
         PrintLine(DescribeStrip(number++, MeasureStrip(mDrawn, strip)));
     for (const CPrimitiveSummary& summary : others)
         PrintLine(DescribePrimitives(summary));
+    fflush(stdout);
+    return true;
+}
+
+bool CEditorViews::MeasuredPath(const std::string& layer, const CDrawnPaths*& paths, size_t& strip,
+                                std::string& what, std::string& error)
+{
+    // The plugins' own drawing is named as it will be kept.
+    if (layer.empty() || layer == mCurrentName)
+    {
+        paths = &mDrawn;
+        what = layer.empty() ? "the first line strip" : "layer '" + layer + "'";
+        for (strip = 0; strip < mDrawn.Strips().size(); strip++)
+            if (IsPath(mDrawn.Strips()[strip]))
+                return true;
+        if (layer.empty())
+        {
+            error = "measure: no line strip drawn in the 3D view";
+            return false;
+        }
+    }
+    paths = &mLayers.Paths();
+    what = "layer '" + layer + "'";
+    std::string names = mCurrentName.empty() || mDrawn.Empty() ? "" : "'" + mCurrentName + "'";
+    for (const CDrawnLayer& each : mLayers.Layers())
+    {
+        names += (names.empty() ? "'" : ", '") + each.name + "'";
+        if (each.name != layer)
+            continue;
+        for (strip = each.firstStrip; strip < each.firstStrip + each.stripCount; strip++)
+            if (IsPath(paths->Strips()[strip]))
+                return true;
+    }
+    error = "measure: no layer named '" + layer + "' holds a line strip (" +
+            (names.empty() ? std::string("none is drawn") : "those drawn: " + names) + ")";
+    return false;
+}
+
+bool CEditorViews::PrintMeasure(size_t a, size_t b, const std::string& layer, std::string& error)
+{
+    if (!Ready(error))
+        return false;
+    MeasureIfChanged();
+    const CDrawnPaths* paths;
+    size_t strip;
+    std::string what;
+    if (!MeasuredPath(layer, paths, strip, what, error))
+        return false;
+    size_t count = paths->Strips()[strip].count;
+    for (size_t node : {a, b})
+        if (node >= count)
+        {
+            error = "measure: no node " + std::to_string(node) + ": " + what + " has " + std::to_string(count) +
+                    (count == 1 ? " node (0)" : " nodes (0 to " + std::to_string(count - 1) + ")");
+            return false;
+        }
+    CPathNode from = NodeOf(*paths, strip, a, layer), to = NodeOf(*paths, strip, b, layer);
+    fflush(stdout);
+    PrintLine(DescribeNode(from));
+    PrintLine(DescribeNode(to));
+    PrintLine(DescribeSpan(from, to));
     fflush(stdout);
     return true;
 }

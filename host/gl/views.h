@@ -91,6 +91,11 @@ public:
     // The stats action: a line per captured line strip, the layers' first,
     // then one for each other kind of primitive drawn.
     bool PrintStats(std::string& error);
+    // The measure action: nodes a and b of the first line strip the plugins
+    // drew, or of the first one of the layer named layer when it is not
+    // empty, each with its place and distance along, then the span between
+    // them; false with the reason when there is no such strip or node.
+    bool PrintMeasure(size_t a, size_t b, const std::string& layer, std::string& error);
     // Keeps what the plugins draw now as a layer named name (--compare);
     // nothing when they draw nothing.
     bool KeepLayer(const std::string& name, std::string& error);
@@ -140,6 +145,9 @@ public:
     const unsigned char* Pixels() const { return mContext.Pixels(); }
 
 private:
+    // The strip that measure is about, with how its error names it.
+    bool MeasuredPath(const std::string& layer, const CDrawnPaths*& paths, size_t& strip, std::string& what,
+                      std::string& error);
     void Measure(float aspect);
     void MeasureIfChanged();
     void DrawView(CView& view, const CViewport& viewport);
