@@ -3,6 +3,8 @@
 
 #include <stddef.h>
 
+#include <vector>
+
 #include "drawnpaths.h"
 
 struct CViewport;
@@ -15,6 +17,10 @@ struct CViewport;
 // vertex mark (when mark >= 0). The matrices the strips were drawn with
 // must still be loaded.
 void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark);
+
+// A magenta square with a cross in it on each picked point, over
+// everything; the same matrices as for DrawPathMarks.
+void DrawPickedMarks(const std::vector<CDrawnPaths::CPoint>& picked, const CViewport& viewport);
 
 // The colour of the index-th layer kept by --compare, as RGB from 0 to 1:
 // a fixed palette with no red in it, red being what the plugin draws.

@@ -31,3 +31,14 @@ std::string DescribeSpan(const CPathNode& a, const CPathNode& b)
     return text + ", path length " + ShortNumber(fabs(b.along - a.along)) + " over " + std::to_string(nodes) +
            " nodes";
 }
+
+std::string DescribePicked(const std::vector<CPathNode>& picked)
+{
+    if (picked.empty())
+        return "";
+    const CPathNode& last = picked.back();
+    std::string text = (last.layer.empty() ? "" : "layer '" + last.layer + "' ") + DescribeNode(last);
+    if (picked.size() > 1)
+        text += "; from node " + std::to_string(picked[0].node) + ": " + DescribeSpan(picked[0], last);
+    return text;
+}

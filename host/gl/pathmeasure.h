@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include <string>
+#include <vector>
 
 #include "drawnpaths.h"
 
@@ -31,5 +32,10 @@ std::string DescribeNode(const CPathNode& node);
 // nodes" when both lie on one strip; the straight distance and the height
 // difference alone when not.
 std::string DescribeSpan(const CPathNode& a, const CPathNode& b);
+
+// What the window says of its picks: "layer 'a.dat' node 10: x 1.5, ...";
+// of two, the second, then "; from node 4: " and the span from the first.
+// "" for none.
+std::string DescribePicked(const std::vector<CPathNode>& picked);
 
 #endif

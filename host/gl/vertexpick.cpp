@@ -214,7 +214,7 @@ void CVertexPick::Build(const CDrawnPaths& paths)
     mQuery = 0;
 }
 
-bool CVertexPick::Nearest(const CScreenProjection& screen, float x, float y, float radius, size_t& vertex) const
+bool CVertexPick::Nearest(const CScreenProjection& screen, float x, float y, float radius, CVertexHit& hit) const
 {
     if (mOrder.empty() || screen.width <= 0 || screen.height <= 0)
         return false;
@@ -271,8 +271,9 @@ bool CVertexPick::Nearest(const CScreenProjection& screen, float x, float y, flo
         mQuery = 1;
     }
     const CPointStore& points = mpPaths->Vertices();
-    double best = (double)radius * radius;
-    double bestDepth = 2;
+    CVertexHit best;
+    best.distance = (double)radius * radius;
+    best.depth = 2;
     bool found = false;
     for (double t = t0; t <= t1 + dt; t += dt)
     {
@@ -300,16 +301,16 @@ bool CVertexPick::Nearest(const CScreenProjection& screen, float x, float y, flo
                         double world[3] = {v[0], v[1], v[2]}, sx, sy, sz;
                         if (!sight.Project(world, sx, sy, sz) || sz < -1 || sz > 1)
                             continue;
-                        double distance = (sx - x) * (sx - x) + (sy - y) * (sy - y);
-                        if (distance < best || (distance == best && (!found || sz < bestDepth)))
+                        CVertexHit seen = {mOrder[n], (sx - x) * (sx - x) + (sy - y) * (sy - y), sz};
+                        if (seen.Beats(best) || (!found && seen.distance == best.distance))
                         {
-                            best = distance;
-                            bestDepth = sz;
-                            vertex = mOrder[n];
+                            best = seen;
                             found = true;
                         }
                     }
                 }
     }
+    if (found)
+        hit = best;
     return found;
 }

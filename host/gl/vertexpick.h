@@ -19,6 +19,22 @@ struct CScreenProjection
     int height = 0;
 };
 
+// A vertex found on the screen: its index among the paths' vertices, its
+// squared distance in pixels from the point asked about, and its depth
+// (smaller is nearer to the eye).
+struct CVertexHit
+{
+    size_t vertex = 0;
+    double distance = 0;
+    double depth = 0;
+
+    // Nearer on the screen, or as near and nearer to the eye.
+    bool Beats(const CVertexHit& other) const
+    {
+        return distance < other.distance || (distance == other.distance && depth < other.depth);
+    }
+};
+
 // The vertices of a set of line strips in a grid of cells over their box,
 // built once for a drawing, so that the vertex nearest to a point on the
 // screen is found among the few cells along the line of sight through it
@@ -35,7 +51,7 @@ public:
     // The indexed vertex whose projection lies nearest to (x, y), within
     // radius pixels; the nearer to the eye of two as near on the screen.
     // False when none lies within radius.
-    bool Nearest(const CScreenProjection& screen, float x, float y, float radius, size_t& vertex) const;
+    bool Nearest(const CScreenProjection& screen, float x, float y, float radius, CVertexHit& hit) const;
 
 private:
     size_t CellOf(const float p[3]) const;

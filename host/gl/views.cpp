@@ -170,6 +170,7 @@ void CEditorViews::Measure(float aspect)
     Draw3DWindows(&mScene);
     g_GLTrace.SetMeasuring(nullptr);
     mbMeasured = true;
+    mbPickStale = true;
     // What went over a frame's limits is not drawn, framed or kept: the
     // views show the host's own drawing until the scene changes.
     mbDropped = g_GLTrace.Overflowed();
@@ -244,6 +245,10 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
 {
     ClearView(viewport);
     ApplyPreset(view, viewport);
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.screen.model);
+    glGetFloatv(GL_PROJECTION_MATRIX, view.screen.projection);
+    view.screen.width = viewport.width;
+    view.screen.height = viewport.height;
     // Everything the host draws here is drawn in the depth state of the
     // paths: another would be another shader for the renderer to build,
     // which costs a small picture's run more than its drawing. The grid
@@ -266,6 +271,16 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
         SetPathDepth();
         glDepthRange(0, 0);
         DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark);
+        glDepthRange(0, 1);
+    }
+    if (!mPicked.empty())
+    {
+        SetPathDepth();
+        glDepthRange(0, 0);
+        std::vector<CDrawnPaths::CPoint> picked;
+        for (const CPathNode& node : mPicked)
+            picked.push_back(node.position);
+        DrawPickedMarks(picked, viewport);
         glDepthRange(0, 1);
     }
     glDisable(GL_DEPTH_TEST);
@@ -433,6 +448,41 @@ bool CEditorViews::PrintMeasure(size_t a, size_t b, const std::string& layer, st
     return true;
 }
 
+bool CEditorViews::PickVertex(float x, float y, float radius, CPathNode& node)
+{
+    std::string error;
+    if (!Ready(error))
+        return false;
+    MeasureIfChanged();
+    if (mbPickStale)
+    {
+        mDrawnPick.Build(mDrawn);
+        mLayerPick.Build(mLayers.Paths());
+        mbPickStale = false;
+    }
+    const CScreenProjection& screen = mViews[VIEW_3D].screen;
+    CVertexHit onDrawn, onLayer;
+    bool drawnHit = mDrawnPick.Nearest(screen, x, y, radius, onDrawn);
+    bool layerHit = mbShowLayers && mLayerPick.Nearest(screen, x, y, radius, onLayer);
+    if (!drawnHit && !layerHit)
+        return false;
+    bool drawn = drawnHit && (!layerHit || !onLayer.Beats(onDrawn));
+    const CDrawnPaths& paths = drawn ? mDrawn : mLayers.Paths();
+    size_t vertex = drawn ? onDrawn.vertex : onLayer.vertex;
+    const std::vector<CDrawnStrip>& strips = paths.Strips();
+    size_t strip = 0;
+    while (strip + 1 < strips.size() &&
+           !(IsPath(strips[strip]) && vertex >= strips[strip].first && vertex < strips[strip].first + strips[strip].count))
+        strip++;
+    std::string layer = mCurrentName;
+    if (!drawn)
+        for (const CDrawnLayer& each : mLayers.Layers())
+            if (strip >= each.firstStrip && strip < each.firstStrip + each.stripCount)
+                layer = each.name;
+    node = NodeOf(paths, strip, vertex - strips[strip].first, layer);
+    return true;
+}
+
 bool CEditorViews::KeepLayer(const std::string& name, std::string& error)
 {
     if (!Ready(error))
@@ -446,6 +496,7 @@ bool CEditorViews::KeepLayer(const std::string& name, std::string& error)
         return false;
     }
     mbLegendStale = true;
+    mbPickStale = true;
     return true;
 }
 
@@ -468,12 +519,14 @@ void CEditorViews::DropNewestLayer()
 {
     mLayers.DropNewest();
     mbLegendStale = true;
+    mbPickStale = true;
 }
 
 void CEditorViews::ClearLayers()
 {
     mLayers.Clear();
     mbLegendStale = true;
+    mbPickStale = true;
     // What was captured is the old modules' drawing: the next layer is kept
     // from a fresh measure.
     SceneChanged();

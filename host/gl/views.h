@@ -13,7 +13,9 @@
 #include "layerstore.h"
 #include "legend.h"
 #include "offscreen.h"
+#include "pathmeasure.h"
 #include "scene.h"
+#include "vertexpick.h"
 #include "viewtable.h"
 
 // "3D", "XY top", "XZ front" or "YZ side".
@@ -63,6 +65,8 @@ struct CView
     ECameraPreset preset = PRESET_PERSPECTIVE;
     // How many vertices the plugins drew in this 2D view's last redraw.
     unsigned long drawn = 0;
+    // How the 3D view's last frame put vertices on its pixels, for a pick.
+    CScreenProjection screen;
 
     bool Orbits() const { return kind == VIEW_3D && preset == PRESET_PERSPECTIVE; }
 };
@@ -96,6 +100,14 @@ public:
     // empty, each with its place and distance along, then the span between
     // them; false with the reason when there is no such strip or node.
     bool PrintMeasure(size_t a, size_t b, const std::string& layer, std::string& error);
+    // The vertex of a line strip (the plugins' own or a layer's shown)
+    // whose projection in the 3D view's last frame lies nearest to x, y
+    // (pixels from the view's bottom-left corner), within radius pixels;
+    // false when none does. The index it searches is built at the first
+    // pick after the drawing changed.
+    bool PickVertex(float x, float y, float radius, CPathNode& node);
+    // The picked nodes, marked in the 3D view until the next are set.
+    void SetPicked(const std::vector<CPathNode>& picked) { mPicked = picked; }
     // Keeps what the plugins draw now as a layer named name (--compare);
     // nothing when they draw nothing.
     bool KeepLayer(const std::string& name, std::string& error);
@@ -173,6 +185,12 @@ private:
     // legend was composed: it is composed again before it is next shown.
     bool mbLegendStale = false;
     bool mbShowLayers = true;
+    // The pick's indexes of what the plugins drew and of the layers, and
+    // whether either drawing changed since they were built.
+    CVertexPick mDrawnPick;
+    CVertexPick mLayerPick;
+    bool mbPickStale = true;
+    std::vector<CPathNode> mPicked;
     CView mViews[VIEW_KIND_COUNT];
 };
 

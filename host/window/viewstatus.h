@@ -29,6 +29,8 @@ struct CStatusFacts
     size_t lastVertex = 0;
     double position[3] = {0, 0, 0};
     double along = 0;
+    // What the last click picked, as DescribePicked says it; "" for nothing.
+    std::string picked;
     size_t vertices = 0;
     // The last frame's drawing time, when --fps asks for it; below 0: not shown.
     double frameMs = -1;

@@ -168,13 +168,14 @@ TEST(VertexPick, FindsWhatALookAtEveryVertexFinds)
                     x = (float)sx + jitter(random);
                     y = (float)sy + jitter(random);
                 }
-                size_t want = 0, got = 0;
+                size_t want = 0;
+                CVertexHit got;
                 bool expected = Brute(drawn, c.vertices, screen, x, y, 6, want);
                 ASSERT_EQ(expected, pick.Nearest(screen, x, y, 6, got)) << c.name << " camera " << camera << " at " << x
                                                                          << "," << y;
                 if (expected)
                 {
-                    EXPECT_EQ(want, got) << c.name << " camera " << camera << " at " << x << "," << y;
+                    EXPECT_EQ(want, got.vertex) << c.name << " camera " << camera << " at " << x << "," << y;
                 }
                 found += expected;
             }
@@ -192,8 +193,8 @@ TEST(VertexPick, AnEmptyDrawingPicksNothing)
     screen.width = screen.height = 100;
     LookAt((const float[3]){0, -10, 0}, (const float[3]){0, 0, 0}, screen.model);
     Perspective(60, 1, 1, 100, screen.projection);
-    size_t vertex;
-    EXPECT_FALSE(pick.Nearest(screen, 50, 50, 6, vertex));
+    CVertexHit hit;
+    EXPECT_FALSE(pick.Nearest(screen, 50, 50, 6, hit));
 }
 
 } // namespace
