@@ -71,7 +71,7 @@ const CActionDef ACTIONS[] = {
      "nodes A and B (from 0) of the first line strip drawn in\n"
      "the 3D view, or of the layer --layer names: each one's\n"
      "position and distance along, then the straight distance,\n"
-     "height difference, path length and node count between\n",
+     "height difference, path length and nodes between them\n",
      "action 'measure' needs two node numbers, e.g. measure 0 250", CheckMeasure},
     {"commands", ACTION_COMMANDS, ARGUMENT_NONE, "commands", "the plugin's command list, one item a line\n", nullptr},
     {"modules", ACTION_MODULES, ARGUMENT_NONE, "modules",
