@@ -81,15 +81,14 @@ void BM_ExportCsv(benchmark::State& state)
     {
         CRecordedPath path;
         std::string error;
-        if (!ReadRecordedPath(Recording(), path, error) ||
-            !WriteFileAside(
-                out,
-                [&](FILE* file, int&) {
-                    CExportSink sink(file);
-                    WriteCsv(sink, path);
-                    return true;
-                },
-                error))
+        if (!ReadRecordedPath(Recording(), path, error) || !WriteFileAside(
+                                                               out,
+                                                               [&](FILE* file, int&) {
+                                                                   CExportSink sink(file);
+                                                                   WriteCsv(sink, path);
+                                                                   return true;
+                                                               },
+                                                               error))
             state.SkipWithError(error.c_str());
     }
     unlink(out.c_str());

@@ -10,8 +10,8 @@ typedef COption<CExportOptions> CExportOption;
 const std::vector<CExportOption>& ExportOptionTable()
 {
     static const std::string formats = ExportFormatNames();
-    static const std::string formatHelp = "the format, one of " + formats +
-                                          "\n(default: the one -o's extension names, else csv)\n";
+    static const std::string formatHelp =
+        "the format, one of " + formats + "\n(default: the one -o's extension names, else csv)\n";
     static const std::vector<CExportOption> rows = {
         {"-f",
          "--format",
@@ -118,15 +118,16 @@ std::string ExportHelpText()
         line.resize(LAYOUT.column, ' ');
         formats += line + format.help + "\n";
     }
-    return std::string("usage: vekhost export [options] RECORDING...\n"
-                       "\n"
-                       "Writes each recording's path for other tools, read with vyrview's own loader\n"
-                       "(every layout it accepts). Numbers are written in the fewest digits that read\n"
-                       "back as the very same float; header values as the file holds them. Speed is\n"
-                       "in units a second when the recording says it was taken at a fixed rate\n"
-                       "(pmove_fixed, one node every pmove_msec), else in units a node.\n"
-                       "\n"
-                       "options:\n") +
+    return std::string(
+               "usage: vekhost export [options] RECORDING...\n"
+               "\n"
+               "Writes each recording's path for other tools, read with vyrview's own loader\n"
+               "(every layout it accepts). Numbers are written in the fewest digits that read\n"
+               "back as the very same float; header values as the file holds them. Speed is\n"
+               "in units a second when the recording says it was taken at a fixed rate\n"
+               "(pmove_fixed, one node every pmove_msec), else in units a node.\n"
+               "\n"
+               "options:\n") +
            OptionHelp(ExportOptionTable(), LAYOUT) +
            "\n"
            "formats:\n" +

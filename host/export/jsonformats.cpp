@@ -4,7 +4,6 @@
 
 #include "exportformats.h"
 
-
 namespace
 {
 
@@ -35,12 +34,14 @@ void PutVector(CExportSink& out, const float* v)
 void PutGltfDocument(CExportSink& out, const CRecordedPath& path, bool withUri)
 {
     size_t bytes = path.strip.count * sizeof(CDrawnPaths::CPoint);
-    out.Put("{\"asset\":{\"version\":\"2.0\",\"generator\":\"vekhost export\"},\"scene\":0,"
-            "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":0,\"name\":");
+    out.Put(
+        "{\"asset\":{\"version\":\"2.0\",\"generator\":\"vekhost export\"},\"scene\":0,"
+        "\"scenes\":[{\"nodes\":[0]}],\"nodes\":[{\"mesh\":0,\"name\":");
     out.JsonString(path.mapname);
-    out.Put(",\"rotation\":[-0.70710677,0,0,0.70710677]}],"
-            "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0},\"mode\":3}]}],"
-            "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":");
+    out.Put(
+        ",\"rotation\":[-0.70710677,0,0,0.70710677]}],"
+        "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0},\"mode\":3}]}],"
+        "\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":");
     out.Integer((int64_t)path.strip.count);
     out.Put(",\"type\":\"VEC3\",\"min\":");
     PutVector(out, path.stats.mins);

@@ -28,8 +28,7 @@ std::string DescribeSpan(const CPathNode& a, const CPathNode& b)
     if (a.layer != b.layer || a.strip != b.strip)
         return text + " (on different paths)";
     size_t nodes = (a.node > b.node ? a.node - b.node : b.node - a.node) + 1;
-    return text + ", path length " + ShortNumber(fabs(b.along - a.along)) + " over " + std::to_string(nodes) +
-           " nodes";
+    return text + ", path length " + ShortNumber(fabs(b.along - a.along)) + " over " + std::to_string(nodes) + " nodes";
 }
 
 std::string DescribePicked(const std::vector<CPathNode>& picked)

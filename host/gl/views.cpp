@@ -387,8 +387,8 @@ bool CEditorViews::PrintStats(std::string& error)
     return true;
 }
 
-bool CEditorViews::MeasuredPath(const std::string& layer, const CDrawnPaths*& paths, size_t& strip,
-                                std::string& what, std::string& error)
+bool CEditorViews::MeasuredPath(const std::string& layer, const CDrawnPaths*& paths, size_t& strip, std::string& what,
+                                std::string& error)
 {
     // The plugins' own drawing is named as it will be kept.
     if (layer.empty() || layer == mCurrentName)
@@ -471,8 +471,8 @@ bool CEditorViews::PickVertex(float x, float y, float radius, CPathNode& node)
     size_t vertex = drawn ? onDrawn.vertex : onLayer.vertex;
     const std::vector<CDrawnStrip>& strips = paths.Strips();
     size_t strip = 0;
-    while (strip + 1 < strips.size() &&
-           !(IsPath(strips[strip]) && vertex >= strips[strip].first && vertex < strips[strip].first + strips[strip].count))
+    while (strip + 1 < strips.size() && !(IsPath(strips[strip]) && vertex >= strips[strip].first &&
+                                          vertex < strips[strip].first + strips[strip].count))
         strip++;
     std::string layer = mCurrentName;
     if (!drawn)

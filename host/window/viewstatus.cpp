@@ -41,8 +41,8 @@ std::string StatusLine(const CStatusFacts& facts, size_t width)
     std::string tail = facts.picked.empty() ? "" : facts.picked + SEPARATOR;
     if (facts.marked)
         tail += "vertex " + std::to_string(facts.vertex) + "/" + std::to_string(facts.lastVertex) + " at " +
-               ShortNumber(facts.position[0]) + "," + ShortNumber(facts.position[1]) + "," +
-               ShortNumber(facts.position[2]) + ", " + ShortNumber(facts.along) + " along" + SEPARATOR;
+                ShortNumber(facts.position[0]) + "," + ShortNumber(facts.position[1]) + "," +
+                ShortNumber(facts.position[2]) + ", " + ShortNumber(facts.along) + " along" + SEPARATOR;
     tail += std::to_string(facts.vertices) + " vertices";
     if (facts.frameMs >= 0)
     {

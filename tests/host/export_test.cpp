@@ -56,8 +56,8 @@ vyrrecord_t AwkwardRecording(const CLayoutCase& c)
 // Empty when the export reads back as the recording; else what differs.
 std::string Mismatch(const char* format, const std::string& exported, const std::string& recording, EVyrLayout layout)
 {
-    CProcessResult check = RunProcess({PYTHON3, EXPORT_CHECK, format, exported, recording,
-                                       std::to_string(vyr_record_header_size(layout))});
+    CProcessResult check = RunProcess(
+        {PYTHON3, EXPORT_CHECK, format, exported, recording, std::to_string(vyr_record_header_size(layout))});
     return check.status == 0 ? "" : check.out + check.err;
 }
 

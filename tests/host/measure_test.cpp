@@ -48,7 +48,8 @@ TEST(Measure, TheLayerOptionChoosesALayerOfTheComparison)
     };
     for (const auto& c : cases)
     {
-        CProcessResult result = RunVyrview({"--compare", "--layer", c.layer, "load", a, "load", b, "measure", "0", "3"});
+        CProcessResult result =
+            RunVyrview({"--compare", "--layer", c.layer, "load", a, "load", b, "measure", "0", "3"});
         ASSERT_EQ(0, result.status) << result.err;
         std::vector<std::string> lines = MeasureLines(result.out);
         ASSERT_EQ(3u, lines.size()) << result.out;
@@ -66,7 +67,9 @@ TEST(Measure, BadNodesAndLayersAreRefusedWithWhatThereIs)
         int status;
         std::string error;
     } cases[] = {
-        {{"load", run, "measure", "1", "4"}, 1, "vekhost: measure: no node 4: the first line strip has 4 nodes (0 to 3)\n"},
+        {{"load", run, "measure", "1", "4"},
+         1,
+         "vekhost: measure: no node 4: the first line strip has 4 nodes (0 to 3)\n"},
         {{"--layer", "other.dat", "load", run, "measure", "0", "1"},
          1,
          "vekhost: measure: no layer named 'other.dat' holds a line strip (those drawn: '" + run + "')\n"},

@@ -76,8 +76,8 @@ bool Project(const CScreenProjection& s, const float* v, double& sx, double& sy,
 {
     double eye[4], clip[4];
     for (int e = 0; e < 4; e++)
-        eye[e] = (double)s.model[e] * v[0] + (double)s.model[4 + e] * v[1] + (double)s.model[8 + e] * v[2] +
-                 s.model[12 + e];
+        eye[e] =
+            (double)s.model[e] * v[0] + (double)s.model[4 + e] * v[1] + (double)s.model[8 + e] * v[2] + s.model[12 + e];
     for (int r = 0; r < 4; r++)
         clip[r] = s.projection[r] * eye[0] + s.projection[4 + r] * eye[1] + s.projection[8 + r] * eye[2] +
                   s.projection[12 + r] * eye[3];
@@ -171,8 +171,8 @@ TEST(VertexPick, FindsWhatALookAtEveryVertexFinds)
                 size_t want = 0;
                 CVertexHit got;
                 bool expected = Brute(drawn, c.vertices, screen, x, y, 6, want);
-                ASSERT_EQ(expected, pick.Nearest(screen, x, y, 6, got)) << c.name << " camera " << camera << " at " << x
-                                                                         << "," << y;
+                ASSERT_EQ(expected, pick.Nearest(screen, x, y, 6, got))
+                    << c.name << " camera " << camera << " at " << x << "," << y;
                 if (expected)
                 {
                     EXPECT_EQ(want, got.vertex) << c.name << " camera " << camera << " at " << x << "," << y;
