@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include "exportoptions.h"
 #include "gl/pngwriter.h"
@@ -15,6 +16,13 @@ int UsageError(const std::string& error)
     PrintfTerminalText(stderr, "vekhost export: %s\n", error.c_str());
     fputs(EXPORT_USAGE, stderr);
     return 2;
+}
+
+// Whether two names lead to one file, which an export would overwrite.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 bool Export(const CExportTarget& target, std::string& error)
@@ -53,8 +61,12 @@ int RunExport(int argc, char** argv)
         return UsageError(error);
     // Every output's place is judged before any is written.
     for (const CExportTarget& target : targets)
+    {
+        if (SameFile(target.recording, target.output))
+            return UsageError("'" + target.output + "' is the recording itself: name another output");
         if (!CanWriteFile(target.output, error))
             return UsageError(error);
+    }
     int status = 0;
     for (const CExportTarget& target : targets)
     {

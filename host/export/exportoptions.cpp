@@ -141,5 +141,6 @@ std::string ExportHelpText()
            "  1  a recording could not be read, or its export could not be written (the\n"
            "     others are still exported)\n"
            "  2  usage error: unknown option, bad format, no recording, -o with several\n"
-           "     recordings or without a format's extension, an unwritable output path\n";
+           "     recordings or without a format's extension, an unwritable output path or\n"
+           "     the recording itself\n";
 }

@@ -153,6 +153,7 @@ TEST(Export, UsageErrorsWriteNothing)
          "-o names one file, but 2 recordings are given: leave -o out to write each beside its recording"},
         {{"-o", dir.File("no/out.csv"), recording}, "cannot write '" + dir.File("no/out.csv") + "': no such folder"},
         {{"--frobnicate", recording}, "unknown option '--frobnicate'"},
+        {{"-f", "csv", "-o", recording, recording}, "'" + recording + "' is the recording itself: name another output"},
     };
     for (const auto& c : cases)
     {
