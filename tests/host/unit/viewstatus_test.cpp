@@ -58,9 +58,10 @@ TEST(StatusLine, TellsTheViewTheFileTheCrossAndTheFrameTime)
 
     // What a click picked comes first in the tail, kept whole.
     facts.picked = "layer 'run.vyr_3.dat' node 7: x -60, y 0, z 0, 140 along";
-    EXPECT_EQ("3D from above | vyrview | run.vyr_3.dat | vyrview: nodecount=400 | layer 'run.vyr_3.dat' node 7: x "
-              "-60, y 0, z 0, 140 along | vertex 399/399 at 12.2,0,384, 1234.6 along | 400 vertices | 1.2 ms a frame",
-              StatusLine(facts, 200));
+    EXPECT_EQ(
+        "3D from above | vyrview | run.vyr_3.dat | vyrview: nodecount=400 | layer 'run.vyr_3.dat' node 7: x "
+        "-60, y 0, z 0, 140 along | vertex 399/399 at 12.2,0,384, 1234.6 along | 400 vertices | 1.2 ms a frame",
+        StatusLine(facts, 200));
 
     CStatusFacts empty;
     empty.view = "XY top";
