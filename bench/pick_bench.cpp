@@ -17,7 +17,8 @@
 // path of 10^5: a click's answer must come within a frame's time. The pick
 // runs over a helix of 10^7 vertices with the camera that frames the same
 // helix drawn with 10^5 (the same shape), at points on and near the path.
-// Compare the pair within one run, e.g. --benchmark_repetitions=10.
+// Compare the pair within one run, e.g. --benchmark_repetitions=10; the
+// index that a first pick after a load builds is measured on its own.
 
 namespace
 {
@@ -159,6 +160,20 @@ void BM_PickAmong10M(benchmark::State& state)
     state.counters["found"] = (double)found / state.iterations();
 }
 BENCHMARK(BM_PickAmong10M)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a load of 10^7 vertices costs the first pick after it: the index.
+void BM_PickIndexOf10M(benchmark::State& state)
+{
+    CDrawnPaths dense;
+    Helix(10000000, dense);
+    for (auto _ : state)
+    {
+        CVertexPick pick;
+        pick.Build(dense);
+        benchmark::DoNotOptimize(pick.Empty());
+    }
+}
+BENCHMARK(BM_PickIndexOf10M)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
