@@ -59,7 +59,7 @@ const std::string& Recording()
         for (int i = 0; i < NODES; i++)
         {
             for (float& c : p)
-                c += (float)rand() / RAND_MAX * 32 - 16;
+                c += (float)(rand() / (double)RAND_MAX * 32 - 16);
             record.positions.push_back({p[0], p[1], p[2]});
         }
         if (!vyr_record_write(record, path.c_str()))
