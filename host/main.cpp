@@ -11,6 +11,7 @@
 #include "cli/options.h"
 #include "cli/session.h"
 #include "diagnose/crashreport.h"
+#include "export/exportcommand.h"
 #include "gl/pngwriter.h"
 #include "gl/shadercache.h"
 #include "interactive/interactive.h"
@@ -107,6 +108,8 @@ int RunCommand(int argc, char** argv)
         return RunNewPlugin(std::vector<std::string>(argv + 2, argv + argc));
     if (subcommand == SUBCOMMAND_VALIDATE)
         return RunValidate(argc - 1, argv + 1);
+    if (subcommand == SUBCOMMAND_EXPORT)
+        return RunExport(argc - 1, argv + 1);
     // "vekhost view ...": the options and actions follow the subcommand.
     bool view = subcommand == SUBCOMMAND_VIEW;
     if (view)

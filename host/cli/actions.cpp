@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include "numparse.h"
 #include "services/plugincall.h"
 #include "services/terminaltext.h"
 #include "session.h"
@@ -9,6 +10,35 @@
 
 namespace
 {
+
+bool ParseNodeNumber(const std::string& text, size_t& node)
+{
+    int64_t n;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || !ParseInt(text, 0, INT32_MAX, n))
+        return false;
+    node = (size_t)n;
+    return true;
+}
+
+bool CheckMeasure(const CHostAction& action, std::string& error)
+{
+    size_t node;
+    for (const std::string* text : {&action.argument, &action.second})
+        if (!ParseNodeNumber(*text, node))
+        {
+            error = "bad node '" + *text + "' for measure (expected a node number from 0, e.g. 250)";
+            return false;
+        }
+    return true;
+}
+
+bool Measure(CHostSession& session, const CHostAction& action, std::string& error)
+{
+    size_t a = 0, b = 0;
+    ParseNodeNumber(action.argument, a);
+    ParseNodeNumber(action.second, b);
+    return session.Views().PrintMeasure(a, b, session.Options().layer, error);
+}
 
 const CActionDef ACTIONS[] = {
     {"load", ACTION_LOAD, ARGUMENT_OPTIONAL, "load FILE | load",
@@ -37,6 +67,12 @@ const CActionDef ACTIONS[] = {
      "layer with --compare): its vertices, length and extent;\n"
      "then one per other kind of primitive (GL_LINES...)\n",
      nullptr},
+    {"measure", ACTION_MEASURE, ARGUMENT_PAIR, "measure A B",
+     "nodes A and B (from 0) of the first line strip drawn in\n"
+     "the 3D view, or of the layer --layer names: each one's\n"
+     "position and distance along, then the straight distance,\n"
+     "height difference, path length and nodes between them\n",
+     "action 'measure' needs two node numbers, e.g. measure 0 250", CheckMeasure},
     {"commands", ACTION_COMMANDS, ARGUMENT_NONE, "commands", "the plugin's command list, one item a line\n", nullptr},
     {"modules", ACTION_MODULES, ARGUMENT_NONE, "modules",
      "the module server's clients (inactive ones marked) and\n"
@@ -123,6 +159,8 @@ bool RunAction(CHostSession& session, const CHostAction& action, std::string& er
         return session.Core().Draw(error);
     case ACTION_STATS:
         return session.Views().PrintStats(error);
+    case ACTION_MEASURE:
+        return Measure(session, action, error);
     case ACTION_COMMANDS:
         for (const std::string& item : session.CommandList())
             PrintfTerminalText(stdout, "%s\n", item.c_str());

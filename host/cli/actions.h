@@ -15,7 +15,8 @@ enum EHostAction
     ACTION_COMMANDS,
     ACTION_MODULES,
     ACTION_ANSWER,
-    ACTION_STATS
+    ACTION_STATS,
+    ACTION_MEASURE
 };
 
 // Whether an action word takes the next word as its argument.
@@ -24,8 +25,12 @@ enum EActionArgument
     ARGUMENT_NONE,
     // Taken unless it is an action word or starts with '-'.
     ARGUMENT_OPTIONAL,
-    ARGUMENT_REQUIRED
+    ARGUMENT_REQUIRED,
+    // The next two words, both required.
+    ARGUMENT_PAIR
 };
+
+struct CHostAction;
 
 // One action as the parser and --help know it.
 struct CActionDef
@@ -39,6 +44,9 @@ struct CActionDef
     const char* help;
     // The usage error when a required argument is missing.
     const char* missing;
+    // Checks the arguments as the command line is read, for a usage error
+    // before anything runs; null when any argument will do.
+    bool (*check)(const CHostAction& action, std::string& error) = nullptr;
 };
 
 // Every action, in the order --help lists them; count set to how many.
@@ -48,12 +56,14 @@ const CActionDef* ActionDefs(int& count);
 const CActionDef* FindAction(const std::string& word);
 
 // One action of the command line; load carries its file (none: the dialog is
-// cancelled), command its text, answer the next dialog's file or "cancel".
+// cancelled), command its text, answer the next dialog's file or "cancel",
+// measure its two node numbers (the second in second).
 struct CHostAction
 {
     EHostAction kind;
     bool hasArgument;
     std::string argument;
+    std::string second = "";
 };
 
 class CHostSession;

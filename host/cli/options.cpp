@@ -305,6 +305,17 @@ const std::vector<CHostOption>& HostOptionTable()
          RUN_AND_VIEW,
          [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::compare, o); }},
         {nullptr,
+         "--layer",
+         {{"NAME",
+           "measure: the layer of --compare (named after its file)\n"
+           "whose first line strip measure is about\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string& v, std::string& error) {
+             return SetText(o.layer, v, "--layer", error);
+         }},
+        {nullptr,
          "--map",
          {{"FILE",
            "draw the level's mesh (OBJ, PLY, glTF/GLB, FBX, 3DS and\n"
@@ -567,12 +578,18 @@ bool ParseAction(int argc, char** argv, int& i, bool optionsEnded, CHostOptions&
         error = UnknownAction(word);
         return false;
     }
-    CHostAction action = {def->kind, false, ""};
+    CHostAction action = {def->kind, false, "", ""};
     bool hasNext = i + 1 < argc;
-    if (def->argument == ARGUMENT_REQUIRED && !hasNext)
+    if ((def->argument == ARGUMENT_REQUIRED && !hasNext) || (def->argument == ARGUMENT_PAIR && i + 2 >= argc))
     {
         error = def->missing;
         return false;
+    }
+    if (def->argument == ARGUMENT_PAIR)
+    {
+        action.hasArgument = true;
+        action.argument = argv[++i];
+        action.second = argv[++i];
     }
     if (def->argument == ARGUMENT_REQUIRED ||
         (def->argument == ARGUMENT_OPTIONAL && hasNext && !FindAction(argv[i + 1]) &&
@@ -581,6 +598,8 @@ bool ParseAction(int argc, char** argv, int& i, bool optionsEnded, CHostOptions&
         action.hasArgument = true;
         action.argument = argv[++i];
     }
+    if (def->check && !def->check(action, error))
+        return false;
     options.actions.push_back(action);
     return true;
 }
@@ -593,6 +612,7 @@ const std::vector<CSubcommandDef>& SubcommandTable()
         {SUBCOMMAND_VIEW, "view", "[options] [action]..."},
         {SUBCOMMAND_NEW_PLUGIN, "new-plugin", "NAME DIR"},
         {SUBCOMMAND_VALIDATE, "validate", "[options] MODULE.so..."},
+        {SUBCOMMAND_EXPORT, "export", "[options] RECORDING..."},
     };
     return subcommands;
 }

@@ -55,6 +55,8 @@ struct CHostOptions
     std::string mapsDir;
     EMapStyle mapStyle = MAP_SHADED;
     bool mapSeeThrough = false;
+    // --layer NAME: the layer measure is about; empty for the plugins' own.
+    std::string layer;
     bool glTrace = false;
     std::map<std::string, std::string> keys;
     bool fileTypes = false;
@@ -105,7 +107,8 @@ enum ESubcommand
     SUBCOMMAND_NONE,
     SUBCOMMAND_VIEW,
     SUBCOMMAND_NEW_PLUGIN,
-    SUBCOMMAND_VALIDATE
+    SUBCOMMAND_VALIDATE,
+    SUBCOMMAND_EXPORT
 };
 
 struct CSubcommandDef

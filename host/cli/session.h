@@ -54,6 +54,7 @@ public:
     // Whether every file named for a plugin could be opened and, compared,
     // loaded.
     bool AllNamedFilesOpened() const { return mUnread == 0; }
+    const CHostOptions& Options() const { return mOptions; }
     // The selected plugin's command list, split into its items.
     std::vector<std::string> CommandList();
     std::vector<std::string> CommandListOf(const CLoadedPlugin& plugin);

@@ -58,16 +58,11 @@ bool SameDrawing(const CDrawnPaths& a, const CDrawnPaths& b, size_t bFirst)
     return true;
 }
 
-namespace
-{
-
-double Step(const CDrawnPaths::CPoint& a, const CDrawnPaths::CPoint& b)
+double StepLength(const CDrawnPaths::CPoint& a, const CDrawnPaths::CPoint& b)
 {
     double dx = (double)b.v[0] - a.v[0], dy = (double)b.v[1] - a.v[1], dz = (double)b.v[2] - a.v[2];
     return sqrt(dx * dx + dy * dy + dz * dz);
 }
-
-} // namespace
 
 CStripStats MeasureStrip(const CDrawnPaths& paths, const CDrawnStrip& strip)
 {
@@ -84,7 +79,7 @@ CStripStats MeasureStrip(const CDrawnPaths& paths, const CDrawnStrip& strip)
                 stats.maxs[axis] = v[i].v[axis];
         }
         if (i > strip.first)
-            stats.length += Step(v[i - 1], v[i]);
+            stats.length += StepLength(v[i - 1], v[i]);
     }
     return stats;
 }
@@ -94,7 +89,7 @@ double DistanceAlong(const CDrawnPaths& paths, const CDrawnStrip& strip, size_t 
     const CPointStore& v = paths.Vertices();
     double distance = 0;
     for (size_t i = strip.first + 1; i <= strip.first + index && i < strip.first + strip.count; i++)
-        distance += Step(v[i - 1], v[i]);
+        distance += StepLength(v[i - 1], v[i]);
     return distance;
 }
 

@@ -93,6 +93,10 @@ struct CStripStats
     float maxs[3] = {0, 0, 0};
 };
 
+// The straight distance between two vertices, in double precision: the
+// step that every length along a path adds up.
+double StepLength(const CDrawnPaths::CPoint& a, const CDrawnPaths::CPoint& b);
+
 CStripStats MeasureStrip(const CDrawnPaths& paths, const CDrawnStrip& strip);
 
 // The distance along a strip from its first vertex to vertex index.

@@ -13,6 +13,7 @@ namespace
 const float START_COLOR[3] = {0.1f, 0.9f, 0.2f};
 const float END_COLOR[3] = {1, 1, 1};
 const float MARK_COLOR[3] = {0.2f, 0.9f, 1};
+const float PICK_COLOR[3] = {1, 0.3f, 0.9f};
 const float SQUARE_HALF = 6;
 const float CHEVRON = 7;
 const int CHEVRONS = 4;
@@ -120,15 +121,9 @@ void MarkVertex(CLineBatch& batch, const CScreen& screen, const CDrawnPaths& pat
         Cross(batch, x, y, SQUARE_HALF + 2, color);
 }
 
-} // namespace
-
-const float* LayerColor(size_t index)
-{
-    return PALETTE[index % (sizeof PALETTE / sizeof PALETTE[0])];
-}
-
-void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark,
-                   const CDrawnPaths& layerPaths, const std::vector<CDrawnLayer>& layers)
+// Takes the matrices the paths were drawn with, then readies drawing in
+// the viewport's pixels.
+CScreen EnterPixels(const CViewport& viewport)
 {
     CScreen screen;
     glGetFloatv(GL_MODELVIEW_MATRIX, screen.model);
@@ -139,6 +134,30 @@ void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool mar
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glLineWidth(2.0f);
+    return screen;
+}
+
+// Puts the matrices back, for what is drawn over the marks.
+void LeavePixels(const CScreen& screen)
+{
+    glLineWidth(1.0f);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(screen.projection);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(screen.model);
+}
+
+} // namespace
+
+const float* LayerColor(size_t index)
+{
+    return PALETTE[index % (sizeof PALETTE / sizeof PALETTE[0])];
+}
+
+void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark,
+                   const CDrawnPaths& layerPaths, const std::vector<CDrawnLayer>& layers)
+{
+    CScreen screen = EnterPixels(viewport);
     CLineBatch batch;
     if (marks)
         for (const CDrawnStrip& strip : paths.Strips())
@@ -153,5 +172,21 @@ void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool mar
                 MarkVertex(batch, screen, layerPaths, *strip, viewport, mark, LayerColor(i));
     }
     batch.Draw();
-    glLineWidth(1.0f);
+    LeavePixels(screen);
+}
+
+void DrawPickedMarks(const std::vector<CDrawnPaths::CPoint>& picked, const CViewport& viewport)
+{
+    CScreen screen = EnterPixels(viewport);
+    CLineBatch batch;
+    for (const CDrawnPaths::CPoint& point : picked)
+    {
+        float x, y;
+        if (!Project(screen, point.v, viewport, x, y))
+            continue;
+        Square(batch, x, y, SQUARE_HALF + 2, PICK_COLOR);
+        Cross(batch, x, y, SQUARE_HALF - 2, PICK_COLOR);
+    }
+    batch.Draw();
+    LeavePixels(screen);
 }

@@ -22,6 +22,10 @@ struct CViewport;
 void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark,
                    const CDrawnPaths& layerPaths, const std::vector<CDrawnLayer>& layers);
 
+// A magenta square with a cross in it on each picked point, over
+// everything; the same matrices as for DrawPathMarks.
+void DrawPickedMarks(const std::vector<CDrawnPaths::CPoint>& picked, const CViewport& viewport);
+
 // The colour of the index-th layer kept by --compare, as RGB from 0 to 1:
 // a fixed palette with no red in it, red being what the plugin draws.
 const float* LayerColor(size_t index);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 #include "removedonsignal.h"
@@ -163,9 +164,9 @@ mode_t PictureMode(const std::string& target)
     return 0666 & ~mask;
 }
 
-// Writes the encoded picture into an open temporary file; the system's
-// reason on failure.
-bool WriteTemporary(int fd, int width, int height, const unsigned char* rgba, std::string& reason)
+// Writes what encode makes into an open temporary file, flushed to the
+// disk; the system's reason on failure.
+bool WriteTemporary(int fd, const std::function<bool(FILE*, int&)>& encode, std::string& reason)
 {
     FILE* file = fdopen(fd, "wb");
     if (!file)
@@ -174,21 +175,20 @@ bool WriteTemporary(int fd, int width, int height, const unsigned char* rgba, st
         close(fd);
         return false;
     }
-    CPngSink sink = {file, 0};
-    std::vector<unsigned char> row((size_t)width * 3);
-    bool ok = EncodeRows(sink, width, height, rgba, row.data());
-    if (ok && (fflush(file) != 0 || fsync(fileno(file)) != 0))
+    int error = 0;
+    bool ok = encode(file, error);
+    if (ok && (fflush(file) != 0 || ferror(file) || fsync(fileno(file)) != 0))
     {
-        sink.error = errno;
+        error = errno ? errno : EIO;
         ok = false;
     }
     if (fclose(file) != 0 && ok)
     {
-        sink.error = errno;
+        error = errno;
         ok = false;
     }
     if (!ok)
-        reason = sink.error ? strerror(sink.error) : "PNG encoding failed";
+        reason = error ? strerror(error) : "PNG encoding failed";
     return ok;
 }
 
@@ -239,7 +239,7 @@ bool CanWriteFile(const std::string& path, std::string& error)
     return true;
 }
 
-bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba, std::string& error)
+bool WriteFileAside(const std::string& path, const std::function<bool(FILE*, int&)>& encode, std::string& error)
 {
     if (!IsOpenableFile(path))
     {
@@ -247,14 +247,14 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
         return false;
     }
     // Written whole beside the target, then renamed over it: a failure
-    // half-way leaves the previous picture as it was.
+    // half-way leaves the previous file as it was.
     std::string target, reason;
     if (!Target(path, target, reason))
     {
         error = Refusal(path, reason.c_str());
         return false;
     }
-    // A signal that ends the run while the picture is written removes it.
+    // A signal that ends the run while the file is written removes it.
     std::string temporary = FolderOf(target) + "/.vekhost-XXXXXX";
     int fd = CreateRemovedOnSignal(temporary);
     if (fd < 0)
@@ -267,7 +267,7 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
         reason = strerror(errno);
         close(fd);
     }
-    else if (WriteTemporary(fd, width, height, rgba, reason) && rename(temporary.c_str(), target.c_str()) != 0)
+    else if (WriteTemporary(fd, encode, reason) && rename(temporary.c_str(), target.c_str()) != 0)
         reason = strerror(errno);
     if (!reason.empty())
         unlink(temporary.c_str());
@@ -276,4 +276,18 @@ bool WritePng(const std::string& path, int width, int height, const unsigned cha
         return true;
     error = Refusal(path, reason.c_str());
     return false;
+}
+
+bool WritePng(const std::string& path, int width, int height, const unsigned char* rgba, std::string& error)
+{
+    std::vector<unsigned char> row((size_t)width * 3);
+    return WriteFileAside(
+        path,
+        [&](FILE* file, int& failure) {
+            CPngSink sink = {file, 0};
+            bool ok = EncodeRows(sink, width, height, rgba, row.data());
+            failure = sink.error;
+            return ok;
+        },
+        error);
 }

@@ -21,6 +21,7 @@
     X(lib, SDL_EventState) \
     X(lib, SDL_FreeSurface) \
     X(lib, SDL_GetError) \
+    X(lib, SDL_GetModState) \
     X(lib, SDL_GetMouseState) \
     X(lib, SDL_GetRenderDrawColor) \
     X(lib, SDL_GetRendererOutputSize) \

@@ -9,6 +9,7 @@
 #include "gltrace.h"
 #include "grid.h"
 #include "pathmarks.h"
+#include "pathmeasure.h"
 #include "pngwriter.h"
 #include "scalebar.h"
 #include "services/plugincall.h"
@@ -175,6 +176,7 @@ void CEditorViews::Measure(float aspect)
     g_GLTrace.SetMeasuring(nullptr);
     mbMeasured = true;
     mbRampStale = true;
+    mbPickStale = true;
     // What went over a frame's limits is not drawn, framed or kept: the
     // views show the host's own drawing until the scene changes.
     mbDropped = g_GLTrace.Overflowed();
@@ -295,6 +297,10 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
 {
     ClearView(viewport);
     ApplyPreset(view, viewport);
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.screen.model);
+    glGetFloatv(GL_PROJECTION_MATRIX, view.screen.projection);
+    view.screen.width = viewport.width;
+    view.screen.height = viewport.height;
     // Everything the host draws here is drawn in the depth state of the
     // paths: another would be another shader for the renderer to build,
     // which costs a small picture's run more than its drawing. The grid
@@ -322,6 +328,16 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
         SetPathDepth();
         glDepthRange(0, 0);
         DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark, mLayers.Paths(), ShownLayers());
+        glDepthRange(0, 1);
+    }
+    if (!mPicked.empty())
+    {
+        SetPathDepth();
+        glDepthRange(0, 0);
+        std::vector<CDrawnPaths::CPoint> picked;
+        for (const CPathNode& node : mPicked)
+            picked.push_back(node.position);
+        DrawPickedMarks(picked, viewport);
         glDepthRange(0, 1);
     }
     glDisable(GL_DEPTH_TEST);
@@ -527,6 +543,102 @@ bool CEditorViews::PrintStats(std::string& error)
     return true;
 }
 
+bool CEditorViews::MeasuredPath(const std::string& layer, const CDrawnPaths*& paths, size_t& strip, std::string& what,
+                                std::string& error)
+{
+    // The plugins' own drawing is named as it will be kept.
+    if (layer.empty() || layer == mCurrentName)
+    {
+        paths = &mDrawn;
+        what = layer.empty() ? "the first line strip" : "layer '" + layer + "'";
+        for (strip = 0; strip < mDrawn.Strips().size(); strip++)
+            if (IsPath(mDrawn.Strips()[strip]))
+                return true;
+        if (layer.empty())
+        {
+            error = "measure: no line strip drawn in the 3D view";
+            return false;
+        }
+    }
+    paths = &mLayers.Paths();
+    what = "layer '" + layer + "'";
+    std::string names = mCurrentName.empty() || mDrawn.Empty() ? "" : "'" + mCurrentName + "'";
+    for (const CDrawnLayer& each : mLayers.Layers())
+    {
+        names += (names.empty() ? "'" : ", '") + each.name + "'";
+        if (each.name != layer)
+            continue;
+        for (strip = each.firstStrip; strip < each.firstStrip + each.stripCount; strip++)
+            if (IsPath(paths->Strips()[strip]))
+                return true;
+    }
+    error = "measure: no layer named '" + layer + "' holds a line strip (" +
+            (names.empty() ? std::string("none is drawn") : "those drawn: " + names) + ")";
+    return false;
+}
+
+bool CEditorViews::PrintMeasure(size_t a, size_t b, const std::string& layer, std::string& error)
+{
+    if (!Ready(error))
+        return false;
+    MeasureIfChanged();
+    const CDrawnPaths* paths;
+    size_t strip;
+    std::string what;
+    if (!MeasuredPath(layer, paths, strip, what, error))
+        return false;
+    size_t count = paths->Strips()[strip].count;
+    for (size_t node : {a, b})
+        if (node >= count)
+        {
+            error = "measure: no node " + std::to_string(node) + ": " + what + " has " + std::to_string(count) +
+                    (count == 1 ? " node (0)" : " nodes (0 to " + std::to_string(count - 1) + ")");
+            return false;
+        }
+    CPathNode from = NodeOf(*paths, strip, a, layer), to = NodeOf(*paths, strip, b, layer);
+    fflush(stdout);
+    PrintLine(DescribeNode(from));
+    PrintLine(DescribeNode(to));
+    PrintLine(DescribeSpan(from, to));
+    fflush(stdout);
+    return true;
+}
+
+bool CEditorViews::PickVertex(float x, float y, float radius, CPathNode& node)
+{
+    std::string error;
+    if (!Ready(error))
+        return false;
+    MeasureIfChanged();
+    if (mbPickStale)
+    {
+        mDrawnPick.Build(mDrawn);
+        mLayerPick.Build(mLayers.Paths());
+        mbPickStale = false;
+    }
+    const CScreenProjection& screen = mViews[VIEW_3D].screen;
+    CVertexHit onDrawn, onLayer;
+    bool drawnHit = mDrawnPick.Nearest(screen, x, y, radius, onDrawn);
+    bool layerHit = mbShowLayers && mLayerPick.Nearest(screen, x, y, radius, onLayer);
+    if (!drawnHit && !layerHit)
+        return false;
+    bool drawn = drawnHit && (!layerHit || !onLayer.Beats(onDrawn));
+    const CDrawnPaths& paths = drawn ? mDrawn : mLayers.Paths();
+    size_t vertex = drawn ? onDrawn.vertex : onLayer.vertex;
+    const std::vector<CDrawnStrip>& strips = paths.Strips();
+    size_t strip = 0;
+    while (strip + 1 < strips.size() && !(IsPath(strips[strip]) && vertex >= strips[strip].first &&
+                                          vertex < strips[strip].first + strips[strip].count))
+        strip++;
+    std::string layer = mCurrentName;
+    if (!drawn)
+        for (const CDrawnLayer& each : mLayers.Layers())
+            if (strip >= each.firstStrip && strip < each.firstStrip + each.stripCount)
+                layer = each.name;
+    node = NodeOf(paths, strip, vertex - strips[strip].first, layer);
+    return true;
+}
+
 bool CEditorViews::KeepLayer(const std::string& name, std::string& error)
 {
     if (!Ready(error))
@@ -541,6 +653,7 @@ bool CEditorViews::KeepLayer(const std::string& name, std::string& error)
     }
     mbLegendStale = true;
     mbRampStale = true;
+    mbPickStale = true;
     return true;
 }
 
@@ -570,6 +683,7 @@ void CEditorViews::DropNewestLayer()
     mLayers.DropNewest();
     mbLegendStale = true;
     mbRampStale = true;
+    mbPickStale = true;
 }
 
 void CEditorViews::ClearLayers()
@@ -577,6 +691,7 @@ void CEditorViews::ClearLayers()
     mLayers.Clear();
     mbLegendStale = true;
     mbRampStale = true;
+    mbPickStale = true;
     // What was captured is the old modules' drawing: the next layer is kept
     // from a fresh measure.
     SceneChanged();

@@ -16,7 +16,9 @@
 #include "legend.h"
 #include "mapdraw.h"
 #include "offscreen.h"
+#include "pathmeasure.h"
 #include "scene.h"
+#include "vertexpick.h"
 #include "viewtable.h"
 
 // "3D", "XY top", "XZ front" or "YZ side".
@@ -78,6 +80,8 @@ struct CView
     ECameraPreset preset = PRESET_PERSPECTIVE;
     // How many vertices the plugins drew in this 2D view's last redraw.
     unsigned long drawn = 0;
+    // How the 3D view's last frame put vertices on its pixels, for a pick.
+    CScreenProjection screen;
 
     bool Orbits() const { return kind == VIEW_3D && preset == PRESET_PERSPECTIVE; }
 };
@@ -106,6 +110,19 @@ public:
     // The stats action: a line per captured line strip, the layers' first,
     // then one for each other kind of primitive drawn.
     bool PrintStats(std::string& error);
+    // The measure action: nodes a and b of the first line strip the plugins
+    // drew, or of the first one of the layer named layer when it is not
+    // empty, each with its place and distance along, then the span between
+    // them; false with the reason when there is no such strip or node.
+    bool PrintMeasure(size_t a, size_t b, const std::string& layer, std::string& error);
+    // The vertex of a line strip (the plugins' own or a layer's shown)
+    // whose projection in the 3D view's last frame lies nearest to x, y
+    // (pixels from the view's bottom-left corner), within radius pixels;
+    // false when none does. The index it searches is built at the first
+    // pick after the drawing changed.
+    bool PickVertex(float x, float y, float radius, CPathNode& node);
+    // The picked nodes, marked in the 3D view until the next are set.
+    void SetPicked(const std::vector<CPathNode>& picked) { mPicked = picked; }
     // Keeps what the plugins draw now as a layer named name (--compare);
     // nothing when they draw nothing.
     bool KeepLayer(const std::string& name, std::string& error);
@@ -175,6 +192,9 @@ public:
     const unsigned char* Pixels() const { return mContext.Pixels(); }
 
 private:
+    // The strip that measure is about, with how its error names it.
+    bool MeasuredPath(const std::string& layer, const CDrawnPaths*& paths, size_t& strip, std::string& what,
+                      std::string& error);
     void Measure(float aspect);
     void MeasureIfChanged();
     void DrawView(CView& view, const CViewport& viewport);
@@ -223,6 +243,12 @@ private:
     // The runs, the measure, the colouring or the heatmap's preset changed
     // since the heatmap was binned or the paths coloured.
     bool mbRampStale = true;
+    // The pick's indexes of what the plugins drew and of the layers, and
+    // whether either drawing changed since they were built.
+    CVertexPick mDrawnPick;
+    CVertexPick mLayerPick;
+    bool mbPickStale = true;
+    std::vector<CPathNode> mPicked;
     CView mViews[VIEW_KIND_COUNT];
 };
 

@@ -12,7 +12,7 @@ const float DEGREES_PER_PIXEL = 0.4f;
 const float ARROW_DEGREES = 10.0f;
 const float ARROW_PAN = 0.1f;
 const float ZOOM_PER_STEP = 0.8f;
-// A right button that travelled less than this (in pixels) clicked.
+// A button that travelled less than this (in pixels) clicked.
 const int CLICK_TRAVEL = 4;
 
 } // namespace
@@ -107,6 +107,9 @@ void CViewControl::Press(int button, int x, int y)
     mLastX = x;
     mLastY = y;
     mTravel = 0;
+    // The centre of the pixel, as the views' pixels are placed.
+    mPressX = x - viewport.x + 0.5f;
+    mPressY = mHeight - 1 - y - viewport.y + 0.5f;
 }
 
 void CViewControl::Motion(int x, int y)
@@ -134,7 +137,7 @@ bool CViewControl::Release(int button)
     if (button != mButton)
         return false;
     mButton = 0;
-    return button == 3 && mTravel < CLICK_TRAVEL;
+    return mTravel < CLICK_TRAVEL;
 }
 
 void CViewControl::Wheel(int steps, int x, int y)

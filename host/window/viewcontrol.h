@@ -34,11 +34,16 @@ public:
     int Panes(EViewKind kinds[MAX_PANES], CViewport viewports[MAX_PANES]) const;
 
     // The pointer: a button goes down (1 left, 2 middle, 3 right), moves,
-    // comes up. Release is true for a right click that did not drag: the
-    // one that opens the menu.
+    // comes up. Release is true for a button that did not drag: a click (a
+    // right one opens the menu, a left one picks).
     void Press(int button, int x, int y);
     void Motion(int x, int y);
     bool Release(int button);
+    // Where the last button went down: its view, and the pixel in that
+    // view's viewport (from its bottom-left corner).
+    EViewKind PressedView() const { return mDragged; }
+    float PressedX() const { return mPressX; }
+    float PressedY() const { return mPressY; }
     // Wheel steps towards the screen (positive) zoom in towards the pointer.
     void Wheel(int steps, int x, int y);
 
@@ -65,6 +70,8 @@ private:
     int mLastX = 0;
     int mLastY = 0;
     int mTravel = 0;
+    float mPressX = 0;
+    float mPressY = 0;
 };
 
 #endif

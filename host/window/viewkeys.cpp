@@ -116,6 +116,7 @@ std::vector<std::string> KeyHelpLines()
             lines.push_back(line + binding.help);
         }
     lines.push_back("drag       orbit the 3D view or pan a 2D one (right or middle: pan)");
+    lines.push_back("click      pick the vertex under the pointer (Shift: a second, measured)");
     lines.push_back("wheel      zoom towards the pointer");
     lines.push_back("bar        drag along the bottom bar to move the cross");
     lines.push_back("drop       a file on the window loads it; a mesh file becomes the map");

@@ -53,9 +53,9 @@ std::string StatusLine(const CStatusFacts& facts, size_t width)
         facts.plugin + SEPARATOR + (facts.file.empty() ? "no file" : facts.file) + SEPARATOR + facts.console;
     if (!facts.hint.empty())
         middle = facts.hint + SEPARATOR + middle;
-    std::string tail;
+    std::string tail = facts.picked.empty() ? "" : facts.picked + SEPARATOR;
     if (!facts.playback.empty())
-        tail = facts.playback + SEPARATOR;
+        tail += facts.playback + SEPARATOR;
     if (facts.marked)
         tail += "vertex " + std::to_string(facts.vertex) + "/" + std::to_string(facts.lastVertex) + " at " +
                 ShortNumber(facts.position[0]) + "," + ShortNumber(facts.position[1]) + "," +

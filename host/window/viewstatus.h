@@ -42,6 +42,8 @@ struct CStatusFacts
         double distance;
     };
     std::vector<CLead> leads;
+    // What the last click picked, as DescribePicked says it; "" for nothing.
+    std::string picked;
     size_t vertices = 0;
     // The last frame's drawing time, when --fps asks for it; below 0: not shown.
     double frameMs = -1;

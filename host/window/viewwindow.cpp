@@ -124,6 +124,8 @@ CHostSession* g_pWindowSession;
 
 // How long the window's size must stay the same before the frame follows.
 const Uint32 RESIZE_SETTLE_MS = 150;
+// A click picks a vertex at most this many pixels from it.
+const float PICK_RADIUS = 6;
 
 // While the cross plays, the window wakes this often to move it on.
 const int PLAY_FRAME_MS = 16;
@@ -178,6 +180,9 @@ private:
     void RunKey(const CKeyBinding& binding, bool shift);
     void HandleMenuKey(SDL_Keycode key);
     void HandleButton(const SDL_MouseButtonEvent& button);
+    // A left click in the 3D view: picks the vertex under it, or with
+    // second (Shift) a second one, measured from the first.
+    void Pick(bool second);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleDrop(const SDL_Event& event);
     bool WaitEvent(SDL_Event& event);
@@ -245,6 +250,8 @@ private:
     bool mbResizePending = false;
     Uint32 mResizeDue = 0;
     double mFrameMs = 0;
+    // The vertices picked, one or two.
+    std::vector<CPathNode> mPicked;
     bool mbHelp = false;
     bool mbTimelineDrag = false;
     bool mbFrameDirty = true;
@@ -454,6 +461,7 @@ CStatusFacts CViewWindow::StatusFacts() const
     if (mbPlayed)
         facts.playback = std::string(mClock.Playing() ? "playing " : "paused ") + mClock.SpeedText() +
                          (mClock.Loops() ? " looped" : "");
+    facts.picked = DescribePicked(mPicked);
     facts.vertices = mViews.Drawn().Vertices().size();
     if (mOptions.fps)
         facts.frameMs = mFrameMs;
@@ -807,6 +815,28 @@ void CViewWindow::DragTimeline(int x)
     SetMark(Timeline().VertexAt(x, mViews.Width()));
 }
 
+void CViewWindow::Pick(bool second)
+{
+    CPathNode node;
+    if (!mViews.PickVertex(mControl.PressedX(), mControl.PressedY(), PICK_RADIUS, node))
+    {
+        mPicked.clear();
+        fputs("vekhost: picked nothing\n", stderr);
+    }
+    else
+    {
+        if (!second || mPicked.empty())
+            mPicked.clear();
+        else if (mPicked.size() == 2)
+            mPicked.erase(mPicked.begin());
+        mPicked.push_back(node);
+        std::string said = DescribePicked(mPicked);
+        fprintf(stderr, "vekhost: picked %s\n", said.c_str());
+    }
+    mViews.SetPicked(mPicked);
+    mbFrameDirty = true;
+}
+
 void CViewWindow::HandleButton(const SDL_MouseButtonEvent& button)
 {
     if (button.type == SDL_MOUSEBUTTONUP && mbTimelineDrag)
@@ -822,8 +852,11 @@ void CViewWindow::HandleButton(const SDL_MouseButtonEvent& button)
     }
     if (button.type == SDL_MOUSEBUTTONUP)
     {
-        if (mControl.Release(button.button))
+        bool clicked = mControl.Release(button.button);
+        if (clicked && button.button == SDL_BUTTON_RIGHT)
             mMenu.Open(button.x, button.y);
+        else if (clicked && button.button == SDL_BUTTON_LEFT && mControl.PressedView() == VIEW_3D)
+            Pick((SDL_GetModState() & KMOD_SHIFT) != 0);
         mbOverlayDirty = true;
         return;
     }

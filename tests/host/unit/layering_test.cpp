@@ -15,8 +15,8 @@ namespace
 
 // From the bottom up; the front ends share the top layer.
 const std::map<std::string, int> LAYERS = {
-    {"services", 0},    {"diagnose", 1}, {"gl", 2},       {"session", 3},   {"cli", 4},
-    {"interactive", 5}, {"window", 5},   {"validate", 5}, {"newplugin", 5},
+    {"services", 0}, {"diagnose", 1},    {"gl", 2},     {"session", 3},  {"export", 3},
+    {"cli", 4},      {"interactive", 5}, {"window", 5}, {"validate", 5}, {"newplugin", 5},
 };
 
 std::vector<std::string> SourcesIn(const std::string& folder)

@@ -66,6 +66,16 @@ TEST(StatusLine, TellsTheViewTheFileTheCrossAndTheFrameTime)
         "12.2,0,384, 1234.6 along | ghost.dat +12 nodes +340.5, slow.dat -3 nodes -80, same.dat 0 nodes 0 | "
         "400 vertices",
         StatusLine(facts, 300));
+    // What a click picked comes first in the tail, kept whole.
+    facts.playback.clear();
+    facts.leads.clear();
+    facts.frameMs = 1.25;
+    facts.view = "3D from above";
+    facts.picked = "layer 'run.vyr_3.dat' node 7: x -60, y 0, z 0, 140 along";
+    EXPECT_EQ(
+        "3D from above | vyrview | run.vyr_3.dat | vyrview: nodecount=400 | layer 'run.vyr_3.dat' node 7: x "
+        "-60, y 0, z 0, 140 along | vertex 399/399 at 12.2,0,384, 1234.6 along | 400 vertices | 1.2 ms a frame",
+        StatusLine(facts, 200));
 
     CStatusFacts empty;
     empty.view = "XY top";
