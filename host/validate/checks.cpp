@@ -38,7 +38,7 @@ const std::vector<CCheckDef>& CheckDefs()
         {"output.stdout", "nothing on standard output outside the host's console", {"entry.sink", "module.shutdown"}, CheckOutput},
         {"output.stderr", "nothing on standard error (a warning: it reaches the user's terminal)", {"module.shutdown"}, CheckStderr},
         {"process.state", "the working folder and its files, the locale, the signal mask and handlers and the umask stay as they were (fails); the environment too (a warning: a plugin may set a variable for a library it loads)", {"module.shutdown"}, CheckProcessState},
-        {"process.held", "no timer armed (alarm, setitimer, timer_create), child process or library left by a command (a warning) or after the unload (fails; a library left is a warning)", {"module.shutdown"}, CheckHeldByCommands},
+        {"module.held", "no timer armed (alarm, setitimer, timer_create), child process or library left by a command (a warning) or after the unload (fails; a library left is a warning)", {"module.shutdown"}, CheckHeldByCommands},
         {"plugin.timing", "VEKPlug_Init and each command return within --slow MS (a warning: slow is not wrong)", {"commands.dispatch"}, CheckTiming},
     };
     // clang-format on

@@ -66,9 +66,6 @@ bool StartPlugin(CCheckContext& check, CPluginHarness& harness);
 // by look after VEKPlug_Init and after each command; false (the check
 // failed) when the plugin did not start.
 bool WatchHeldItems(CCheckContext& check, CHeldItems& held, CHeldItems::Items (*look)());
-// Initialises the plugin and redraws every view after the initialisation
-// and after each command; false (the check failed) when it could not.
-bool DrawEverything(CCheckContext& check, CPluginHarness& harness);
 // The first problem, and how many more there were.
 std::string FirstOf(const std::vector<std::string>& problems);
 

@@ -58,10 +58,10 @@ std::string Vertices(long count)
 void CheckFrames(CCheckContext& check)
 {
     CPluginHarness harness(check);
-    if (!DrawEverything(check, harness))
+    if (!StartPlugin(check, harness))
         return;
-    // Every command once more, with a file to show where one is asked for,
-    // so that the frames draw what a user would see.
+    // Every command once, with a file to show where one is asked for, so
+    // that the frames draw what a user would see.
     const CDialogAnswer* pAnswer = TakenAnswer(check.Files());
     std::string label = pAnswer ? pAnswer->label : "";
     for (const std::string& command : harness.Commands())

@@ -77,25 +77,27 @@ private:
 
 // One kind of what a command can leave behind besides files and threads:
 // how to look at it, whether it is a failure once the module is unloaded,
-// and how to fix it.
+// whether what is there after the first redraw is the host's own (the GL's
+// libraries, loaded as it first draws), and how to fix it.
 struct CHeldKind
 {
     CHeldItems::Items (*look)();
     const char* left;
     bool failsAfterUnload;
+    bool hostsAfterRedraw;
     const char* afterCommand;
     const char* afterUnload;
 };
 
 const CHeldKind HELD_KINDS[] = {
-    {HeldTimers, "armed", true,
+    {HeldTimers, "armed", true, false,
      "disarm what a command arms before it returns (alarm(0), timer_delete): the host's signals go to its own "
      "handlers",
      "its code is gone once unloaded; disarm and delete every timer in its client's Shutdown"},
-    {HeldChildren, "behind", true,
+    {HeldChildren, "behind", true, false,
      "wait for every process a command starts (waitpid), or end it, before the command returns",
      "wait for every process it starts (waitpid) before its unload"},
-    {HeldLibraries, "loaded", false,
+    {HeldLibraries, "loaded", false, true,
      "dlclose what a command dlopens once it is done with it, or open what the plugin keeps in VEKPlug_Init",
      "dlclose what it dlopens in its client's Shutdown"},
 };
@@ -125,8 +127,13 @@ void CheckHeldByCommands(CCheckContext& check)
         CPluginHarness harness(check);
         if (!StartPlugin(check, harness))
             return;
+        std::string error;
+        harness.Redraw("after VEKPlug_Init", error);
         for (size_t i = 0; i < held.size(); i++)
-            held[i].Settle(HELD_KINDS[i].look(), "in VEKPlug_Init");
+            if (HELD_KINDS[i].hostsAfterRedraw)
+                held[i] = CHeldItems(HELD_KINDS[i].look());
+            else
+                held[i].Settle(HELD_KINDS[i].look(), "in VEKPlug_Init");
         harness.DispatchAll([&](const std::string& situation) {
             for (size_t i = 0; i < held.size(); i++)
                 held[i].Look(HELD_KINDS[i].look(), situation);

@@ -13,6 +13,11 @@ std::string FirstOf(const std::vector<std::string>& problems)
     return text;
 }
 
+namespace
+{
+
+// Initialises the plugin and redraws every view after the initialisation
+// and after each command; false (the check failed) when it could not.
 bool DrawEverything(CCheckContext& check, CPluginHarness& harness)
 {
     if (!StartPlugin(check, harness))
@@ -24,9 +29,6 @@ bool DrawEverything(CCheckContext& check, CPluginHarness& harness)
         check.Fail("cannot draw the views: " + error);
     return drawn;
 }
-
-namespace
-{
 
 std::string Draws()
 {

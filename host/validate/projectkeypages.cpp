@@ -38,11 +38,17 @@ const std::string* KeyAt(const void* address)
 // What a fault did before: the default, or the sanitizer's report.
 struct sigaction g_Previous;
 
-void OnFault(int, siginfo_t* pInfo, void*)
+void OnFault(int sig, siginfo_t* pInfo, void*)
 {
     // Only the step's name changes: with the previous action back,
-    // returning runs the write again, which faults as it would have.
+    // returning runs the write again, which faults as it would have; a
+    // signal sent (raise, kill) is sent again, to arrive on return.
     sigaction(SIGSEGV, &g_Previous, nullptr);
+    if (pInfo->si_code <= 0)
+    {
+        raise(sig);
+        return;
+    }
     CCheckContext* pCheck = CurrentCheck();
     const std::string* pKey = KeyAt(pInfo->si_addr);
     if (pCheck && pKey)
