@@ -129,8 +129,8 @@ void CheckSize(const APIDescriptor_t& api, const char* major, const char* verb, 
     if (strcmp(api.major_name, major) != 0 || api.mSize == hostSize)
         return;
     problems.push_back(std::string(verb) + " " + major + " of " + std::to_string(api.mSize) + " bytes; this host's " +
-                       major + " table is " + std::to_string(hostSize) + " bytes: declare it with sizeof(" +
-                       typeName + ") and rebuild against the installed headers" +
+                       major + " table is " + std::to_string(hostSize) + " bytes: declare it with sizeof(" + typeName +
+                       ") and rebuild against the installed headers" +
                        (PACKED_LESS > 0 && api.mSize == hostSize - PACKED_LESS && !PackingNamed(problems)
                             ? " (" + std::to_string(PACKED_LESS) +
                                   " bytes less is what a #pragma pack left open before the SDK's headers makes of "

@@ -66,9 +66,7 @@ void CheckFrames(CCheckContext& check)
     std::string label = pAnswer ? pAnswer->label : "";
     for (const std::string& command : harness.Commands())
         harness.Dispatch(command, pAnswer ? pAnswer->file.c_str() : nullptr, "command '" + command + "'" + label);
-    auto redraws = [&label](int frames) {
-        return std::to_string(frames) + " redraws after every command" + label;
-    };
+    auto redraws = [&label](int frames) { return std::to_string(frames) + " redraws after every command" + label; };
     std::string error;
     // One situation for all the frames, so that a problem of every frame is
     // noted once.
@@ -112,11 +110,13 @@ void CheckFrames(CCheckContext& check)
     bool timed = HeapCountable();
     if (measured && HeapCountable() && heapGrowth > HEAP_TOLERANCE_PER_FRAME * frames)
         check.Fail("the heap grew by " + std::to_string(heapGrowth / frames) + " bytes a frame over " +
-                   redraws(frames) + ": something Draw3D or Draw2D adds to is never emptied; clear it each frame, "
+                   redraws(frames) +
+                   ": something Draw3D or Draw2D adds to is never emptied; clear it each frame, "
                    "or build what is drawn once, outside the draw");
     else if (measured && ResidentCountable() && residentGrowth > RESIDENT_TOLERANCE)
         check.Fail("the resident memory grew by " + std::to_string(residentGrowth >> 10) + " KiB over " +
-                   redraws(frames) + ": something the draw maps or fills is never released; release it each frame, "
+                   redraws(frames) +
+                   ": something the draw maps or fills is never released; release it each frame, "
                    "or make it once, outside the draw");
     else if (!g_GLCheck.NonFiniteProblems().empty())
         check.Warn("plugin '" + harness.Plugin().name + "': " + FirstOf(g_GLCheck.NonFiniteProblems()) +

@@ -92,7 +92,6 @@ std::vector<std::string> CommandListProblems(const std::vector<std::string>& ite
 // The most of a command list that is read: a text that is gone need not end.
 const size_t LIST_READ_MOST = 1 << 16;
 
-
 // A text with every byte that is not printable ASCII as \xNN, for a
 // message about a text that may be garbage.
 std::string Escaped(const std::string& text)

@@ -17,7 +17,8 @@ void CheckFileTypeTexts(CCheckContext& check)
     if (changed.empty())
         check.Pass("the texts of every file type it registered stayed as they were until its unload");
     else
-        check.Fail(FirstOf(changed) + " changed before its unload: a host keeps the texts RegisterFileType is "
+        check.Fail(FirstOf(changed) +
+                   " changed before its unload: a host keeps the texts RegisterFileType is "
                    "given, not copies; pass texts that live as long as the module (string literals, or texts the "
                    "plugin keeps until its unload)");
 }

@@ -11,10 +11,10 @@ namespace
 
 // The capabilities a window may switch on or off for its own drawing, and
 // must set back.
-const GLenum CAPABILITIES[] = {GL_BLEND,        GL_DEPTH_TEST, GL_CULL_FACE,  GL_TEXTURE_2D,   GL_LIGHTING,
-                               GL_FOG,          GL_ALPHA_TEST, GL_LINE_STIPPLE, GL_LINE_SMOOTH, GL_POINT_SMOOTH,
-                               GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL, GL_COLOR_MATERIAL, GL_NORMALIZE,
-                               GL_TEXTURE_1D};
+const GLenum CAPABILITIES[] = {GL_BLEND,          GL_DEPTH_TEST,   GL_CULL_FACE,    GL_TEXTURE_2D,
+                               GL_LIGHTING,       GL_FOG,          GL_ALPHA_TEST,   GL_LINE_STIPPLE,
+                               GL_LINE_SMOOTH,    GL_POINT_SMOOTH, GL_SCISSOR_TEST, GL_POLYGON_OFFSET_FILL,
+                               GL_COLOR_MATERIAL, GL_NORMALIZE,    GL_TEXTURE_1D};
 const size_t CAPABILITY_COUNT = sizeof CAPABILITIES / sizeof CAPABILITIES[0];
 
 const GLenum MATRIX_MODES[3] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE};
@@ -86,8 +86,7 @@ std::vector<std::string> GLStateChanges(const CGLState& before, const CGLState& 
             changes.push_back(std::string("changed the ") + MATRIX_NAMES[i] + " matrix");
     for (size_t i = 0; i < CAPABILITY_COUNT; i++)
         if (after.enabled[i] != before.enabled[i])
-            changes.push_back("left " + Name(CAPABILITIES[i]) +
-                              (after.enabled[i] ? " enabled" : " disabled"));
+            changes.push_back("left " + Name(CAPABILITIES[i]) + (after.enabled[i] ? " enabled" : " disabled"));
     if (after.blend[0] != before.blend[0] || after.blend[1] != before.blend[1])
         changes.push_back("left the blend function " + Factor(after.blend[0]) + ", " + Factor(after.blend[1]) +
                           " (was " + Factor(before.blend[0]) + ", " + Factor(before.blend[1]) + ")");

@@ -408,17 +408,19 @@ std::string Expected(const CDefect& defect)
                " bytes: declare it with sizeof(_VEKQglTable) and rebuild against the installed headers";
     else if (std::string(defect.fixture) == "packed")
     {
+        auto declared = [](const std::string& what, const char* type, size_t size) {
+            std::string major = what.substr(what.find(' ') + 1);
+            return what + " of " + std::to_string(size - PACKED_LESS) + " bytes; this host's " + major + " table is " +
+                   std::to_string(size) + " bytes: declare it with sizeof(" + type +
+                   ") and rebuild against the installed headers";
+        };
         // The hint once, with the first table packing explains.
-        auto size = [](size_t bytes, size_t less) { return std::to_string(bytes - less); };
-        text = "provides plugin of " + size(sizeof(_VEKPluginTable), PACKED_LESS) + " bytes; this host's plugin "
-               "table is " + size(sizeof(_VEKPluginTable), 0) + " bytes: declare it with sizeof(_VEKPluginTable) "
-               "and rebuild against the installed headers (" + std::to_string(PACKED_LESS) + " bytes less is what "
-               "a #pragma pack left open before the SDK's headers makes of it: close it with #pragma pack(pop) "
-               "before including them); requires brontel of " + size(sizeof(_VEKFuncTable_1), PACKED_LESS) +
-               " bytes; this host's brontel table is " + size(sizeof(_VEKFuncTable_1), 0) + " bytes: declare it "
-               "with sizeof(_VEKFuncTable_1) and rebuild against the installed headers; requires qgl of " +
-               size(sizeof(_VEKQglTable), PACKED_LESS) + " bytes; this host's qgl table is " + SIZE_QGL +
-               " bytes: declare it with sizeof(_VEKQglTable) and rebuild against the installed headers";
+        text = declared("provides plugin", "_VEKPluginTable", sizeof(_VEKPluginTable)) + " (" +
+               std::to_string(PACKED_LESS) +
+               " bytes less is what a #pragma pack left open before the SDK's headers makes of it: close it with "
+               "#pragma pack(pop) before including them); " +
+               declared("requires brontel", "_VEKFuncTable_1", sizeof(_VEKFuncTable_1)) + "; " +
+               declared("requires qgl", "_VEKQglTable", sizeof(_VEKQglTable));
     }
     else
         text = defect.message;
