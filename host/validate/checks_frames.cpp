@@ -77,12 +77,17 @@ void CheckFrames(CCheckContext& check)
         check.Fail("cannot draw the views: " + error);
         return false;
     };
+    // Under valgrind, whose allocator stands in for the C library's, neither
+    // the heap, the memory nor the time says anything: a few frames then
+    // show the vertices alone.
+    const bool measurable = HeapCountable();
+    const int lastFrame = measurable ? WARMUP_FRAMES + MEASURED_FRAMES : TIMED_FRAMES;
     size_t heap = 0;
     size_t resident = 0;
     std::vector<double> times;
     long vertices = 0;
     int frame = 1;
-    for (; frame <= WARMUP_FRAMES + MEASURED_FRAMES; frame++)
+    for (; frame <= lastFrame; frame++)
     {
         if (frame == WARMUP_FRAMES + 1)
         {
@@ -101,14 +106,11 @@ void CheckFrames(CCheckContext& check)
             break;
     }
     check.Step("measuring the heap and the resident memory");
-    bool measured = frame > WARMUP_FRAMES + MEASURED_FRAMES;
+    bool measured = measurable && frame > lastFrame;
     const int frames = MEASURED_FRAMES;
     long heapGrowth = (long)HeapInUse() - (long)heap;
     long residentGrowth = (long)ResidentBytes() - (long)resident;
-    // Timing means nothing under valgrind, whose allocator stands in for
-    // the C library's.
-    bool timed = HeapCountable();
-    if (measured && HeapCountable() && heapGrowth > HEAP_TOLERANCE_PER_FRAME * frames)
+    if (measured && heapGrowth > HEAP_TOLERANCE_PER_FRAME * frames)
         check.Fail("the heap grew by " + std::to_string(heapGrowth / frames) + " bytes a frame over " +
                    redraws(frames) +
                    ": something Draw3D or Draw2D adds to is never emptied; clear it each frame, "
@@ -122,10 +124,13 @@ void CheckFrames(CCheckContext& check)
         check.Warn("plugin '" + harness.Plugin().name + "': " + FirstOf(g_GLCheck.NonFiniteProblems()) +
                    ": the host leaves them out of the picture and its framing; look for a division by zero or a "
                    "coordinate never set");
-    else if (timed && Median(times) > FRAME_BUDGET_MS)
+    else if (measurable && Median(times) > FRAME_BUDGET_MS)
         check.Warn("a redraw took " + Milliseconds(Median(times)) + " (the median of " + std::to_string(times.size()) +
                    " redraws) against a budget of " + Milliseconds(FRAME_BUDGET_MS) + ", at " + Vertices(vertices) +
                    " a frame: draw less each frame, and compute what is drawn outside Draw3D and Draw2D");
+    else if (!measurable)
+        check.Pass(redraws(lastFrame) + " drawn, at most " + Vertices(vertices) +
+                   " a frame (under valgrind the heap, the memory and the time are not measured)");
     else
         check.Pass(redraws(frames) + " grew neither the heap nor the resident memory, the median within " +
                    Milliseconds(FRAME_BUDGET_MS) + "; at most " + Vertices(vertices) + " a frame");

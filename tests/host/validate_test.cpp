@@ -13,10 +13,12 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -26,6 +28,7 @@
 #include "ptyprocess.h"
 #include "read_file.h"
 #include "temp_dir.h"
+#include "validate/helditems.h"
 #include "validate/resources.h"
 #include "vekhost_run.h"
 #include "vekplugin.h"
@@ -1321,6 +1324,70 @@ void ExpectEveryChosenCheckPassed(const CProcessResult& result, const std::strin
 }
 
 const char LOAD_TO_DISPATCH[] = "^(load|entry|resolve|plugin|commands)\\.";
+
+// What a command can leave in the process, as the validator looks at it:
+// each kind is seen once made and gone once undone.
+struct CHeldCase
+{
+    const char* name;
+    CHeldItems::Items (*look)();
+    // Makes one, and the text it is named by; undoes it.
+    std::function<std::string()> make;
+    std::function<void()> undo;
+};
+
+void PrintTo(const CHeldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ValidateHeldItemsTest : public testing::TestWithParam<CHeldCase>
+{
+};
+
+TEST_P(ValidateHeldItemsTest, AreSeenOnceMadeAndGoneOnceUndone)
+{
+    const CHeldCase& c = GetParam();
+    CHeldItems held(c.look());
+    std::string name = c.make();
+    held.Look(c.look(), "after the making");
+    EXPECT_THAT(held.FirstNew(), testing::ElementsAre(testing::MatchesRegex(name)));
+    c.undo();
+    EXPECT_EQ(std::vector<std::string>{}, held.Left(c.look()));
+}
+
+timer_t g_Timer;
+pid_t g_Child;
+
+INSTANTIATE_TEST_SUITE_P(
+    Held, ValidateHeldItemsTest,
+    testing::Values(CHeldCase{"Alarm", HeldTimers,
+                              [] {
+                                  alarm(600);
+                                  return std::string(
+                                      "an alarm \\(alarm, or setitimer's ITIMER_REAL; SIGALRM ends the host when it "
+                                      "fires\\)");
+                              },
+                              [] { alarm(0); }},
+                    CHeldCase{"PosixTimer", HeldTimers,
+                              [] {
+                                  struct sigevent event = {};
+                                  event.sigev_notify = SIGEV_NONE;
+                                  timer_create(CLOCK_MONOTONIC, &event, &g_Timer);
+                                  return std::string("POSIX timer [0-9]+ \\(timer_create, never deleted\\)");
+                              },
+                              [] { timer_delete(g_Timer); }},
+                    CHeldCase{"EndedChild", HeldChildren,
+                              [] {
+                                  g_Child = fork();
+                                  if (g_Child == 0)
+                                      _exit(0);
+                                  // Seen ended or not yet: either is a child left.
+                                  return "process " + std::to_string(g_Child) +
+                                         " \\('[^']*'(, ended and never waited for)?\\)";
+                              },
+                              [] { waitpid(g_Child, nullptr, 0); }}),
+    [](const testing::TestParamInfo<CHeldCase>& info) { return std::string(info.param.name); });
 
 TEST(ValidatePrivateFolder, AModuleFindsItsLibraryThroughItsOriginRunPath)
 {
