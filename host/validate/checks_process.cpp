@@ -1,6 +1,7 @@
 // The checks of what a plugin does to the process it shares with the host
-// and every other module: its global state, its threads, the time its calls
-// take and what it writes on standard error.
+// and every other module: its global state, its threads, the timers, child
+// processes and libraries it leaves, the time its calls take and what it
+// writes on standard error.
 #include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -78,13 +79,13 @@ private:
 // One kind of what a command can leave behind besides files and threads:
 // how to look at it, whether it is a failure once the module is unloaded,
 // whether what is there after the first redraw is the host's own (the GL's
-// libraries, loaded as it first draws), and how to fix it.
+// libraries, which it loads as it first draws), and how to fix it.
 struct CHeldKind
 {
     CHeldItems::Items (*look)();
     const char* left;
     bool failsAfterUnload;
-    bool hostsAfterRedraw;
+    bool hostLoadsAtFirstDraw;
     const char* afterCommand;
     const char* afterUnload;
 };
@@ -130,15 +131,17 @@ void CheckHeldByCommands(CCheckContext& check)
         std::string error;
         harness.Redraw("after VEKPlug_Init", error);
         for (size_t i = 0; i < held.size(); i++)
-            if (HELD_KINDS[i].hostsAfterRedraw)
+            if (HELD_KINDS[i].hostLoadsAtFirstDraw)
                 held[i] = CHeldItems(HELD_KINDS[i].look());
             else
                 held[i].Settle(HELD_KINDS[i].look(), "in VEKPlug_Init");
         harness.DispatchAll([&](const std::string& situation) {
             for (size_t i = 0; i < held.size(); i++)
+            {
                 held[i].Look(HELD_KINDS[i].look(), situation);
-            if (!held[0].FirstNew().empty())
-                DisarmIntervalTimers();
+                if (HELD_KINDS[i].look == HeldTimers && !held[i].FirstNew().empty())
+                    DisarmIntervalTimers();
+            }
         });
         harness.Stop();
     }
