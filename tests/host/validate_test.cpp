@@ -344,7 +344,7 @@ const CDefect DEFECTS[] = {
      "vertex that is not finite (NaN or infinite): the host leaves them out of the picture and its framing; look "
      "for a division by zero or a coordinate never set",
      "WARN"},
-    // Its Draw3D takes 30 ms.
+    // Its Draw3D takes 20 ms, and a redraw draws it twice.
     {"slow_draw",
      "draw.frames",
      "a redraw took [0-9]+\\.[0-9] ms \\(the median of 10 redraws\\) against a budget of 16\\.0 ms, at 4 vertices a "

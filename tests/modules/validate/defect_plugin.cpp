@@ -95,9 +95,9 @@ public:
             g_Scratch.push_back((float)i);
 #endif
 #ifdef DEFECT_SLOW_DRAW
-        // Works out its drawing each frame, for 30 ms.
+        // Works out its drawing each time it draws, for 20 ms.
         auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(30))
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(20))
             ;
 #endif
     }
