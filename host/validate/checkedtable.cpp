@@ -27,6 +27,25 @@ unsigned int FirstArgument(T first, Rest...)
         return 0;
 }
 
+// A glVertex's position to the check, which says whether it is finite;
+// the other entries have none.
+inline bool NotePoint(float x, float y, float z)
+{
+    const float position[3] = {x, y, z};
+    return g_GLCheck.OnPoint(position);
+}
+
+inline bool NotePoint(const float* position)
+{
+    return g_GLCheck.OnPoint(position);
+}
+
+template <typename... A>
+bool NotePoint(A...)
+{
+    return true;
+}
+
 template <typename T>
 void TraceArgument(std::string& line, T value)
 {
@@ -62,6 +81,11 @@ struct CCheckedEntry<Info, R (*_VEKQglTable::*)(A...), Member>
         {
             g_GLCheck.OnCall(Info::Kind(), Info::Name(), FirstArgument(args...));
             Trace(Info::Name(), args...);
+            // A vertex that is not finite is the check's to report, in the
+            // check that drew it; the host would report it on its own,
+            // outside any check and naming the validator's proxy.
+            if (Info::Kind() == QGL_POINT && !NotePoint(args...))
+                return R();
         }
         return (g_HostTable.*Member)(args...);
     }
@@ -103,8 +127,8 @@ _VEKQglTable CheckedQglTable(const _VEKQglTable& host)
     CHECKED(Normal3f, QGL_VERTEX);
     CHECKED(TexCoord2f, QGL_VERTEX);
     CHECKED(TexCoord2fv, QGL_VERTEX);
-    CHECKED(Vertex3f, QGL_VERTEX);
-    CHECKED(Vertex3fv, QGL_VERTEX);
+    CHECKED(Vertex3f, QGL_POINT);
+    CHECKED(Vertex3fv, QGL_POINT);
     CHECKED(AlphaFunc, QGL_OTHER);
     CHECKED(BindTexture, QGL_OTHER);
     CHECKED(BlendFunc, QGL_OTHER);

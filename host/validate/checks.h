@@ -1,6 +1,9 @@
 #ifndef VEKHOST_CHECKS_H
 #define VEKHOST_CHECKS_H
 
+#include <string>
+#include <vector>
+
 #include "helditems.h"
 
 class CCheckContext;
@@ -34,6 +37,8 @@ void CheckDeterminism(CCheckContext& check);
 void CheckViewReferences(CCheckContext& check);
 void CheckGLBalance(CCheckContext& check);
 void CheckGLErrors(CCheckContext& check);
+void CheckGLState(CCheckContext& check);
+void CheckFrames(CCheckContext& check);
 
 // What it does to the process it shares.
 void CheckProcessState(CCheckContext& check);
@@ -41,6 +46,11 @@ void CheckThreads(CCheckContext& check);
 void CheckTiming(CCheckContext& check);
 void CheckStderr(CCheckContext& check);
 void CheckGLOutside(CCheckContext& check);
+void CheckHeldByCommands(CCheckContext& check);
+
+// The validator as a stricter host than vekhost: the texts and keys it
+// hands over.
+void CheckFileTypeTexts(CCheckContext& check);
 
 // Shutdown, resources and output.
 void CheckShutdown(CCheckContext& check);
@@ -56,5 +66,7 @@ bool StartPlugin(CCheckContext& check, CPluginHarness& harness);
 // by look after VEKPlug_Init and after each command; false (the check
 // failed) when the plugin did not start.
 bool WatchHeldItems(CCheckContext& check, CHeldItems& held, CHeldItems::Items (*look)());
+// The first problem, and how many more there were.
+std::string FirstOf(const std::vector<std::string>& problems);
 
 #endif

@@ -1,5 +1,6 @@
 // The checks of the module file and of its entry function, which open the
 // file directly: the module server would call the entry only once, with "3".
+#include <stddef.h>
 #include <string.h>
 
 #include <map>
@@ -107,15 +108,34 @@ bool NamesTerminated(const APIDescriptor_t& api)
     return memchr(api.major_name, 0, sizeof api.major_name) && memchr(api.minor_name, 0, sizeof api.minor_name);
 }
 
-// A provided "plugin" or a required host table must have this host's size.
+// What packing takes from each table: every one is an int, its size, then
+// pointers, which a #pragma pack smaller than their alignment moves up to the
+// int's end.
+const int PACKED_LESS = (int)(offsetof(_VEKPluginTable, m_pfnVEKPlug_Init) - sizeof(int));
+
+bool PackingNamed(const std::vector<std::string>& problems)
+{
+    for (const std::string& problem : problems)
+        if (problem.find("#pragma pack") != std::string::npos)
+            return true;
+    return false;
+}
+
+// A provided "plugin" or a required host table must have this host's size;
+// a size that packing explains says so, once.
 void CheckSize(const APIDescriptor_t& api, const char* major, const char* verb, const char* typeName, int hostSize,
                std::vector<std::string>& problems)
 {
     if (strcmp(api.major_name, major) != 0 || api.mSize == hostSize)
         return;
     problems.push_back(std::string(verb) + " " + major + " of " + std::to_string(api.mSize) + " bytes; this host's " +
-                       major + " table is " + std::to_string(hostSize) + " bytes: declare it with sizeof(" +
-                       typeName + ") and rebuild against the installed headers");
+                       major + " table is " + std::to_string(hostSize) + " bytes: declare it with sizeof(" + typeName +
+                       ") and rebuild against the installed headers" +
+                       (PACKED_LESS > 0 && api.mSize == hostSize - PACKED_LESS && !PackingNamed(problems)
+                            ? " (" + std::to_string(PACKED_LESS) +
+                                  " bytes less is what a #pragma pack left open before the SDK's headers makes of "
+                                  "it: close it with #pragma pack(pop) before including them)"
+                            : ""));
 }
 
 std::vector<std::string> DeclarationProblems(CVonexClient& client, std::vector<std::string>& declared)

@@ -23,6 +23,9 @@ const int MEASURED_ROUNDS = 16;
 // own: malloc's statistics move by some bytes from round to round, and
 // under AddressSanitizer the loader keeps about 130 bytes a round.
 const long LEAK_TOLERANCE = 256;
+// Anonymous mappings below this growth per round are the C library's and
+// the GL's (caches of thread stacks and of arenas that come and go).
+const long MAPPED_TOLERANCE = 64 << 10;
 
 // One whole round: load, init, every command (each followed by a redraw when
 // drawing), unload; false (the check failed) when the plugin did not start.
@@ -146,6 +149,7 @@ void CheckRounds(CCheckContext& check)
 {
     size_t heap = 0;
     size_t files = 0;
+    size_t mapped = 0;
     long kept = 0;
     const int total = WARMUP_ROUNDS + MEASURED_ROUNDS;
     for (int round = 1; round <= total; round++)
@@ -157,6 +161,7 @@ void CheckRounds(CCheckContext& check)
         {
             heap = HeapInUse();
             files = OpenFiles().size();
+            mapped = AnonymousMappedBytes();
             kept = 0;
         }
         if (!RunRound(check, true, kept))
@@ -166,6 +171,7 @@ void CheckRounds(CCheckContext& check)
     check.Step("measuring the heap and the open files");
     long grown = (long)HeapInUse() - (long)heap - kept * DescriptorBytes();
     long opened = (long)OpenFiles().size() - (long)files;
+    long mappedGrowth = (long)AnonymousMappedBytes() - (long)mapped;
     std::string rounds = std::to_string(MEASURED_ROUNDS) + " rounds of load, init, every command and unload";
     if (opened > 0)
         check.Fail("the open files grew by " + std::to_string(opened) + " over " + rounds +
@@ -173,8 +179,11 @@ void CheckRounds(CCheckContext& check)
     else if (grown > LEAK_TOLERANCE * MEASURED_ROUNDS)
         check.Fail("the heap grew by " + std::to_string(grown / MEASURED_ROUNDS) + " bytes per round over " + rounds +
                    ": free what each command allocates, or release it at unload");
+    else if (ResidentCountable() && mappedGrowth > MAPPED_TOLERANCE * MEASURED_ROUNDS)
+        check.Warn("the anonymous mappings grew by " + std::to_string(mappedGrowth / MEASURED_ROUNDS >> 10) +
+                   " KiB per round over " + rounds + ": munmap what it maps, at the latest at unload");
     else
-        check.Pass("neither the heap nor the open files grew over " + rounds);
+        check.Pass("neither the heap, the open files nor the mappings grew over " + rounds);
 }
 
 void CheckLeaks(CCheckContext& check)

@@ -1,4 +1,6 @@
 // The checks of the plugin as vekhost resolves, initialises and drives it.
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include "diagnose/census.h"
 #include "diagnose/pluginentries.h"
 #include "diagnose/transcript.h"
+#include "freedtext.h"
 #include "harness.h"
 #include "utf8char.h"
 
@@ -84,6 +87,45 @@ std::vector<std::string> CommandListProblems(const std::vector<std::string>& ite
             problems.push_back(where + " " + Quoted(Shown(item)) + " " + NameProblem(item));
     }
     return problems;
+}
+
+// The most of a command list that is read: a text that is gone need not end.
+const size_t LIST_READ_MOST = 1 << 16;
+
+// A text with every byte that is not printable ASCII as \xNN, for a
+// message about a text that may be garbage.
+std::string Escaped(const std::string& text)
+{
+    std::string shown;
+    for (unsigned char c : text.substr(0, QUOTED_LENGTH))
+    {
+        char hex[8];
+        snprintf(hex, sizeof hex, "\\x%02x", c);
+        shown += c >= 0x20 && c < 0x7f ? std::string(1, (char)c) : hex;
+    }
+    return text.size() > QUOTED_LENGTH ? shown + "..." : shown;
+}
+
+// Writes over the stack below this frame and changes which freed blocks the
+// heap gives next (two of each small size, taken and given back in that
+// order), where a text that lived only in the plugin's call (c_str() of a
+// local) lay: read again, such a text says something else.
+__attribute__((noinline)) void OverwriteFreedTexts()
+{
+    volatile char stack[32 << 10];
+    for (size_t i = 0; i < sizeof stack; i++)
+        stack[i] = 'x';
+    std::vector<void*> blocks;
+    blocks.reserve(2 * 256);
+    for (size_t size = 16; size <= 4096; size += 16)
+        for (int twice = 0; twice < 2; twice++)
+            if (void* pBlock = malloc(size))
+            {
+                memset(pBlock, 'x', size);
+                blocks.push_back(pBlock);
+            }
+    for (void* pBlock : blocks)
+        free(pBlock);
 }
 
 // "with a recording and with a file of garbage chosen", or with the
@@ -195,11 +237,25 @@ void CheckCommandList(CCheckContext& check)
         check.Fail("VEKPlug_GetCommandList returned NULL: return the commands separated by ';' (\"\" for none)");
         return;
     }
-    std::vector<std::string> problems = CommandListProblems(SplitCommandList(list));
+    std::string first = ReadPossiblyFreedText(list, LIST_READ_MOST);
+    OverwriteFreedTexts();
+    check.Step("VEKPlug_GetCommandList, called again");
+    const char* again = harness.Plugin().table->m_pfnVEKPlug_GetCommandList();
+    std::string second = again ? ReadPossiblyFreedText(again, LIST_READ_MOST) : "";
+    if (!again || second != first)
+    {
+        check.Fail("VEKPlug_GetCommandList gave different texts in two calls in a row (\"" + Escaped(first) +
+                   "\", then " + (again ? "\"" + Escaped(second) + "\"" : std::string("NULL")) +
+                   "): return a text that lives as long as the module (a string literal, or a static or member "
+                   "of the plugin), never c_str() of a local or a buffer on the stack");
+        return;
+    }
+    std::vector<std::string> problems = CommandListProblems(SplitCommandList(first.c_str()));
     if (problems.empty())
-        check.Pass(std::string("\"") + list + "\"");
+        check.Pass("\"" + first + "\"");
     else
-        check.Fail(Joined(problems, "; ") + " in \"" + (strlen(list) > MAX_COMMAND_LENGTH ? Shown(list) : list) + "\"");
+        check.Fail(Joined(problems, "; ") + " in \"" + (first.size() > MAX_COMMAND_LENGTH ? Shown(first) : first) +
+                   "\"");
 }
 
 void CheckDispatch(CCheckContext& check)

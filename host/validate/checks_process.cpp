@@ -1,9 +1,11 @@
 // The checks of what a plugin does to the process it shares with the host
-// and every other module: its global state, its threads, the time its calls
-// take and what it writes on standard error.
+// and every other module: its global state, its threads, the timers, child
+// processes and libraries it leaves, the time its calls take and what it
+// writes on standard error.
 #include <dirent.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,7 +76,103 @@ private:
     bool mbMade = false;
 };
 
+// One kind of what a command can leave behind besides files and threads:
+// how to look at it, whether it is a failure once the module is unloaded,
+// whether what is there after the first redraw is the host's own (the GL's
+// libraries, which it loads as it first draws), and how to fix it.
+struct CHeldKind
+{
+    CHeldItems::Items (*look)();
+    const char* left;
+    bool failsAfterUnload;
+    bool hostLoadsAtFirstDraw;
+    const char* afterCommand;
+    const char* afterUnload;
+};
+
+const CHeldKind HELD_KINDS[] = {
+    {HeldTimers, "armed", true, false,
+     "disarm what a command arms before it returns (alarm(0), timer_delete): the host's signals go to its own "
+     "handlers",
+     "its code is gone once unloaded; disarm and delete every timer in its client's Shutdown"},
+    {HeldChildren, "behind", true, false,
+     "wait for every process a command starts (waitpid), or end it, before the command returns",
+     "wait for every process it starts (waitpid) before its unload"},
+    {HeldLibraries, "loaded", false, true,
+     "dlclose what a command dlopens once it is done with it, or open what the plugin keeps in VEKPlug_Init",
+     "dlclose what it dlopens in its client's Shutdown"},
+};
+
+std::string Left(const std::vector<std::string>& items, const char* how)
+{
+    return "left " + Joined(items, ", ") + " " + how;
+}
+
+// Interval timers a command armed are disarmed once seen, so that their
+// signal does not end the check itself before its verdict.
+void DisarmIntervalTimers()
+{
+    const struct itimerval off = {};
+    for (int which : {ITIMER_REAL, ITIMER_VIRTUAL, ITIMER_PROF})
+        setitimer(which, &off, nullptr);
+}
+
 } // namespace
+
+void CheckHeldByCommands(CCheckContext& check)
+{
+    std::vector<CHeldItems> held;
+    for (const CHeldKind& kind : HELD_KINDS)
+        held.emplace_back(kind.look());
+    {
+        CPluginHarness harness(check);
+        if (!StartPlugin(check, harness))
+            return;
+        std::string error;
+        harness.Redraw("after VEKPlug_Init", error);
+        for (size_t i = 0; i < held.size(); i++)
+            if (HELD_KINDS[i].hostLoadsAtFirstDraw)
+                held[i] = CHeldItems(HELD_KINDS[i].look());
+            else
+                held[i].Settle(HELD_KINDS[i].look(), "in VEKPlug_Init");
+        harness.DispatchAll([&](const std::string& situation) {
+            for (size_t i = 0; i < held.size(); i++)
+            {
+                held[i].Look(HELD_KINDS[i].look(), situation);
+                if (HELD_KINDS[i].look == HeldTimers && !held[i].FirstNew().empty())
+                    DisarmIntervalTimers();
+            }
+        });
+        harness.Stop();
+    }
+    check.Step("looking at the timers, child processes and libraries after its unload");
+    for (size_t i = 0; i < held.size(); i++)
+    {
+        std::vector<std::string> left = held[i].Left(HELD_KINDS[i].look());
+        if (!left.empty() && HELD_KINDS[i].failsAfterUnload)
+        {
+            check.Fail(Left(left, HELD_KINDS[i].left) + " after its unload: " + HELD_KINDS[i].afterUnload);
+            return;
+        }
+    }
+    for (size_t i = 0; i < held.size(); i++)
+        if (!held[i].FirstNew().empty())
+        {
+            check.Warn(held[i].FirstSituation() + ": " + Left(held[i].FirstNew(), HELD_KINDS[i].left) + ": " +
+                       HELD_KINDS[i].afterCommand);
+            return;
+        }
+    for (size_t i = 0; i < held.size(); i++)
+    {
+        std::vector<std::string> left = held[i].Left(HELD_KINDS[i].look());
+        if (!left.empty())
+        {
+            check.Warn(Left(left, HELD_KINDS[i].left) + " after its unload: " + HELD_KINDS[i].afterUnload);
+            return;
+        }
+    }
+    check.Pass("no timer armed, child process or library left by its commands or after its unload");
+}
 
 void CheckProcessState(CCheckContext& check)
 {

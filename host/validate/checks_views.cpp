@@ -5,10 +5,6 @@
 #include "harness.h"
 #include "viewproxies.h"
 
-namespace
-{
-
-// The first problem, and how many more there were.
 std::string FirstOf(const std::vector<std::string>& problems)
 {
     std::string text = problems.front();
@@ -16,6 +12,9 @@ std::string FirstOf(const std::vector<std::string>& problems)
         text += " (and " + std::to_string(problems.size() - 1) + " more)";
     return text;
 }
+
+namespace
+{
 
 // Initialises the plugin and redraws every view after the initialisation
 // and after each command; false (the check failed) when it could not.
@@ -37,9 +36,10 @@ std::string Draws()
     return std::to_string(draws) + (draws == 1 ? " window draw" : " window draws");
 }
 
-// Draws everything and reports one kind of the GL check's problems.
+// Draws everything and reports one kind of the GL check's problems, the
+// first with advice after it.
 void CheckDrawing(CCheckContext& check, const std::vector<std::string>& (CGLCheck::*problems)() const,
-                  const std::string& passed)
+                  const std::string& passed, const std::string& advice = "")
 {
     CPluginHarness harness(check);
     if (!DrawEverything(check, harness))
@@ -48,7 +48,7 @@ void CheckDrawing(CCheckContext& check, const std::vector<std::string>& (CGLChec
     if (found.empty())
         check.Pass(Draws() + passed);
     else
-        check.Fail(FirstOf(found));
+        check.Fail(FirstOf(found) + advice);
 }
 
 } // namespace
@@ -87,6 +87,14 @@ void CheckGLOutside(CCheckContext& check)
     else
         check.Fail(FirstOf(calls) + ", outside any window's drawing, where no GL context is current: draw only in "
                    "Draw2D or Draw3D; in a command, change the plugin's state and let the next redraw show it");
+}
+
+void CheckGLState(CCheckContext& check)
+{
+    CheckDrawing(check, &CGLCheck::StateProblems, ", each leaving the GL state as it found it",
+                 ": the host's grid and the other windows draw with what a window leaves, so put back what it "
+                 "changes (glPushAttrib and glPopAttrib around the change, glPushMatrix and glPopMatrix around a "
+                 "matrix's)");
 }
 
 void CheckGLErrors(CCheckContext& check)

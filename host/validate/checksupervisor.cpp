@@ -17,6 +17,7 @@
 
 #include "endreport.h"
 #include "processtree.h"
+#include "projectkeypages.h"
 #include "sanitizerrun.h"
 #include "services/plugincall.h"
 #include "stdoutcapture.h"
@@ -129,6 +130,7 @@ struct CChildState
     struct rlimit cap = {STDOUT_CAPTURE_LIMIT, STDOUT_CAPTURE_LIMIT};
     setrlimit(RLIMIT_FSIZE, &cap);
     signal(SIGXFSZ, SIG_IGN);
+    NameWritesIntoProjectKeys();
     CCheckContext context(files, settings, reportFd, stepFd);
     RunCheckBody(check, context);
     context.Done();

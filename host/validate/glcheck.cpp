@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <math.h>
+
 #include <algorithm>
 
 #include "gl/glenums.h"
@@ -50,7 +52,10 @@ void CGLCheck::Reset()
     mBalance.clear();
     mErrors.clear();
     mOutside.clear();
+    mStates.clear();
+    mNonFinite.clear();
     mDraws = 0;
+    mVertices = 0;
 }
 
 void CGLCheck::Note(std::vector<std::string>& window, const std::string& what)
@@ -82,7 +87,9 @@ void CGLCheck::BeginWindow(const std::string& label)
     std::fill(mMatrixPushes, mMatrixPushes + 3, 0);
     for (int i = 0; i < 4; i++)
         mStartDepths[i] = GetInteger(DEPTH_QUERIES[i]);
-    mStartMode = mMode = GetInteger(GL_MATRIX_MODE);
+    mMode = GetInteger(GL_MATRIX_MODE);
+    mStartState = TakeGLState();
+    mNonFiniteInWindow = 0;
     mDraws++;
 }
 
@@ -94,7 +101,7 @@ void CGLCheck::OnCall(EQglKind kind, const char* name, unsigned int argument)
             Note(mOutside, std::string("called ") + name + " in " + mCommand);
         return;
     }
-    if (mbInBegin && kind != QGL_VERTEX && kind != QGL_END)
+    if (mbInBegin && kind != QGL_VERTEX && kind != QGL_POINT && kind != QGL_END)
         Note(mWindowBalance, kind == QGL_BEGIN ? "called glBegin inside glBegin (glEnd first)"
                                          : std::string("called ") + name + " between glBegin and glEnd");
     switch (kind)
@@ -127,6 +134,17 @@ void CGLCheck::OnCall(EQglKind kind, const char* name, unsigned int argument)
     }
 }
 
+bool CGLCheck::OnPoint(const float position[3])
+{
+    bool finite = isfinite(position[0]) && isfinite(position[1]) && isfinite(position[2]);
+    if (!mbInWindow)
+        return finite;
+    mVertices++;
+    if (!finite)
+        mNonFiniteInWindow++;
+    return finite;
+}
+
 void CGLCheck::EndWindow()
 {
     mbInWindow = false;
@@ -150,14 +168,21 @@ void CGLCheck::EndWindow()
     }
     for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError())
         Note(mWindowErrors, "left the GL error " + ErrorName(error) + " (glGetError after its draw)");
+    if (mNonFiniteInWindow > 0)
+        Note(mWindowPoints, "drew " + std::to_string(mNonFiniteInWindow) +
+                                (mNonFiniteInWindow == 1 ? " vertex that is" : " vertices that are") +
+                                " not finite (NaN or infinite)");
+    Restore();
     Report(mBalance, mWindowBalance);
     Report(mErrors, mWindowErrors);
-    Restore();
+    Report(mStates, mWindowStates);
+    Report(mNonFinite, mWindowPoints);
 }
 
-// Pops what the window left pushed, so that the host's state is as it was.
 void CGLCheck::Restore()
 {
+    // The mode as the window left it, before the pops below change it.
+    int leftMode = GetInteger(GL_MATRIX_MODE);
     while (GetInteger(GL_ATTRIB_STACK_DEPTH) > mStartDepths[0])
         glPopAttrib();
     for (int i = 0; i < 3; i++)
@@ -166,7 +191,12 @@ void CGLCheck::Restore()
         while (GetInteger(DEPTH_QUERIES[i + 1]) > mStartDepths[i + 1])
             glPopMatrix();
     }
-    glMatrixMode(mStartMode);
+    glMatrixMode(leftMode);
+    // What is still changed once the pushes are popped was left so by the
+    // window itself.
+    for (const std::string& change : GLStateChanges(mStartState, TakeGLState()))
+        Note(mWindowStates, change);
+    RestoreGLState(mStartState);
     while (glGetError() != GL_NO_ERROR)
         ;
 }

@@ -1,9 +1,13 @@
 #include "helditems.h"
 
 #include <dirent.h>
+#include <link.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 #include <fstream>
 
+#include "processtree.h"
 #include "resources.h"
 
 CHeldItems::CHeldItems(const Items& before) : mBefore(before), mLast(before)
@@ -87,5 +91,65 @@ CHeldItems::Items HeldThreads()
             }
         closedir(dir);
     }
+    return items;
+}
+
+namespace
+{
+
+struct CIntervalTimer
+{
+    int which;
+    const char* name;
+};
+
+const CIntervalTimer INTERVAL_TIMERS[] = {
+    {ITIMER_REAL, "an alarm (alarm, or setitimer's ITIMER_REAL; SIGALRM ends the host when it fires)"},
+    {ITIMER_VIRTUAL, "a timer of setitimer's ITIMER_VIRTUAL (SIGVTALRM ends the host when it fires)"},
+    {ITIMER_PROF, "a timer of setitimer's ITIMER_PROF (SIGPROF ends the host when it fires)"},
+};
+
+int CollectLibrary(struct dl_phdr_info* info, size_t, void* data)
+{
+    std::string path = info->dlpi_name ? info->dlpi_name : "";
+    if (!path.empty())
+        (*static_cast<CHeldItems::Items*>(data))[path] = "'" + path.substr(path.rfind('/') + 1) + "'";
+    return 0;
+}
+
+} // namespace
+
+CHeldItems::Items HeldTimers()
+{
+    CHeldItems::Items items;
+    for (const CIntervalTimer& timer : INTERVAL_TIMERS)
+    {
+        struct itimerval value;
+        if (getitimer(timer.which, &value) == 0 && (value.it_value.tv_sec || value.it_value.tv_usec))
+            items["itimer " + std::to_string(timer.which)] = timer.name;
+    }
+    std::ifstream in("/proc/self/timers");
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, 4, "ID: ") == 0)
+            items["posix " + line.substr(4)] = "POSIX timer " + line.substr(4) + " (timer_create, never deleted)";
+    return items;
+}
+
+CHeldItems::Items HeldChildren()
+{
+    CHeldItems::Items items;
+    for (pid_t child : OwnChildren())
+    {
+        std::string pid = std::to_string(child);
+        items[pid] = "process " + pid + " ('" + ProcessName(child) + "'" +
+                     (ProcessEnded(child) ? ", ended and never waited for" : "") + ")";
+    }
+    return items;
+}
+
+CHeldItems::Items HeldLibraries()
+{
+    CHeldItems::Items items;
+    dl_iterate_phdr(CollectLibrary, &items);
     return items;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 // What this process holds that a plugin can leave behind (its open files,
-// its threads), looked at before VEKPlug_Init, after each of the plugin's
+// its threads, timers, child processes and libraries), looked at before VEKPlug_Init, after each of the plugin's
 // calls and after its unload. Items are keyed by what tells them apart and
 // carry the text a message names them by.
 class CHeldItems
@@ -49,5 +49,11 @@ private:
 // 3)" names) and its threads (by id, named by their name).
 CHeldItems::Items HeldFiles();
 CHeldItems::Items HeldThreads();
+// Its armed interval timers (alarm, setitimer) and its POSIX timers
+// (timer_create), its child processes (a child that ended and was never
+// waited for included), and the shared libraries loaded in it.
+CHeldItems::Items HeldTimers();
+CHeldItems::Items HeldChildren();
+CHeldItems::Items HeldLibraries();
 
 #endif

@@ -40,14 +40,13 @@ pid_t ParentOf(const std::string& pid)
     return stat.size() > 2 ? (pid_t)atol(stat.c_str() + 2) : -1;
 }
 
-// Whether the process ended and only waits to be reaped.
-bool Ended(pid_t pid)
+} // namespace
+
+bool ProcessEnded(pid_t pid)
 {
     std::string stat = StatAfterName(std::to_string(pid));
     return stat.empty() || stat[0] == 'Z' || stat[0] == 'X';
 }
-
-} // namespace
 
 std::vector<pid_t> OwnChildren()
 {
@@ -87,7 +86,7 @@ std::vector<std::string> EndChildren(const std::set<pid_t>& keep)
             break;
         for (pid_t pid : children)
         {
-            if (!Ended(pid))
+            if (!ProcessEnded(pid))
                 names.push_back(ProcessName(pid));
             kill(pid, SIGKILL);
         }

@@ -13,6 +13,9 @@ std::vector<pid_t> OwnChildren();
 // A process's command name ("comm"), or "?" when it is gone.
 std::string ProcessName(pid_t pid);
 
+// Whether the process ended and only waits to be reaped (or is gone).
+bool ProcessEnded(pid_t pid);
+
 // Kills and reaps every child of this process outside keep, and the children
 // they leave (which a subreaper inherits), until none is left; the names of
 // those that were still running, sorted and each once.

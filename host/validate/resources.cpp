@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <malloc.h>
 #include <stddef.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -185,4 +186,42 @@ std::map<int, std::string> OpenFiles()
     }
     closedir(dir);
     return files;
+}
+
+size_t ResidentBytes()
+{
+    unsigned long size = 0, resident = 0;
+    FILE* statm = fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    if (fscanf(statm, "%lu %lu", &size, &resident) != 2)
+        resident = 0;
+    fclose(statm);
+    return (size_t)resident * (size_t)sysconf(_SC_PAGESIZE);
+}
+
+bool ResidentCountable()
+{
+    return !SanitizerCount() && CountFollowsMalloc();
+}
+
+size_t AnonymousMappedBytes()
+{
+    size_t bytes = 0;
+    FILE* maps = fopen("/proc/self/maps", "r");
+    if (!maps)
+        return 0;
+    char line[4096];
+    while (fgets(line, sizeof line, maps))
+    {
+        unsigned long start = 0, end = 0, inode = 0;
+        int pathAt = 0;
+        if (sscanf(line, "%lx-%lx %*s %*s %*s %lu %n", &start, &end, &inode, &pathAt) < 3)
+            continue;
+        // Anonymous: no inode and no name ("[heap]", "[stack]").
+        if (inode == 0 && (line[pathAt] == '\n' || line[pathAt] == 0))
+            bytes += end - start;
+    }
+    fclose(maps);
+    return bytes;
 }

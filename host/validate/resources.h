@@ -17,6 +17,15 @@ bool HeapCountable();
 // What one block of size bytes adds to HeapInUse.
 size_t HeapCost(size_t size);
 
+// Bytes of this process's memory resident in RAM; and whether they follow
+// what the process keeps: not under the sanitizer, whose quarantine keeps
+// freed blocks mapped, nor valgrind.
+size_t ResidentBytes();
+bool ResidentCountable();
+// Bytes of this process's mappings that back no file (what mmap gives
+// anonymously), besides the heap and the stacks the kernel names.
+size_t AnonymousMappedBytes();
+
 // The open file descriptors of this process and what each one is.
 std::map<int, std::string> OpenFiles();
 

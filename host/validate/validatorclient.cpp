@@ -9,8 +9,10 @@
 #include <mutex>
 
 #include "checkcontext.h"
+#include "filetypetexts.h"
 #include "gl/gltable.h"
 #include "glcheck.h"
+#include "projectkeypages.h"
 #include "services/hosttable.h"
 
 CHostActivity g_HostActivity;
@@ -32,6 +34,7 @@ void CHostActivity::Reset()
     consoleRanges.reserve(CONSOLE_RANGES_KEPT);
     dialogsOpened = 0;
     unprovided.clear();
+    g_FileTypeTexts.Clear();
     std::lock_guard<std::mutex> lock(g_ForeignMutex);
     foreignCalls.clear();
 }
@@ -119,6 +122,7 @@ public:
     void RegisterFileType(const char* key, filetype_t type) override
     {
         OnHostThread("IFileTypeRegistry::RegisterFileType");
+        g_FileTypeTexts.Keep(key, type);
         mpHost->RegisterFileType(key, type);
     }
     IFileTypeRegistry* mpHost = nullptr;
@@ -136,7 +140,7 @@ IFileTypeRegistry* CheckedFileTypeRegistry()
 const char* CheckedReadProjectKey(const char* key)
 {
     OnHostThread("m_pfnReadProjectKey");
-    return g_HostEntries.m_pfnReadProjectKey(key);
+    return ReadOnlyProjectKey(key, g_HostEntries.m_pfnReadProjectKey(key));
 }
 
 void NoteUnprovided(int position)

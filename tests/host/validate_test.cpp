@@ -7,15 +7,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -25,8 +28,10 @@
 #include "ptyprocess.h"
 #include "read_file.h"
 #include "temp_dir.h"
+#include "validate/helditems.h"
 #include "validate/resources.h"
 #include "vekhost_run.h"
+#include "vekplugin.h"
 
 namespace
 {
@@ -130,6 +135,9 @@ struct CDefect
     std::vector<std::string> options = {};
     // The message is a regular expression, for what differs from run to run.
     bool pattern = false;
+    // Measured only where the resident memory and the mappings follow what
+    // the process keeps (not under the sanitizer).
+    bool residentCounted = false;
 };
 
 void PrintTo(const CDefect& d, std::ostream* os)
@@ -138,6 +146,9 @@ void PrintTo(const CDefect& d, std::ostream* os)
 }
 
 const std::string SIZE_QGL = std::to_string(sizeof(_VEKQglTable));
+// What a #pragma pack left open takes from each table: the padding after its
+// leading int.
+const size_t PACKED_LESS = offsetof(_VEKPluginTable, m_pfnVEKPlug_Init) - sizeof(int);
 const std::string SHORT_QGL = std::to_string(sizeof(_VEKQglTable) - 4 * sizeof(void*));
 
 const CDefect DEFECTS[] = {
@@ -314,6 +325,79 @@ const CDefect DEFECTS[] = {
     {"configured", "entry.accept",
      "Vonex_EnumerateInterfaces returned NULL for the version \"3\": it takes its APIs from the module configuration "
      "file and no file was given: give one with a section 'configured' with -c FILE, as vekhost -c takes it"},
+    // The draw path, over many frames.
+    {"gl_state", "gl.state",
+     "Draw3D of 3D window 1 after VEKPlug_Init: left the line width at 5 (was 1); left the matrix mode GL_PROJECTION "
+     "(was GL_MODELVIEW); changed the projection matrix (and 9 more): the host's grid and the other windows draw "
+     "with what a window leaves, so put back what it changes (glPushAttrib and glPopAttrib around the change, "
+     "glPushMatrix and glPopMatrix around a matrix's)"},
+    {"draw_growth",
+     "draw.frames",
+     "the heap grew by [0-9]+ bytes a frame over 200 redraws after every command \\(with a recording chosen\\): "
+     "something Draw3D or Draw2D adds to is never emptied; clear it each frame, or build what is drawn once, "
+     "outside the draw",
+     "FAIL",
+     {},
+     true},
+    {"nan_vertex", "draw.frames",
+     "plugin 'defect': Draw3D of 3D window 1 in the redraws after every command (with a recording chosen): drew 1 "
+     "vertex that is not finite (NaN or infinite): the host leaves them out of the picture and its framing; look "
+     "for a division by zero or a coordinate never set",
+     "WARN"},
+    // Its Draw3D takes 20 ms, and a redraw draws it twice.
+    {"slow_draw",
+     "draw.frames",
+     "a redraw took [0-9]+\\.[0-9] ms \\(the median of 10 redraws\\) against a budget of 16\\.0 ms, at 4 vertices a "
+     "frame: draw less each frame, and compute what is drawn outside Draw3D and Draw2D",
+     "WARN",
+     {},
+     true},
+    // What a command leaves in the process besides files and threads.
+    {"alarm", "module.held",
+     "after command 'Greet...': left an alarm (alarm, or setitimer's ITIMER_REAL; SIGALRM ends the host when it "
+     "fires) armed: disarm what a command arms before it returns (alarm(0), timer_delete): the host's signals go to "
+     "its own handlers",
+     "WARN"},
+    {"fork_exit",
+     "module.held",
+     "left process [0-9]+ \\('vekhost'(, ended and never waited for)?, first seen after command 'Greet\\.\\.\\.'\\) "
+     "behind after its unload: wait for every process it starts \\(waitpid\\) before its unload",
+     "FAIL",
+     {},
+     true},
+    {"dlopen_kept", "module.held",
+     "after command 'Greet...': left 'libdep.so' loaded: dlclose what a command dlopens once it is done with it, or "
+     "open what the plugin keeps in VEKPlug_Init",
+     "WARN"},
+    {"mmap_kept",
+     "module.rounds",
+     "the anonymous mappings grew by 10[0-9][0-9] KiB per round over 16 rounds of load, init, every command and "
+     "unload: munmap what it maps, at the latest at unload",
+     "WARN",
+     {},
+     true,
+     true},
+    // The validator as a strict host.
+    {"freed_file_type",
+     "host.filetypes",
+     "the file type 'defect grid files of the plugin' of the key 'defect' \\(.*\\) changed before its unload: a "
+     "host keeps the texts RegisterFileType is given, not copies; pass texts that live as long as the module "
+     "\\(string literals, or texts the plugin keeps until its unload\\)",
+     "FAIL",
+     {},
+     true},
+    {"write_project_key", "commands.dispatch",
+     "crashed with SIGSEGV in command 'Greet...', writing into the project key 'basepath' it was given by "
+     "ReadProjectKey: the text is the host's, to be read only; copy it to change it"},
+    {"local_commands",
+     "plugin.commands",
+     "VEKPlug_GetCommandList gave different texts in two calls in a row \\(.*\\): return a text that lives as "
+     "long as the module \\(a string literal, or a static or member of the plugin\\), never c_str\\(\\) of a "
+     "local or a buffer on the stack",
+     "FAIL",
+     {},
+     true},
+    {"packed", "apis.declared", nullptr},
     {"surrogate_name", "plugin.name",
      "VEKPlug_GetName gives 'defect \xed\xa0\x80', which holds a control character: return plain text, shown in "
      "the host's menu"},
@@ -325,6 +409,22 @@ std::string Expected(const CDefect& defect)
     if (std::string(defect.fixture) == "wrong_size")
         text = "requires qgl of " + SHORT_QGL + " bytes; this host's qgl table is " + SIZE_QGL +
                " bytes: declare it with sizeof(_VEKQglTable) and rebuild against the installed headers";
+    else if (std::string(defect.fixture) == "packed")
+    {
+        auto declared = [](const std::string& what, const char* type, size_t size) {
+            std::string major = what.substr(what.find(' ') + 1);
+            return what + " of " + std::to_string(size - PACKED_LESS) + " bytes; this host's " + major + " table is " +
+                   std::to_string(size) + " bytes: declare it with sizeof(" + type +
+                   ") and rebuild against the installed headers";
+        };
+        // The hint once, with the first table packing explains.
+        text = declared("provides plugin", "_VEKPluginTable", sizeof(_VEKPluginTable)) + " (" +
+               std::to_string(PACKED_LESS) +
+               " bytes less is what a #pragma pack left open before the SDK's headers makes of it: close it with "
+               "#pragma pack(pop) before including them); " +
+               declared("requires brontel", "_VEKFuncTable_1", sizeof(_VEKFuncTable_1)) + "; " +
+               declared("requires qgl", "_VEKQglTable", sizeof(_VEKQglTable));
+    }
     else
         text = defect.message;
     for (const auto& field : {std::make_pair(std::string("{module}"), Fixture(defect.fixture)),
@@ -351,6 +451,8 @@ class ValidateDefectTest : public testing::TestWithParam<CDefect>
 TEST_P(ValidateDefectTest, TripsTheCheckMeantForItAndNoOther)
 {
     const CDefect& defect = GetParam();
+    if (defect.residentCounted && !ResidentCountable())
+        GTEST_SKIP() << "the mappings are the sanitizer's too";
     std::vector<std::string> args = defect.options;
     // Only the hanging fixture waits for its limit, which it sets short; the
     // others get room for a machine busy with other work.
@@ -788,7 +890,7 @@ TEST(ValidateReport, OnlyFailedHidesPassesAndSkipsButCountsThem)
     std::vector<CLine> lines = CheckLines(result.out);
     ASSERT_EQ(1u, lines.size()) << result.out;
     EXPECT_EQ("plugin.init", lines[0].name);
-    EXPECT_EQ("9 passed, 1 failed, 0 warned, 20 skipped", Lines(result.out).back());
+    EXPECT_EQ("9 passed, 1 failed, 0 warned, 24 skipped", Lines(result.out).back());
 }
 
 TEST(ValidateReport, IncludeAndExcludeChooseChecksByName)
@@ -798,7 +900,7 @@ TEST(ValidateReport, IncludeAndExcludeChooseChecksByName)
     std::vector<std::string> names;
     for (const CLine& line : CheckLines(result.out))
         names.push_back(line.name);
-    EXPECT_THAT(names, testing::ElementsAre("load.symbols", "load.entry", "gl.balance"));
+    EXPECT_THAT(names, testing::ElementsAre("load.symbols", "load.entry", "gl.balance", "gl.state"));
 }
 
 TEST(ValidateReport, JunitHasACasePerCheckAndTheFailureWithItsReason)
@@ -1222,6 +1324,70 @@ void ExpectEveryChosenCheckPassed(const CProcessResult& result, const std::strin
 }
 
 const char LOAD_TO_DISPATCH[] = "^(load|entry|resolve|plugin|commands)\\.";
+
+// What a command can leave in the process, as the validator looks at it:
+// each kind is seen once made and gone once undone.
+struct CHeldCase
+{
+    const char* name;
+    CHeldItems::Items (*look)();
+    // Makes one, and the text it is named by; undoes it.
+    std::function<std::string()> make;
+    std::function<void()> undo;
+};
+
+void PrintTo(const CHeldCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ValidateHeldItemsTest : public testing::TestWithParam<CHeldCase>
+{
+};
+
+TEST_P(ValidateHeldItemsTest, AreSeenOnceMadeAndGoneOnceUndone)
+{
+    const CHeldCase& c = GetParam();
+    CHeldItems held(c.look());
+    std::string name = c.make();
+    held.Look(c.look(), "after the making");
+    EXPECT_THAT(held.FirstNew(), testing::ElementsAre(testing::MatchesRegex(name)));
+    c.undo();
+    EXPECT_EQ(std::vector<std::string>{}, held.Left(c.look()));
+}
+
+timer_t g_Timer;
+pid_t g_Child;
+
+INSTANTIATE_TEST_SUITE_P(
+    Held, ValidateHeldItemsTest,
+    testing::Values(CHeldCase{"Alarm", HeldTimers,
+                              [] {
+                                  alarm(600);
+                                  return std::string(
+                                      "an alarm \\(alarm, or setitimer's ITIMER_REAL; SIGALRM ends the host when it "
+                                      "fires\\)");
+                              },
+                              [] { alarm(0); }},
+                    CHeldCase{"PosixTimer", HeldTimers,
+                              [] {
+                                  struct sigevent event = {};
+                                  event.sigev_notify = SIGEV_NONE;
+                                  timer_create(CLOCK_MONOTONIC, &event, &g_Timer);
+                                  return std::string("POSIX timer [0-9]+ \\(timer_create, never deleted\\)");
+                              },
+                              [] { timer_delete(g_Timer); }},
+                    CHeldCase{"EndedChild", HeldChildren,
+                              [] {
+                                  g_Child = fork();
+                                  if (g_Child == 0)
+                                      _exit(0);
+                                  // Seen ended or not yet: either is a child left.
+                                  return "process " + std::to_string(g_Child) +
+                                         " \\('[^']*'(, ended and never waited for)?\\)";
+                              },
+                              [] { waitpid(g_Child, nullptr, 0); }}),
+    [](const testing::TestParamInfo<CHeldCase>& info) { return std::string(info.param.name); });
 
 TEST(ValidatePrivateFolder, AModuleFindsItsLibraryThroughItsOriginRunPath)
 {

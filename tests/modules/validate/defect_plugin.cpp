@@ -1,7 +1,9 @@
 // A small, well-behaved plugin with one deliberate defect chosen by its
 // compile definition, for the validator's tests; with none it passes every
 // check. Each DEFECT_ name says what the module gets wrong.
+#include <dlfcn.h>
 #include <locale.h>
+#include <math.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdio.h>
@@ -10,11 +12,23 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include <sys/mman.h>
 
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#ifdef DEFECT_PACKED
+// Left open by a header of the plugin's own, before the SDK's.
+#pragma pack(push, 4)
+#endif
 #include "igl.h"
 #include "iplugin.h"
 #include "vekplugin.h"
+#ifdef DEFECT_PACKED
+#pragma pack(pop)
+#endif
 #include "vonex.h"
 
 #ifdef DEFECT_UNDEFINED
@@ -36,6 +50,12 @@ _VEKQglTable g_QglTable;
 
 const unsigned int GL_LINE_STRIP = 3;
 const unsigned int GL_CURRENT_BIT = 0x00000001;
+const unsigned int GL_PROJECTION = 0x1701;
+
+#ifdef DEFECT_DRAW_GROWTH
+// Scratch space for each frame's points, never cleared.
+std::vector<float> g_Scratch;
+#endif
 
 class CDefectWindow final : public IGL3DWindow
 {
@@ -53,11 +73,32 @@ public:
         g_QglTable.m_pfn_qglBegin(GL_LINE_STRIP);
         g_QglTable.m_pfn_qglVertex3f(-32, 0, 0);
         g_QglTable.m_pfn_qglVertex3f(32, 0, 0);
+#ifdef DEFECT_NAN_VERTEX
+        // A point divided by a length of zero.
+        volatile float length = 0;
+        g_QglTable.m_pfn_qglVertex3f(0 / length, 0, 0);
+#endif
 #ifndef DEFECT_UNBALANCED_BEGIN
         g_QglTable.m_pfn_qglEnd();
 #endif
 #ifndef DEFECT_UNBALANCED_PUSH
         g_QglTable.m_pfn_qglPopAttrib();
+#endif
+#ifdef DEFECT_GL_STATE
+        // Set for its own lines and the view's scale, and left so.
+        g_QglTable.m_pfn_qglLineWidth(5);
+        g_QglTable.m_pfn_qglMatrixMode(GL_PROJECTION);
+        g_QglTable.m_pfn_qglScalef(2, 2, 2);
+#endif
+#ifdef DEFECT_DRAW_GROWTH
+        for (int i = 0; i < 3 * 256; i++)
+            g_Scratch.push_back((float)i);
+#endif
+#ifdef DEFECT_SLOW_DRAW
+        // Works out its drawing each time it draws, for 20 ms.
+        auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(20))
+            ;
 #endif
     }
 
@@ -222,8 +263,22 @@ __attribute__((noinline)) void Overflow(const char* command)
 char* g_pState;
 #endif
 
+#ifdef DEFECT_FREED_FILE_TYPE
+// Registers its file type with texts made for the call, freed on return.
+void RegisterGrid()
+{
+    std::string key = "defect";
+    std::string name = "defect grid files of the plugin";
+    std::string pattern = "*.defect-grid-file";
+    g_FuncTable.m_pfnGetFileTypeRegistry()->RegisterFileType(key.c_str(), filetype_t(name.c_str(), pattern.c_str()));
+}
+#endif
+
 const char* DefectInit(void*, void*)
 {
+#ifdef DEFECT_FREED_FILE_TYPE
+    RegisterGrid();
+#endif
 #ifdef DEFECT_DOUBLE_FREE
     g_pState = static_cast<char*>(malloc(64));
 #endif
@@ -279,6 +334,11 @@ const char* DefectCommands()
     return "Greet...;-;Open...;Two\nLines";
 #elif defined(DEFECT_LONG_NAME)
     return LongList();
+#elif defined(DEFECT_LOCAL_COMMANDS)
+    // Built for the call and gone when it returns.
+    std::string list = std::string("Greet...;-;") + "Open...";
+    list += ";Greet again...";
+    return list.c_str();
 #elif defined(DEFECT_ESCAPE_COMMANDS)
     // Recolours the terminal and clears its screen when printed raw: ESC,
     // and CSI written as the C1 control U+009B.
@@ -362,6 +422,30 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
 #ifdef DEFECT_JITTER
         // Differs from process to process.
         g_FuncTable.m_pfnSysPrintf("defect: process %d\n", (int)getpid());
+#endif
+#ifdef DEFECT_ALARM
+        // A timeout for its own work, never disarmed.
+        alarm(30);
+#endif
+#ifdef DEFECT_FORK_EXIT
+        // A background save that ends at once, never waited for.
+        if (fork() == 0)
+            _exit(0);
+#endif
+#ifdef DEFECT_DLOPEN_KEPT
+        // A library of its own for the command, never closed.
+        dlopen(DEFECT_DLOPEN_KEPT, RTLD_NOW);
+#endif
+#ifdef DEFECT_MMAP_KEPT
+        // A buffer mapped for the command, never unmapped.
+        void* pBuffer = mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pBuffer != MAP_FAILED)
+            memset(pBuffer, 1, 1 << 20);
+#endif
+#ifdef DEFECT_WRITE_PROJECT_KEY
+        // Trims the base path's end in place.
+        char* pBase = const_cast<char*>(g_FuncTable.m_pfnReadProjectKey("basepath"));
+        pBase[strlen(pBase) - 1] = 0;
 #endif
 #ifdef DEFECT_STDERR
         fputs("defect: a note on stderr\n", stderr);
