@@ -1493,7 +1493,11 @@ TEST_P(ValidateDefectTestSignals, EndTheRunWithTheSignalAndLeaveNoPrivateFolder)
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam()) << status;
     EXPECT_EQ(std::vector<std::string>{}, NamesIn(tmp));
     // The check's supervisor and its process, which would have run on
-    // without the validator, ended with it.
+    // without the validator, ended with it: killed, though one may still be
+    // tearing down its memory (and so still show its command line) for a
+    // moment after the validator is gone.
+    for (int waited = 0; waited < 10000 * TimeScale() && ProcessesWith(module) > 0; waited += 10)
+        usleep(10000);
     EXPECT_EQ(0u, ProcessesWith(module));
 }
 
