@@ -16,18 +16,6 @@ bool CGLTrace::UnderValgrind()
     return RUNNING_ON_VALGRIND != 0;
 }
 
-void CArgumentCheck::CheckDefined(const void* bytes, size_t size)
-{
-    (void)VALGRIND_CHECK_MEM_IS_DEFINED(bytes, size);
-}
-
-void CArgumentCheck::CheckPointed(char kind, const void* p)
-{
-    int floats = kind == '2' ? 2 : kind == '3' ? 3 : kind == '4' ? 4 : kind == 'G' ? 16 : 0;
-    if (floats > 0 && p)
-        CheckDefined(p, floats * sizeof(float));
-}
-
 void CGLTrace::Overflow(unsigned long limit, const char* what)
 {
     if (mbOverflowed)

@@ -4,6 +4,8 @@
 #include <string>
 #include <type_traits>
 
+#include <valgrind/memcheck.h>
+
 #include "drawnpaths.h"
 #include "scene.h"
 #include "stripthinner.h"
@@ -207,23 +209,26 @@ struct CTracedImpl;
 // Checks a call's arguments for undefined bytes under valgrind, each as the
 // next letter of kinds says (see CTraceLine): an array kind also checks the
 // floats it points to.
+// The checks are inlined into the entry the plugin called, so that the
+// report's frames below that entry are the plugin's.
 class CArgumentCheck
 {
 public:
     explicit CArgumentCheck(const char* kinds) : mpKinds(kinds) {}
     template <typename T>
-    void Add(const T& value)
+    __attribute__((always_inline)) void Add(const T& value)
     {
         char kind = *mpKinds ? *mpKinds++ : 0;
-        CheckDefined(&value, sizeof value);
+        (void)VALGRIND_CHECK_MEM_IS_DEFINED(&value, sizeof value);
         if constexpr (std::is_pointer_v<T>)
-            CheckPointed(kind, (const void*)value);
+        {
+            int floats = kind == '2' ? 2 : kind == '3' ? 3 : kind == '4' ? 4 : kind == 'G' ? 16 : 0;
+            if (floats > 0 && value)
+                (void)VALGRIND_CHECK_MEM_IS_DEFINED(value, floats * sizeof(float));
+        }
     }
 
 private:
-    static void CheckDefined(const void* bytes, size_t size);
-    static void CheckPointed(char kind, const void* p);
-
     const char* mpKinds;
 };
 
@@ -232,18 +237,20 @@ struct CTracedImpl<Info, R (*)(A...), Real>
 {
     static R Call(A... args)
     {
-        if (g_GLTrace.IsWatching() | (!Info::StripCall() && g_StripThinner.Collecting()))
+        if (__builtin_expect(g_GLTrace.IsWatching() | (!Info::StripCall() && g_StripThinner.Collecting()), 0))
+        {
+            if (g_GLTrace.IsCheckingArguments())
+            {
+                CArgumentCheck check(Info::Kinds());
+                (check.Add(args), ...);
+            }
             Slow(args...);
+        }
         return Real(args...);
     }
 
     __attribute__((noinline, cold)) static void Slow(A... args)
     {
-        if (g_GLTrace.IsCheckingArguments())
-        {
-            CArgumentCheck check(Info::Kinds());
-            (check.Add(args), ...);
-        }
         if (g_GLTrace.IsPrinting())
         {
             CTraceLine line(Info::Name(), Info::Kinds());

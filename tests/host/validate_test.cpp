@@ -1504,4 +1504,31 @@ TEST_P(ValidateDefectTestSignals, EndTheRunWithTheSignalAndLeaveNoPrivateFolder)
 INSTANTIATE_TEST_SUITE_P(Signals, ValidateDefectTestSignals, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGPIPE),
                          [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
+// Under valgrind, a vertex a plugin passes with an undefined value is
+// reported where the plugin passes it: the plugin's line is among the
+// report's first frames, not a frame of the host's code that reads the
+// vertex later. Named to stay out of the run under valgrind itself.
+TEST(ValgrindArguments, AnUndefinedVertexIsReportedAtThePluginsLine)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "valgrind cannot run a sanitizer build";
+#endif
+    if (access("/usr/bin/valgrind", X_OK) != 0)
+        GTEST_SKIP() << "valgrind is not installed";
+    CTempDir dir;
+    CProcessResult result = RunProcess({"/usr/bin/env", "LP_NUM_THREADS=0", "/usr/bin/valgrind", "-q",
+                                        "--error-exitcode=9", "--num-callers=8", VEKHOST_PATH, "-q", "-m",
+                                        Fixture("uninit_vertex"), "-o", dir.File("view.png")});
+    EXPECT_EQ(9, result.status) << result.err;
+    size_t report = result.err.find("Uninitialised byte(s) found during client check request");
+    ASSERT_NE(std::string::npos, report) << result.err;
+    // The report's first frames: the GL table's entry the plugin called
+    // (shown as its inlined check and itself), then the plugin.
+    std::istringstream lines(result.err.substr(report));
+    std::string line, frames;
+    for (int i = 0; i < 4 && std::getline(lines, line); i++)
+        frames += line + "\n";
+    EXPECT_NE(std::string::npos, frames.find("defect_plugin.cpp:")) << frames;
+}
+
 } // namespace

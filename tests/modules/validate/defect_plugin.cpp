@@ -78,6 +78,12 @@ public:
         volatile float length = 0;
         g_QglTable.m_pfn_qglVertex3f(0 / length, 0, 0);
 #endif
+#ifdef DEFECT_UNINIT_VERTEX
+        // A height read from memory that was never written.
+        float* heights = new float[2];
+        g_QglTable.m_pfn_qglVertex3f(0, 0, heights[1]);
+        delete[] heights;
+#endif
 #ifndef DEFECT_UNBALANCED_BEGIN
         g_QglTable.m_pfn_qglEnd();
 #endif
