@@ -31,3 +31,11 @@ std::string HelpEntry(const std::string& term, const char* text, const COptionLa
         entry += '\n';
     return entry;
 }
+
+std::string JoinWords(const std::vector<std::string>& words, const char* between, const char* last)
+{
+    std::string text;
+    for (size_t i = 0; i < words.size(); i++)
+        text += (i == 0 ? "" : i + 1 == words.size() ? last : between) + words[i];
+    return text;
+}

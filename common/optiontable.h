@@ -68,6 +68,10 @@ struct COptionLayout
 };
 
 // "  -m, --modules DIR", "      --size WxH": a term of the help.
+// The words one after another, as a help text or an error message lists
+// the values an option takes: "a, b or c" with between ", " and last " or ".
+std::string JoinWords(const std::vector<std::string>& words, const char* between, const char* last);
+
 std::string OptionTerm(const char* shortName, const char* longName, const char* value, const COptionLayout& layout);
 // The help's entry for a term and its description.
 std::string HelpEntry(const std::string& term, const char* text, const COptionLayout& layout);

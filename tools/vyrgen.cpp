@@ -43,10 +43,10 @@ const char* const HELP_TAIL =
 // The layouts' names in the table's order, between separators.
 std::string LayoutNames(const char* between, const char* last)
 {
-    std::string names;
+    std::vector<std::string> names;
     for (size_t i = 0; i < VYR_LAYOUT_COUNT; i++)
-        names += (i == 0 ? "" : i + 1 == VYR_LAYOUT_COUNT ? last : between) + std::string(VYR_LAYOUTS[i].name);
-    return names;
+        names.push_back(VYR_LAYOUTS[i].name);
+    return JoinWords(names, between, last);
 }
 
 struct CShapeOptions

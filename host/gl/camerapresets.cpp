@@ -1,4 +1,5 @@
 #include "camerapresets.h"
+#include "optiontable.h"
 
 namespace
 {
@@ -35,8 +36,8 @@ const CCameraPresetDef* CameraPresetOfView(EViewKind view)
 
 std::string CameraPresetWords(const char* between, const char* last)
 {
-    std::string words;
-    for (int i = 0; i < PRESET_COUNT; i++)
-        words += std::string(i == 0 ? "" : i + 1 == PRESET_COUNT ? last : between) + PRESETS[i].word;
-    return words;
+    std::vector<std::string> words;
+    for (const CCameraPresetDef& preset : PRESETS)
+        words.push_back(preset.word);
+    return JoinWords(words, between, last);
 }

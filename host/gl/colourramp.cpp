@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include "optiontable.h"
 
 namespace
 {
@@ -91,14 +92,11 @@ const CColourByDef* ColourByWord(const std::string& word)
 
 std::string ColourByWords(const char* between, const char* last)
 {
-    std::vector<const char*> words;
+    std::vector<std::string> words;
     for (const CColourByDef& def : COLOURINGS)
         if (def.by != COLOUR_OFF)
             words.push_back(def.word);
-    std::string text;
-    for (size_t i = 0; i < words.size(); i++)
-        text += std::string(i == 0 ? "" : i + 1 == words.size() ? last : between) + words[i];
-    return text;
+    return JoinWords(words, between, last);
 }
 
 void StripValues(const CDrawnPaths& paths, const CDrawnStrip& strip, EColourBy by, const CRunClock& clock,

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "colourramp.h"
+#include "optiontable.h"
 
 namespace
 {
@@ -69,14 +70,11 @@ const CHeatMeasureDef* HeatMeasureByWord(const std::string& word)
 
 std::string HeatMeasureWords(const char* between, const char* last)
 {
-    std::vector<const char*> words;
+    std::vector<std::string> words;
     for (const CHeatMeasureDef& def : MEASURES)
         if (def.measure != HEAT_OFF)
             words.push_back(def.word);
-    std::string text;
-    for (size_t i = 0; i < words.size(); i++)
-        text += std::string(i == 0 ? "" : i + 1 == words.size() ? last : between) + words[i];
-    return text;
+    return JoinWords(words, between, last);
 }
 
 float ChooseCellSize(float span)

@@ -3,6 +3,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <stddef.h>
+#include "optiontable.h"
 
 namespace
 {
@@ -49,10 +50,7 @@ bool MapStyleByWord(const std::string& word, EMapStyle& style)
 
 std::string MapStyleWords(const char* separator, const char* last)
 {
-    std::string words;
-    for (int i = 0; i < MAP_STYLE_COUNT; i++)
-        words += std::string(i == 0 ? "" : i + 1 == MAP_STYLE_COUNT ? last : separator) + STYLE_WORDS[i];
-    return words;
+    return JoinWords(std::vector<std::string>(STYLE_WORDS, STYLE_WORDS + MAP_STYLE_COUNT), separator, last);
 }
 
 void CMapDrawing::Draw(const CMapMesh& mesh, EMapStyle style)
