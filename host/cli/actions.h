@@ -4,20 +4,6 @@
 #include <string>
 #include <vector>
 
-enum EHostAction
-{
-    ACTION_LOAD,
-    ACTION_UNLOAD,
-    ACTION_INFO,
-    ACTION_ABOUT,
-    ACTION_COMMAND,
-    ACTION_DRAW,
-    ACTION_COMMANDS,
-    ACTION_MODULES,
-    ACTION_ANSWER,
-    ACTION_STATS
-};
-
 // Whether an action word takes the next word as its argument.
 enum EActionArgument
 {
@@ -27,11 +13,14 @@ enum EActionArgument
     ARGUMENT_REQUIRED
 };
 
-// One action as the parser and --help know it.
+class CHostSession;
+struct CHostAction;
+
+// One action as the parser, --help and the runner know it: an action is one
+// row, its work done by run (here, or beside what it works on).
 struct CActionDef
 {
     const char* word;
-    EHostAction kind;
     EActionArgument argument;
     // How --help names it, e.g. "load FILE | load".
     const char* synopsis;
@@ -39,6 +28,9 @@ struct CActionDef
     const char* help;
     // The usage error when a required argument is missing.
     const char* missing;
+    // Runs it on the session's selected plugin; false with a reason when it
+    // could not run.
+    bool (*run)(CHostSession& session, const CHostAction& action, std::string& error);
 };
 
 // Every action, in the order --help lists them; count set to how many.
@@ -51,12 +43,10 @@ const CActionDef* FindAction(const std::string& word);
 // cancelled), command its text, answer the next dialog's file or "cancel".
 struct CHostAction
 {
-    EHostAction kind;
+    const CActionDef* def;
     bool hasArgument;
     std::string argument;
 };
-
-class CHostSession;
 
 // Runs one action on the session's selected plugin; false with a reason when
 // it could not run.

@@ -362,7 +362,7 @@ bool ParseAction(int argc, char** argv, int& i, bool optionsEnded, CHostOptions&
         error = UnknownAction(word);
         return false;
     }
-    CHostAction action = {def->kind, false, ""};
+    CHostAction action = {def, false, ""};
     bool hasNext = i + 1 < argc;
     if (def->argument == ARGUMENT_REQUIRED && !hasNext)
     {

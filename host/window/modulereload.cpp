@@ -86,7 +86,7 @@ bool CModuleReload::RunActions(const std::string& shownFile, std::string& error)
         return false;
     if (shownFile.empty() || shownFile == FileLoadedLast(mOptions.actions))
         return true;
-    return RunAction(mSession, {ACTION_LOAD, true, shownFile}, error);
+    return RunAction(mSession, {FindAction("load"), true, shownFile}, error);
 }
 
 std::string CModuleReload::Reload(const std::string& shownFile)
