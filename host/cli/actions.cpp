@@ -66,14 +66,12 @@ const CActionDef ACTIONS[] = {
      "cancelled when no FILE follows (write ./NAME for a file\n"
      "named like an action or an option); refused when the\n"
      "plugin does not list \"LOAD...\"\n",
-     nullptr,
-     Load},
+     nullptr, Load},
     {"answer", ARGUMENT_REQUIRED, "answer FILE",
      "the next file dialog that any command opens chooses\n"
      "FILE; 'answer cancel' cancels it (./cancel for a file\n"
      "of that name); dialogs not answered are cancelled\n",
-     "action 'answer' needs a file, or 'cancel'",
-     Answer},
+     "action 'answer' needs a file, or 'cancel'", Answer},
     {"unload", ARGUMENT_NONE, "unload", "\"UNLOAD...\"\n", nullptr,
      [](CHostSession& s, const CHostAction&, std::string&) { return Dispatched(s, "UNLOAD..."); }},
     {"info", ARGUMENT_NONE, "info", "\"Configure...\"\n", nullptr,
@@ -87,21 +85,17 @@ const CActionDef ACTIONS[] = {
      "one redraw of every view: each hooked 2D window for YZ,\n"
      "XZ and XY, then the 3D view (whose windows first draw\n"
      "once, untraced, for the camera to measure the scene)\n",
-     nullptr,
-     [](CHostSession& s, const CHostAction&, std::string& e) { return s.Core().Draw(e); }},
+     nullptr, [](CHostSession& s, const CHostAction&, std::string& e) { return s.Core().Draw(e); }},
     {"stats", ARGUMENT_NONE, "stats",
      "one line per line strip drawn in the 3D view (and per\n"
      "layer with --compare): its vertices, length and extent;\n"
      "then one per other kind of primitive (GL_LINES...)\n",
-     nullptr,
-     [](CHostSession& s, const CHostAction&, std::string& e) { return s.Views().PrintStats(e); }},
-    {"commands", ARGUMENT_NONE, "commands", "the plugin's command list, one item a line\n", nullptr,
-     PrintCommands},
+     nullptr, [](CHostSession& s, const CHostAction&, std::string& e) { return s.Views().PrintStats(e); }},
+    {"commands", ARGUMENT_NONE, "commands", "the plugin's command list, one item a line\n", nullptr, PrintCommands},
     {"modules", ARGUMENT_NONE, "modules",
      "the module server's clients (inactive ones marked) and\n"
      "the plugins found\n",
-     nullptr,
-     ListModules},
+     nullptr, ListModules},
 };
 
 } // namespace

@@ -117,6 +117,13 @@ void StopPluginWatchdog()
     w.started = false;
 }
 
+void DisarmPluginWatchdog()
+{
+    CWatchdog& w = Watchdog();
+    std::lock_guard<std::mutex> hold(w.lock);
+    w.armed = false;
+}
+
 void CWatchedCall::Arm(EPluginEntryKind kind)
 {
     CWatchdog& w = Watchdog();
