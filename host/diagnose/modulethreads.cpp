@@ -2,10 +2,8 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -23,26 +21,14 @@ std::set<pid_t> ThreadsNow()
     return threads;
 }
 
-// How many threads the process has: the 20th field of /proc/self/stat, a
-// read of one short line where listing /proc/self/task costs one lookup a
-// thread (the renderer alone has one a processor). -1 when unread.
+// A number that changes with the count of the process's threads: the link
+// count the kernel gives /proc/self/task (two and one a thread), one stat
+// where listing the folder costs a lookup a thread (the renderer alone has
+// one a processor). -1 when unread.
 long ThreadCount()
 {
-    char line[1024];
-    int fd = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    ssize_t size = read(fd, line, sizeof line - 1);
-    close(fd);
-    if (size <= 0)
-        return -1;
-    line[size] = 0;
-    // The command name, in parentheses, may hold anything: the fields
-    // after it start at its last ')' with the third.
-    const char* field = strrchr(line, ')');
-    for (int n = 2; field && n < 20; n++)
-        field = strchr(field + 1, ' ');
-    return field ? strtol(field + 1, nullptr, 10) : -1;
+    struct stat st;
+    return stat("/proc/self/task", &st) == 0 ? (long)st.st_nlink : -1;
 }
 
 } // namespace
