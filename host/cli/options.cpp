@@ -302,7 +302,10 @@ const std::vector<CHostOption>& HostOptionTable()
          {{nullptr,
            "view: when a loaded module file is rebuilt (or on\n"
            "Ctrl+R), shut the modules down, start them again and\n"
-           "run the actions again, keeping the window and camera\n"},
+           "load the shown file again (none shown: run the\n"
+           "actions again), keeping the window, camera and\n"
+           "layers; a crash in a module's code drops the modules\n"
+           "until the next build\n"},
           {}},
          false,
          SCOPE_VIEW,
