@@ -94,7 +94,8 @@ bool CModuleReload::BringBack(const std::string& shownFile, std::string& error)
     return RunActionList(mSession, mOptions.actions, error);
 }
 
-// sigsetjmp's frame must live while run runs, so it is here, not in Guarded.
+// The jump's point in a function of its own: nothing of its frame changes
+// between sigsetjmp and a crash's siglongjmp, as the jump requires.
 bool CModuleReload::Returned(const std::function<void()>& run)
 {
     sigjmp_buf point;
