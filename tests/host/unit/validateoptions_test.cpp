@@ -94,6 +94,12 @@ TEST(ValidateOptionTable, EveryRowIsHeldToTheRules)
             EXPECT_EQ(std::string("option '") + row.longName + "' takes no value", error);
             continue;
         }
+        // A row that refuses an empty text names itself in the refusal.
+        EXPECT_FALSE(Parse({row.longName, ""}, error)) << row.longName;
+        if (error.find("not an empty text") != std::string::npos)
+        {
+            EXPECT_EQ(std::string("option '") + row.longName + "' needs a value, not an empty text", error);
+        }
         std::string value = ValueTaken(row);
         ASSERT_FALSE(value.empty()) << row.longName << " takes none of the sample values";
         EXPECT_TRUE(Parse({std::string(row.longName) + "=" + value}, error)) << row.longName << ": " << error;
