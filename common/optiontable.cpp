@@ -15,7 +15,7 @@ std::string OptionTerm(const char* shortName, const char* longName, const char* 
 std::string HelpEntry(const std::string& term, const char* text, const COptionLayout& layout)
 {
     std::string entry = term;
-    if (entry.size() + 2 <= layout.column)
+    if (entry.size() + layout.gap <= layout.column)
         entry.resize(layout.column, ' ');
     else if (layout.overflowColumn)
         entry.resize(std::max(layout.overflowColumn, entry.size() + 3), ' ');

@@ -65,6 +65,8 @@ struct COptionLayout
     size_t column;
     size_t overflowColumn;
     bool alignLongNames;
+    // The fewest blanks between a term and its description on one line.
+    size_t gap = 2;
 };
 
 // "  -m, --modules DIR", "      --size WxH": a term of the help.

@@ -4,21 +4,6 @@
 #include <string>
 #include <vector>
 
-enum EHostAction
-{
-    ACTION_LOAD,
-    ACTION_UNLOAD,
-    ACTION_INFO,
-    ACTION_ABOUT,
-    ACTION_COMMAND,
-    ACTION_DRAW,
-    ACTION_COMMANDS,
-    ACTION_MODULES,
-    ACTION_ANSWER,
-    ACTION_STATS,
-    ACTION_MEASURE
-};
-
 // Whether an action word takes the next word as its argument.
 enum EActionArgument
 {
@@ -30,13 +15,14 @@ enum EActionArgument
     ARGUMENT_PAIR
 };
 
+class CHostSession;
 struct CHostAction;
 
-// One action as the parser and --help know it.
+// One action as the parser, --help and the runner know it: an action is one
+// row, its work done by run (here, or beside what it works on).
 struct CActionDef
 {
     const char* word;
-    EHostAction kind;
     EActionArgument argument;
     // How --help names it, e.g. "load FILE | load".
     const char* synopsis;
@@ -44,6 +30,9 @@ struct CActionDef
     const char* help;
     // The usage error when a required argument is missing.
     const char* missing;
+    // Runs it on the session's selected plugin; false with a reason when it
+    // could not run.
+    bool (*run)(CHostSession& session, const CHostAction& action, std::string& error);
     // Checks the arguments as the command line is read, for a usage error
     // before anything runs; null when any argument will do.
     bool (*check)(const CHostAction& action, std::string& error) = nullptr;
@@ -60,13 +49,11 @@ const CActionDef* FindAction(const std::string& word);
 // measure its two node numbers (the second in second).
 struct CHostAction
 {
-    EHostAction kind;
+    const CActionDef* def;
     bool hasArgument;
     std::string argument;
     std::string second = "";
 };
-
-class CHostSession;
 
 // Runs one action on the session's selected plugin; false with a reason when
 // it could not run.

@@ -518,7 +518,10 @@ const std::vector<CHostOption>& HostOptionTable()
          {{nullptr,
            "view: when a loaded module file is rebuilt (or on\n"
            "Ctrl+R), shut the modules down, start them again and\n"
-           "run the actions again, keeping the window and camera\n"},
+           "load the shown file again (none shown: run the\n"
+           "actions again), keeping the window, camera and\n"
+           "layers; a crash in a module's code drops the modules\n"
+           "until the next build\n"},
           {}},
          false,
          SCOPE_VIEW,
@@ -578,7 +581,7 @@ bool ParseAction(int argc, char** argv, int& i, bool optionsEnded, CHostOptions&
         error = UnknownAction(word);
         return false;
     }
-    CHostAction action = {def->kind, false, "", ""};
+    CHostAction action = {def, false, "", ""};
     bool hasNext = i + 1 < argc;
     if ((def->argument == ARGUMENT_REQUIRED && !hasNext) || (def->argument == ARGUMENT_PAIR && i + 2 >= argc))
     {

@@ -34,8 +34,13 @@ public:
     // After a failed reload no plugin is left: a stand-in with the last name.
     const CLoadedPlugin& Plugin() const { return mPlugins.empty() ? mNoPlugin : mPlugins[mSelected]; }
     // Shuts the modules down and starts them again from the same paths and
-    // configuration (sessionreload.cpp); false with the reason.
-    bool Reload(std::string& error);
+    // configuration (sessionreload.cpp); false with the reason. oldBuilds:
+    // the module files whose old build still runs, as they stay mapped.
+    // The views and their layers stay as they are.
+    bool Reload(std::string& error, std::vector<std::string>& oldBuilds);
+    // After a crash in a module's code: no plugin is driven any more, and
+    // the modules are shut down as far as they let (sessionreload.cpp).
+    void Drop();
     // The causes the last Start explained on standard error, one a line.
     const std::vector<std::string>& Explanations() const { return mExplanations; }
     void Dispatch(const char* command);
@@ -70,7 +75,7 @@ private:
     void PrepareServer();
     // Says each line on standard error and keeps it for Explanations.
     void Explain(const std::vector<std::string>& lines);
-    void SayWhyStillMapped(const std::vector<std::string>& files);
+    std::vector<std::string> SayWhyStillMapped(const std::vector<std::string>& files);
     void SetProjectKeys();
     void AddSearchPaths();
     bool LoadModules(std::string& error);

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <algorithm>
+
 #include "vonex_version.h"
 
 const char* const VEKHOST_USAGE = "usage: vekhost [options] [action]...   (vekhost --help for more)\n";
@@ -37,7 +39,12 @@ const char* const HELP_AFTER_ACTIONS =
     "installed SDK and tests that run it in vekhost (see its README.md). NAME is\n"
     "a letter, then letters, digits, '_' or '-'. Exit status 1 when DIR cannot\n"
     "be written, 2 for a bad NAME.\n"
-    "\n"
+    "\n";
+
+// The view window's paragraph up to the presets, each line as the help shows
+// it; from the presets' looks on, the paragraph is flowed, so that the words
+// of a preset added to the table find their place.
+const char* const HELP_VIEW_KEYS =
     "vekhost view [options] [action]... runs the actions, then shows the views in\n"
     "a window until it is closed: 1-4 show the 3D, XY top, XZ front or YZ side\n"
     "view, Tab all four; a drag orbits the 3D view or pans a 2D one, a right or\n"
@@ -45,17 +52,19 @@ const char* const HELP_AFTER_ACTIONS =
     "the arrows and +/- move the camera; M or a right click opens the plugin's\n"
     "menu (a file dialog asks in the window, Tab completes); a file dropped on\n"
     "the window is loaded; S writes the view to a PNG beside the recording; Q or\n"
-    "Escape quits. Shift+1-4 (or T, top and back) look at the 3D view through\n"
-    "the perspective camera or from above, the front or the side; [ and ] (Shift:\n"
-    "ten at a time), Home and End or a drag on the bar at the bottom move the\n"
-    "cross along the path; Space plays it at the recorded rate (see --rate) or\n"
-    "pauses, comma and period play slower or faster (x1/4 to x16), O loops;\n"
-    "with --compare every layer's cross plays in step, node by node, and the\n"
-    "status line tells each layer's lead or lag in nodes and distance along;\n"
-    "L shows or hides the layers of --compare, K the marks;\n"
-    "Ctrl+R reloads the modules (see --reload); H, ? or F1 lists every key. It\n"
-    "needs a display (DISPLAY or WAYLAND_DISPLAY).\n"
-    "\n"
+    "Escape quits. ";
+
+// The rest of the view window's paragraph, flowed after the presets' looks.
+const char* const HELP_VIEW_AFTER_PRESETS =
+    "; [ and ] (Shift: ten at a time), Home and End or a drag on the bar at the "
+    "bottom move the cross along the path; Space plays it at the recorded rate (see --rate) or pauses, comma and "
+    "period play slower or faster (x1/4 to x16), O loops; with --compare every layer's cross plays in step, node "
+    "by node, and the status line tells each layer's lead or lag in nodes and distance along; L shows or hides "
+    "the layers of --compare, K the marks; Ctrl+R reloads "
+    "the modules (see --reload); H, ? or F1 lists every key. It needs a display (DISPLAY or WAYLAND_DISPLAY).\n"
+    "\n";
+
+const char* const HELP_AFTER_VIEW =
     "In the view's 3D view a click picks the vertex nearest to it, a few pixels at\n"
     "most, of any line strip or layer: the status line shows its layer, node,\n"
     "position and distance along; a Shift-click picks a second and shows the\n"
@@ -135,6 +144,67 @@ const char* const HELP_AFTER_ACTIONS =
 const size_t HELP_COLUMN = 24;
 const COptionLayout HELP_LAYOUT = {HELP_COLUMN, 0, true};
 
+// The width the help's flowed paragraphs keep within.
+const size_t HELP_WIDTH = 76;
+
+// Each of the text's lines broken before the word that would pass width.
+std::string Flowed(const std::string& text, size_t width)
+{
+    std::string flowed, line, word;
+    for (char c : text + "\n")
+    {
+        if (c != ' ' && c != '\n')
+        {
+            word += c;
+            continue;
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > width)
+        {
+            flowed += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+        if (c == '\n')
+        {
+            flowed += line + "\n";
+            line.clear();
+        }
+    }
+    // The text's own last line break, and the one added above.
+    flowed.resize(flowed.size() - 1);
+    return flowed;
+}
+
+// "Shift+1-4 (or T, top and back) look at the 3D view through\nthe
+// perspective camera or from above, the front or the side": the presets'
+// keys in order, then how each looks.
+std::string PresetPassage()
+{
+    char first = '9', last = '0';
+    std::string cameras, sides;
+    std::vector<const char*> orthographic;
+    for (int i = 0; i < PRESET_COUNT; i++)
+    {
+        const CCameraPresetDef& preset = CameraPreset((ECameraPreset)i);
+        first = std::min(first, preset.key);
+        last = std::max(last, preset.key);
+        if (preset.orthographic)
+            orthographic.push_back(preset.side);
+        else
+            cameras += std::string(cameras.empty() ? "" : " or ") + "the " + preset.word + " camera";
+    }
+    for (size_t n = 0; n < orthographic.size(); n++)
+        sides += (n == 0 ? "" : n + 1 == orthographic.size() ? " or " : ", ") + std::string(orthographic[n]);
+    return std::string("Shift+") + first + "-" + last + " (or T, top and back) look at the 3D view through\n" +
+           cameras + " or from " + sides;
+}
+
+std::string ViewParagraph()
+{
+    return Flowed(HELP_VIEW_KEYS + PresetPassage() + HELP_VIEW_AFTER_PRESETS, HELP_WIDTH);
+}
+
 std::string UsageLines()
 {
     std::string lines = "usage: vekhost [options] [action]...\n";
@@ -168,5 +238,5 @@ std::string ActionLines()
 std::string HostHelpText()
 {
     return UsageLines() + HELP_INTRODUCTION + OptionHelp(HostOptionTable(), HELP_LAYOUT) + HELP_BEFORE_ACTIONS +
-           ActionLines() + HELP_AFTER_ACTIONS;
+           ActionLines() + HELP_AFTER_ACTIONS + ViewParagraph() + HELP_AFTER_VIEW;
 }

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <vector>
@@ -23,6 +24,10 @@ bool g_interruptIgnored = false;
 bool g_terminationIgnored = false;
 // Whether this process reports crashes at all (the validator does its own).
 bool g_installed = false;
+// See SetCrashReturn; the thread is the kernel's id, which a handler may ask.
+sigjmp_buf* volatile g_pCrashReturn = nullptr;
+volatile long g_crashReturnThread = 0;
+char g_crashLine[1200];
 
 const char* SignalName(int sig)
 {
@@ -63,6 +68,22 @@ void PutLine(const char* who, const char* verb, const char* sig, const char* wha
     Put("\n");
 }
 
+void Append(char*& at, const char* text)
+{
+    const char* end = g_crashLine + sizeof g_crashLine - 1;
+    while (*text && at < end)
+        *at++ = *text++;
+    *at = 0;
+}
+
+struct CHandler
+{
+    int sig;
+    void (*handler)(int);
+};
+
+void Install(const CHandler& h);
+
 void OnFatalSignal(int sig)
 {
     const char* who;
@@ -71,6 +92,15 @@ void OnFatalSignal(int sig)
     {
         PutLine(who, " crashed with ", SignalName(sig), what);
         Put(g_debugLine.c_str());
+        if (g_pCrashReturn && syscall(SYS_gettid) == g_crashReturnThread)
+        {
+            char* at = g_crashLine;
+            for (const char* part : {who, " crashed with ", SignalName(sig), " in ", what})
+                Append(at, part);
+            // The handler was reset on entry; the next crash is reported too.
+            Install({sig, OnFatalSignal});
+            siglongjmp(*g_pCrashReturn, sig);
+        }
     }
     // The handler was reset to the default on entry: raised again, the
     // signal ends the process as it would have without vekhost's word.
@@ -99,12 +129,6 @@ void OnExit(int status, void*)
     PrintfTerminalText(stderr, "vekhost: %s called exit(%d) in %s\n", who, status, what);
     _exit(1);
 }
-
-struct CHandler
-{
-    int sig;
-    void (*handler)(int);
-};
 
 const CHandler HANDLERS[] = {{SIGSEGV, OnFatalSignal}, {SIGBUS, OnFatalSignal},  {SIGFPE, OnFatalSignal},
                              {SIGILL, OnFatalSignal},  {SIGABRT, OnFatalSignal}, {SIGINT, OnInterrupt},
@@ -226,6 +250,25 @@ void EndModuleStep()
     SavedCalls().pop_back();
     if (saved.active)
         NarrowPluginCall(saved.who, saved.what);
+}
+
+sigjmp_buf* SetCrashReturn(sigjmp_buf* pPoint)
+{
+    sigjmp_buf* pBefore = g_pCrashReturn;
+    g_crashReturnThread = syscall(SYS_gettid);
+    g_pCrashReturn = pPoint;
+    return pBefore;
+}
+
+const char* LastCrashLine()
+{
+    return g_crashLine;
+}
+
+void ForgetUnfinishedCalls()
+{
+    SavedCalls().clear();
+    ForgetPluginCalls();
 }
 
 void InstallCrashReport(int argc, const char* const* argv)

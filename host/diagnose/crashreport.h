@@ -1,6 +1,8 @@
 #ifndef VEKHOST_CRASHREPORT_H
 #define VEKHOST_CRASHREPORT_H
 
+#include <setjmp.h>
+
 #include "vonex.h"
 
 // Narrows the running plugin call to the module whose code the module
@@ -19,5 +21,17 @@ void EndModuleStep();
 // their usual status. The handlers are put back after each plugin call that
 // changed them, which is said once.
 void InstallCrashReport(int argc, const char* const* argv);
+
+// Where a fatal signal in a plugin call on the thread that sets it goes,
+// said as always, instead of ending the process (null: nowhere, the
+// default): siglongjmp to pPoint with the signal. The view window with
+// --reload drops a crashed module so and stays. The point in force before
+// is returned, for points that nest.
+sigjmp_buf* SetCrashReturn(sigjmp_buf* pPoint);
+// The line the last crash that went back said, without "vekhost: ".
+const char* LastCrashLine();
+// After going back: the plugin calls and module steps the crash left
+// unfinished are over, their watchdog deadlines with them.
+void ForgetUnfinishedCalls();
 
 #endif

@@ -27,6 +27,8 @@ public:
 
 private:
     std::set<pid_t> mBefore;
+    // The process's thread count when mBefore was listed; -1 for none.
+    long mBeforeCount = -1;
     std::map<pid_t, std::string> mStarted;
 };
 

@@ -4,8 +4,8 @@
 #include <math.h>
 #include <string.h>
 
-#include <algorithm>
 #include "optiontable.h"
+#include <algorithm>
 
 namespace
 {

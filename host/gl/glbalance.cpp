@@ -48,6 +48,20 @@ std::string Listed(const std::vector<const char*>& items)
 
 } // namespace
 
+void CloseAbandonedDraw()
+{
+    if (Depth(GL_MATRIX_MODE) == UNREAD)
+        glEnd();
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    PopMatrices(GL_MODELVIEW, GL_MODELVIEW_STACK_DEPTH, 1);
+    PopMatrices(GL_PROJECTION, GL_PROJECTION_STACK_DEPTH, 1);
+    for (GLint now = Depth(GL_ATTRIB_STACK_DEPTH); now > 0; now--)
+        glPopAttrib();
+    glMatrixMode(GL_MODELVIEW);
+}
+
 CGLBalance::CGLBalance()
     : mModelview(Depth(GL_MODELVIEW_STACK_DEPTH)), mProjection(Depth(GL_PROJECTION_STACK_DEPTH)),
       mAttrib(Depth(GL_ATTRIB_STACK_DEPTH))

@@ -19,4 +19,9 @@ private:
     int mAttrib = 0;
 };
 
+// After a plugin draw that never returned (a crash that went back to the
+// host past it): what it left open is closed, the matrix and attribute
+// stacks popped to their bottoms, as a frame starts.
+void CloseAbandonedDraw();
+
 #endif

@@ -20,6 +20,34 @@ uint32_t ColourBytes(const float* colour)
     return bytes;
 }
 
+// Where one strip ends and the next starts in one draw of many (GL's fixed
+// restart index for unsigned ints).
+const unsigned int RESTART = 0xffffffffu;
+
+// Whether a primitive is drawn with others of its kind in one call of
+// indices: strips (between restarts) and the lists; the others are drawn
+// as they were given.
+bool DrawnByIndex(unsigned int mode)
+{
+    return mode == GL_LINE_STRIP || mode == GL_LINES || mode == GL_POINTS || mode == GL_TRIANGLES;
+}
+
+// A primitive's indices; what a list's last element lacks (a lone vertex
+// of GL_LINES) is left out, as GL leaves it, so that it does not join the
+// next primitive's.
+void AppendIndices(const CDrawnStrip& strip, std::vector<unsigned int>& indices)
+{
+    size_t count = strip.count;
+    if (strip.mode == GL_LINES)
+        count -= count % 2;
+    else if (strip.mode == GL_TRIANGLES)
+        count -= count % 3;
+    for (size_t i = 0; i < count; i++)
+        indices.push_back((unsigned int)(strip.first + i));
+    if (strip.mode == GL_LINE_STRIP)
+        indices.push_back(RESTART);
+}
+
 } // namespace
 
 bool CLayerStore::Keep(const std::string& name, const CDrawnPaths& paths)
@@ -30,8 +58,12 @@ bool CLayerStore::Keep(const std::string& name, const CDrawnPaths& paths)
     mColours.resize(mPaths.Vertices().size(), ColourBytes(LayerColor(mLayers.size())));
     for (size_t s = layer.firstStrip; s < mPaths.Strips().size(); s++)
     {
-        mFirsts.push_back((int)mPaths.Strips()[s].first);
-        mCounts.push_back((int)mPaths.Strips()[s].count);
+        const CDrawnStrip& strip = mPaths.Strips()[s];
+        mFirsts.push_back((int)strip.first);
+        mCounts.push_back((int)strip.count);
+        mIndexFirsts.push_back(mIndices.size());
+        if (DrawnByIndex(strip.mode))
+            AppendIndices(strip, mIndices);
     }
     mLevels.emplace_back();
     mLevels.back().Build(mPaths.Vertices().data(), &mPaths.Strips()[layer.firstStrip], layer.stripCount);
@@ -45,6 +77,8 @@ void CLayerStore::Truncate(size_t strips, size_t vertices)
     mColours.resize(vertices);
     mFirsts.resize(strips);
     mCounts.resize(strips);
+    mIndices.resize(strips < mIndexFirsts.size() ? mIndexFirsts[strips] : mIndices.size());
+    mIndexFirsts.resize(strips);
 }
 
 void CLayerStore::DropNewest()
@@ -68,15 +102,25 @@ void CLayerStore::DrawStored(size_t first, size_t end) const
     if (first == end)
         return;
     glEnableClientState(GL_COLOR_ARRAY);
+    glEnable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
     glVertexPointer(3, GL_FLOAT, sizeof(CDrawnPaths::CPoint), mPaths.Vertices().data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, mColours.data());
+    // Each run of primitives of one kind in one call, in the store's order.
     const std::vector<CDrawnStrip>& strips = mPaths.Strips();
     for (size_t s = first, run; s < end; s = run)
     {
-        for (run = s + 1; run < end && strips[run].mode == strips[s].mode;)
+        unsigned int mode = strips[s].mode;
+        for (run = s + 1; run < end && strips[run].mode == mode;)
             run++;
-        glMultiDrawArrays(strips[s].mode, &mFirsts[s], &mCounts[s], (GLsizei)(run - s));
+        if (!DrawnByIndex(mode))
+        {
+            glMultiDrawArrays(mode, &mFirsts[s], &mCounts[s], (GLsizei)(run - s));
+            continue;
+        }
+        size_t last = run < strips.size() ? mIndexFirsts[run] : mIndices.size();
+        glDrawElements(mode, (GLsizei)(last - mIndexFirsts[s]), GL_UNSIGNED_INT, mIndices.data() + mIndexFirsts[s]);
     }
+    glDisable(GL_PRIMITIVE_RESTART_FIXED_INDEX);
     glDisableClientState(GL_COLOR_ARRAY);
 }
 

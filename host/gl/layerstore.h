@@ -11,8 +11,11 @@
 
 // The paths kept from earlier loads (--compare): every layer's primitives
 // and vertices in one store, each vertex with its layer's colour, so that
-// the layers cost what their vertices do and draw in a call per run of
-// primitives of one kind, however many layers there are.
+// the layers cost what their vertices do. Strips (between restart
+// indices), lines, points and triangles are kept as indices too, so that a
+// run of a thousand layers' strips draws in one call, as one path of as
+// many points would: the renderer's setup of a primitive costs more than a
+// short path's vertices.
 class CLayerStore
 {
 public:
@@ -43,9 +46,13 @@ private:
     std::vector<CPathLevels> mLevels;
     // Per vertex: its layer's colour as RGBA bytes.
     std::vector<uint32_t> mColours;
-    // Per primitive: its first vertex and count, as glMultiDrawArrays takes them.
+    // Per primitive: its first vertex and count, as glMultiDrawArrays takes
+    // them (for the kinds drawn so), and where its indices start.
     std::vector<int> mFirsts;
     std::vector<int> mCounts;
+    std::vector<size_t> mIndexFirsts;
+    // The indices of the primitives drawn by index, in the store's order.
+    std::vector<unsigned int> mIndices;
 };
 
 #endif

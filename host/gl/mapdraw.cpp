@@ -1,9 +1,9 @@
 #include "mapdraw.h"
 
 #define GL_GLEXT_PROTOTYPES
+#include "optiontable.h"
 #include <GL/gl.h>
 #include <stddef.h>
-#include "optiontable.h"
 
 namespace
 {

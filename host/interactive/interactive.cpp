@@ -61,7 +61,7 @@ bool RunInteractive(CHostSession& session, std::string& error)
         if (reply.empty() || reply == "?")
             ShowMenu(title, items);
         else if (reply == "d")
-            ok = RunAction(session, {ACTION_DRAW, false, ""}, error);
+            ok = RunAction(session, {FindAction("draw"), false, ""}, error);
         else if (const std::string* command = PickCommand(reply, items))
             session.Dispatch(command->c_str());
         else

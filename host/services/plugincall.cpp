@@ -68,6 +68,12 @@ const std::string& LabelOfCode(const void* pCode)
 
 } // namespace
 
+void ForgetPluginCalls()
+{
+    g_active = 0;
+    DisarmPluginWatchdog();
+}
+
 std::string CurrentExceptionType()
 {
     const std::type_info* type = abi::__cxa_current_exception_type();

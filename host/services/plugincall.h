@@ -39,6 +39,10 @@ private:
 // false when no plugin code runs.
 bool RunningPluginCall(const char*& who, const char*& what);
 
+// After a crash that went back to the host (see SetCrashReturn): no plugin
+// call runs any more, and none is watched.
+void ForgetPluginCalls();
+
 // Narrows the running call to what the module server is doing inside it
 // (the module it loads, the entry function it calls); nothing when no call
 // runs.

@@ -36,6 +36,11 @@ struct CWatchdog
     bool armed = false;
     long long deadline = 0;
     int seconds = 0;
+    // When the thread wakes of itself, 0 when it waits to be told: a call
+    // armed with a later deadline needs no wake-up (the thread finds it at
+    // that time and waits on), so the calls of a short plugin entry cost
+    // no switch to the thread and back.
+    long long wakesAt = 0;
 };
 
 CWatchdog& Watchdog()
@@ -81,9 +86,11 @@ void* Watch(void*)
     {
         if (!w.armed)
         {
+            w.wakesAt = 0;
             w.changed.wait(hold);
             continue;
         }
+        w.wakesAt = w.deadline;
         CClock::time_point due{std::chrono::nanoseconds(w.deadline)};
         if (w.changed.wait_until(hold, due) == std::cv_status::timeout && w.armed && Now() >= w.deadline)
             Fire(w.seconds);
@@ -117,6 +124,13 @@ void StopPluginWatchdog()
     w.started = false;
 }
 
+void DisarmPluginWatchdog()
+{
+    CWatchdog& w = Watchdog();
+    std::lock_guard<std::mutex> hold(w.lock);
+    w.armed = false;
+}
+
 void CWatchedCall::Arm(EPluginEntryKind kind)
 {
     CWatchdog& w = Watchdog();
@@ -134,7 +148,8 @@ void CWatchedCall::Arm(EPluginEntryKind kind)
     w.armed = true;
     w.deadline = deadline;
     w.seconds = seconds;
-    w.changed.notify_one();
+    if (w.wakesAt == 0 || deadline < w.wakesAt)
+        w.changed.notify_one();
 }
 
 void CWatchedCall::End()

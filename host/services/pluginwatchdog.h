@@ -24,6 +24,9 @@ void SetPluginEntryLimits(int callSeconds, int drawSeconds);
 // Ends the watching thread before the process ends: a thread left waiting
 // at exit trips the leak checker's stop of every thread.
 void StopPluginWatchdog();
+// No call is watched until the next is armed: the calls armed were left
+// without their end (a crash went back to the host past them).
+void DisarmPluginWatchdog();
 
 // Watches one plugin call from Arm until End (or its destruction); calls
 // nest, and the earliest deadline of the nested ones holds.

@@ -22,7 +22,10 @@ class CCheckContext;
 // loading the module alone, as vekhost loads a module file, with the
 // validator's host client, the plugin it resolved, its commands, redraws of
 // the editor's views, and the shutdown. Each step names itself to the check
-// first.
+// first. It drives the entries one at a time, not through the command line's
+// action runner (RunActionList): each entry is a step a check names, times
+// and answers the dialogs of, and a call that fails or throws is reported
+// and gone on from rather than ending the run.
 class CPluginHarness
 {
 public:

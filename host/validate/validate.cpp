@@ -195,7 +195,7 @@ int RunValidate(int argc, char** argv)
         return UsageError(error);
     if (options.help)
     {
-        fputs(VALIDATE_HELP, stdout);
+        fputs(ValidateHelp().c_str(), stdout);
         return 0;
     }
     if (options.list)

@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <set>
 
 #include "checkdef.h"
 #include "numparse.h"
@@ -122,79 +121,225 @@ bool AddSamples(const std::string& folder, CValidateOptions& options, std::strin
     return true;
 }
 
-struct CValidateOptionDef
+// A text value may not be empty: an unset shell variable gives one, and
+// "--json ''" would write no report at all.
+bool SetText(std::string& field, const std::string& value, const char* option, std::string& error)
 {
-    const char* shortName;
-    const char* longName;
-    // The flag it sets; null for an option that takes a value.
-    bool CValidateOptions::*flag;
-    // Whether it may be given more than once (each adds to a list).
-    bool repeatable;
-    // Whether its value is a text, which may not be empty: an unset shell
-    // variable gives one, and "--json ''" would write no report at all.
-    bool text;
-    bool (*apply)(const std::string& value, CValidateOptions& options, std::string& error);
-};
-
-// One row an option, laid out by hand to be read as a table.
-// clang-format off
-const CValidateOptionDef OPTIONS[] = {
-    {"-h", "--help", &CValidateOptions::help, false, false, nullptr},
-    {nullptr, "--list", &CValidateOptions::list, false, false, nullptr},
-    {nullptr, "--in-process", &CValidateOptions::inProcess, false, false, nullptr},
-    {nullptr, "--only-failed", &CValidateOptions::onlyFailed, false, false, nullptr},
-    {nullptr, "--strict", &CValidateOptions::strict, false, false, nullptr},
-    {nullptr, "--sanitize", &CValidateOptions::sanitize, false, false, nullptr},
-    {nullptr, "--timeout", nullptr, false, false, [](const std::string& v, CValidateOptions& o, std::string& e) {
-         return ParseCount(v, 1, 3600, "timeout", "whole seconds", o.timeoutSeconds, e); }},
-    {"-j", "--jobs", nullptr, false, false, [](const std::string& v, CValidateOptions& o, std::string& e) {
-         return ParseCount(v, 1, 64, "job count", "a whole number", o.jobs, e); }},
-    {nullptr, "--slow", nullptr, false, false, [](const std::string& v, CValidateOptions& o, std::string& e) {
-         return ParseCount(v, 1, 3600000, "slow limit", "whole milliseconds", o.slowMs, e); }},
-    {nullptr, "--repeat", nullptr, false, false, [](const std::string& v, CValidateOptions& o, std::string& e) {
-         return ParseCount(v, 1, 1000, "repeat count", "a whole number", o.repeat, e); }},
-    {nullptr, "--seed", nullptr, false, false, SetSeed},
-    {nullptr, "--include", nullptr, true, true, [](const std::string& v, CValidateOptions& o, std::string& e) {
-         return AddPattern(o.includes, v, e); }},
-    {nullptr, "--exclude", nullptr, true, true, [](const std::string& v, CValidateOptions& o, std::string& e) {
-         return AddPattern(o.excludes, v, e); }},
-    {nullptr, "--skip", nullptr, true, false, [](const std::string& v, CValidateOptions& o, std::string& e) {
-         return AddSkip(o.skips, v, e); }},
-    {nullptr, "--json", nullptr, false, true, [](const std::string& v, CValidateOptions& o, std::string&) {
-         o.jsonFile = v;
-         return true; }},
-    {nullptr, "--junit", nullptr, false, true, [](const std::string& v, CValidateOptions& o, std::string&) {
-         o.junitFile = v;
-         return true; }},
-    {nullptr, "--answer", nullptr, true, true, [](const std::string& v, CValidateOptions& o, std::string&) {
-         o.answers.push_back(v);
-         return true; }},
-    {nullptr, "--samples", nullptr, false, true, AddSamples},
-    {"-c", "--config", nullptr, false, true, [](const std::string& v, CValidateOptions& o, std::string&) {
-         o.configFile = v;
-         return true; }},
-    {"-m", "--modules", nullptr, true, true, [](const std::string& v, CValidateOptions& o, std::string&) {
-         o.companions.push_back(v);
-         return true; }},
-};
-// clang-format on
-
-// The option an argument names; a long option may carry its value after '='.
-const CValidateOptionDef* FindOption(const std::string& arg, std::string& value, bool& hasInline)
-{
-    std::string name = arg;
-    size_t eq = arg.find('=');
-    hasInline = arg.compare(0, 2, "--") == 0 && eq != std::string::npos;
-    if (hasInline)
+    if (value.empty())
     {
-        name = arg.substr(0, eq);
-        value = arg.substr(eq + 1);
+        error = std::string("option '") + option + "' needs a value, not an empty text";
+        return false;
     }
-    for (const CValidateOptionDef& option : OPTIONS)
-        if ((option.shortName && name == option.shortName) || name == option.longName)
-            return &option;
-    return nullptr;
+    field = value;
+    return true;
 }
+
+bool AddText(std::vector<std::string>& list, const std::string& value, const char* option, std::string& error)
+{
+    std::string text;
+    if (!SetText(text, value, option, error))
+        return false;
+    list.push_back(text);
+    return true;
+}
+
+bool AddTextPattern(std::vector<std::regex>& patterns, const std::string& value, const char* option, std::string& error)
+{
+    std::string text;
+    return SetText(text, value, option, error) && AddPattern(patterns, text, error);
+}
+
+} // namespace
+
+const std::vector<CValidateOption>& ValidateOptionTable()
+{
+    using O = CValidateOptions;
+    using S = const std::string;
+    // The rows in the order --help lists them.
+    static const std::vector<CValidateOption> rows = {
+        {nullptr,
+         "--list",
+         {{nullptr, "the checks, with what each one looks at\n"}, {}},
+         false,
+         0,
+         [](O& o, S&, std::string&) { return o.list = true; }},
+        {nullptr,
+         "--timeout",
+         {{"SECONDS",
+           "time limit of each check (default 10); module.rounds,\n"
+           "module.leaks and commands.sequences get it for each\n"
+           "round\n"},
+          {}},
+         false,
+         0,
+         [](O& o, S& v, std::string& e) {
+             return ParseCount(v, 1, 3600, "timeout", "whole seconds", o.timeoutSeconds, e);
+         }},
+        {"-j",
+         "--jobs",
+         {{"N",
+           "run N checks at once (default 1); the report keeps\n"
+           "their order\n"},
+          {}},
+         false,
+         0,
+         [](O& o, S& v, std::string& e) { return ParseCount(v, 1, 64, "job count", "a whole number", o.jobs, e); }},
+        {nullptr,
+         "--slow",
+         {{"MS",
+           "warn of VEKPlug_Init or a command that takes longer\n"
+           "(default 100)\n"},
+          {}},
+         false,
+         0,
+         [](O& o, S& v, std::string& e) {
+             return ParseCount(v, 1, 3600000, "slow limit", "whole milliseconds", o.slowMs, e);
+         }},
+        {nullptr,
+         "--seed",
+         {{"N",
+           "the first random sequence's seed (default: a fresh\n"
+           "one, printed first and written to the JSON)\n"},
+          {}},
+         false,
+         0,
+         [](O& o, S& v, std::string& e) { return SetSeed(v, o, e); }},
+        {nullptr,
+         "--repeat",
+         {{"N", "random sequences of commands to run (default 4)\n"}, {}},
+         false,
+         0,
+         [](O& o, S& v, std::string& e) {
+             return ParseCount(v, 1, 1000, "repeat count", "a whole number", o.repeat, e);
+         }},
+        {nullptr,
+         "--strict",
+         {{nullptr, "warnings fail the run as failures do\n"}, {}},
+         false,
+         0,
+         [](O& o, S&, std::string&) { return o.strict = true; }},
+        {nullptr,
+         "--sanitize",
+         {{nullptr,
+           "run the checks under the compiler's AddressSanitizer\n"
+           "runtime, for a module built with -fsanitize=address:\n"
+           "a memory error fails the check, naming the module's\n"
+           "first frame, and its whole report is kept in\n"
+           "MODULE.CHECK.asan.txt in the working folder\n"},
+          {}},
+         false,
+         0,
+         [](O& o, S&, std::string&) { return o.sanitize = true; }},
+        {nullptr,
+         "--in-process",
+         {{nullptr,
+           "run the checks in this process, one after the other,\n"
+           "without time limits (to run under a debugger)\n"},
+          {}},
+         false,
+         0,
+         [](O& o, S&, std::string&) { return o.inProcess = true; }},
+        {nullptr,
+         "--only-failed",
+         {{nullptr,
+           "show only the failed and warned checks (the closing\n"
+           "line still counts them all)\n"},
+          {}},
+         false,
+         0,
+         [](O& o, S&, std::string&) { return o.onlyFailed = true; }},
+        {nullptr,
+         "--include",
+         {{"REGEX",
+           "run only the checks whose name matches (extended\n"
+           "regular expression, repeatable)\n"},
+          {}},
+         true,
+         0,
+         [](O& o, S& v, std::string& e) { return AddTextPattern(o.includes, v, "--include", e); }},
+        {nullptr,
+         "--exclude",
+         {{"REGEX", "leave out the checks whose name matches (repeatable)\n"}, {}},
+         true,
+         0,
+         [](O& o, S& v, std::string& e) { return AddTextPattern(o.excludes, v, "--exclude", e); }},
+        {nullptr,
+         "--skip",
+         {{"NAME", "leave out the check of that exact name (repeatable)\n"}, {}},
+         true,
+         0,
+         [](O& o, S& v, std::string& e) { return AddSkip(o.skips, v, e); }},
+        {nullptr,
+         "--json",
+         {{"FILE",
+           "also write the results as JSON to FILE; '-' writes\n"
+           "them to standard output instead of the report:\n"
+           "{\"version\": ..., \"seed\": N, \"modules\": [{\"module\": PATH,\n"
+           "\"checks\": [{\"name\": ..., \"status\": \"pass\"|\"fail\"|\"warn\"|\n"
+           "\"skip\", \"message\": ..., \"seconds\": ...}]}]}; a failed\n"
+           "check also has \"reason\": \"check\"|\"crash\"|\"timeout\"\n"},
+          {}},
+         false,
+         0,
+         [](O& o, S& v, std::string& e) { return SetText(o.jsonFile, v, "--json", e); }},
+        {nullptr,
+         "--junit",
+         {{"FILE", "also write the results as JUnit XML to FILE, for CI\n"}, {}},
+         false,
+         0,
+         [](O& o, S& v, std::string& e) { return SetText(o.junitFile, v, "--junit", e); }},
+        {nullptr,
+         "--answer",
+         {{"FILE",
+           "answer every file dialog the checks open with a copy\n"
+           "of FILE (repeatable), after the dialog cancelled and\n"
+           "before a file of garbage; give the plugin's own files\n"
+           "so that its loading of them is driven too (default: a\n"
+           "recording)\n"},
+          {}},
+         true,
+         0,
+         [](O& o, S& v, std::string& e) { return AddText(o.answers, v, "--answer", e); }},
+        {nullptr,
+         "--samples",
+         {{"DIR", "the same with every regular file in DIR, by name\n"}, {}},
+         false,
+         0,
+         [](O& o, S& v, std::string& e) {
+             std::string folder;
+             return SetText(folder, v, "--samples", e) && AddSamples(folder, o, e);
+         }},
+        {"-c",
+         "--config",
+         {{"FILE",
+           "module configuration file (XML), as vekhost -c takes\n"
+           "it, for a module that reads its section there\n"},
+          {}},
+         false,
+         0,
+         [](O& o, S& v, std::string& e) { return SetText(o.configFile, v, "--config", e); }},
+        {"-m",
+         "--modules",
+         {{"FILE",
+           "a module loaded beside the one under test, as vekhost\n"
+           "-m FILE loads it (repeatable), e.g. one that provides\n"
+           "an API the module requires\n"},
+          {}},
+         true,
+         0,
+         [](O& o, S& v, std::string& e) { return AddText(o.companions, v, "--modules", e); }},
+        {"-h",
+         "--help",
+         {{nullptr, "this text\n"}, {}},
+         false,
+         0,
+         [](O& o, S&, std::string&) { return o.help = true; }},
+    };
+    return rows;
+}
+
+namespace
+{
 
 // The reports are written after every module has been validated: one that
 // names a module or the other report would destroy what it describes.
@@ -245,7 +390,8 @@ bool CValidateOptions::Chooses(const std::string& name) const
 
 bool ParseValidateOptions(int argc, char** argv, CValidateOptions& options, std::string& error)
 {
-    std::set<const CValidateOptionDef*> given;
+    static const COptionRules RULES = {true, true, false};
+    std::vector<const CValidateOption*> given;
     bool optionsEnded = false;
     for (int i = 1; i < argc; i++)
     {
@@ -260,44 +406,7 @@ bool ParseValidateOptions(int argc, char** argv, CValidateOptions& options, std:
             options.modules.push_back(arg);
             continue;
         }
-        std::string value;
-        bool hasInline;
-        const CValidateOptionDef* option = FindOption(arg, value, hasInline);
-        if (!option)
-        {
-            error = "unknown option '" + arg + "'";
-            return false;
-        }
-        if (option->flag)
-        {
-            if (hasInline)
-            {
-                error = std::string("option '") + option->longName + "' takes no value";
-                return false;
-            }
-            options.*(option->flag) = true;
-            continue;
-        }
-        if (!option->repeatable && !given.insert(option).second)
-        {
-            error = std::string("option '") + option->longName + "' is given more than once";
-            return false;
-        }
-        if (!hasInline)
-        {
-            if (i + 1 >= argc)
-            {
-                error = std::string("option '") + option->longName + "' needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
-        if (option->text && value.empty())
-        {
-            error = std::string("option '") + option->longName + "' needs a value, not an empty text";
-            return false;
-        }
-        if (!option->apply(value, options, error))
+        if (ReadOption(ValidateOptionTable(), RULES, argc, argv, i, given, options, error) != OPTION_TAKEN)
             return false;
     }
     if (options.modules.empty() && !options.help && !options.list)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "optiontable.h"
+
 // What "vekhost validate" was asked to do.
 struct CValidateOptions
 {
@@ -47,11 +49,18 @@ struct CValidateOptions
     bool Chooses(const std::string& name) const;
 };
 
+using CValidateOption = COption<CValidateOptions>;
+
+// validate's options, one row each, in the order --help lists them: the
+// parser and the help read them.
+const std::vector<CValidateOption>& ValidateOptionTable();
+
 // Parses the arguments after "validate"; false with a one-line reason on a
 // usage error.
 bool ParseValidateOptions(int argc, char** argv, CValidateOptions& options, std::string& error);
 
 extern const char* const VALIDATE_USAGE;
-extern const char* const VALIDATE_HELP;
+// "vekhost validate --help": the options' rows between the prose.
+std::string ValidateHelp();
 
 #endif

@@ -3,7 +3,10 @@
 const char* const VALIDATE_USAGE =
     "usage: vekhost validate [options] MODULE.so...   (vekhost validate --help for more)\n";
 
-const char* const VALIDATE_HELP =
+namespace
+{
+
+const char* const HELP_INTRODUCTION =
     "usage: vekhost validate [options] MODULE.so...\n"
     "\n"
     "Checks editor plugin modules the way vekhost loads and drives them, and says\n"
@@ -17,51 +20,9 @@ const char* const VALIDATE_HELP =
     "else; each check works in a folder of its own in a private folder in\n"
     "TMPDIR, and messages never name that folder (it is \"<private folder>\").\n"
     "\n"
-    "options:\n"
-    "      --list            the checks, with what each one looks at\n"
-    "      --timeout SECONDS time limit of each check (default 10); module.rounds,\n"
-    "                        module.leaks and commands.sequences get it for each\n"
-    "                        round\n"
-    "  -j, --jobs N          run N checks at once (default 1); the report keeps\n"
-    "                        their order\n"
-    "      --slow MS         warn of VEKPlug_Init or a command that takes longer\n"
-    "                        (default 100)\n"
-    "      --seed N          the first random sequence's seed (default: a fresh\n"
-    "                        one, printed first and written to the JSON)\n"
-    "      --repeat N        random sequences of commands to run (default 4)\n"
-    "      --strict          warnings fail the run as failures do\n"
-    "      --sanitize        run the checks under the compiler's AddressSanitizer\n"
-    "                        runtime, for a module built with -fsanitize=address:\n"
-    "                        a memory error fails the check, naming the module's\n"
-    "                        first frame, and its whole report is kept in\n"
-    "                        MODULE.CHECK.asan.txt in the working folder\n"
-    "      --in-process      run the checks in this process, one after the other,\n"
-    "                        without time limits (to run under a debugger)\n"
-    "      --only-failed     show only the failed and warned checks (the closing\n"
-    "                        line still counts them all)\n"
-    "      --include REGEX   run only the checks whose name matches (extended\n"
-    "                        regular expression, repeatable)\n"
-    "      --exclude REGEX   leave out the checks whose name matches (repeatable)\n"
-    "      --skip NAME       leave out the check of that exact name (repeatable)\n"
-    "      --json FILE       also write the results as JSON to FILE; '-' writes\n"
-    "                        them to standard output instead of the report:\n"
-    "                        {\"version\": ..., \"seed\": N, \"modules\": [{\"module\": PATH,\n"
-    "                        \"checks\": [{\"name\": ..., \"status\": \"pass\"|\"fail\"|\"warn\"|\n"
-    "                        \"skip\", \"message\": ..., \"seconds\": ...}]}]}; a failed\n"
-    "                        check also has \"reason\": \"check\"|\"crash\"|\"timeout\"\n"
-    "      --junit FILE      also write the results as JUnit XML to FILE, for CI\n"
-    "      --answer FILE     answer every file dialog the checks open with a copy\n"
-    "                        of FILE (repeatable), after the dialog cancelled and\n"
-    "                        before a file of garbage; give the plugin's own files\n"
-    "                        so that its loading of them is driven too (default: a\n"
-    "                        recording)\n"
-    "      --samples DIR     the same with every regular file in DIR, by name\n"
-    "  -c, --config FILE     module configuration file (XML), as vekhost -c takes\n"
-    "                        it, for a module that reads its section there\n"
-    "  -m, --modules FILE    a module loaded beside the one under test, as vekhost\n"
-    "                        -m FILE loads it (repeatable), e.g. one that provides\n"
-    "                        an API the module requires\n"
-    "  -h, --help            this text\n"
+    "options:\n";
+
+const char* const HELP_AFTER_OPTIONS =
     "\n"
     "Output: the seed, then for each module one line per check, PASS, FAIL, WARN\n"
     "or SKIP, its name and what it saw, then \"N passed, N failed, N warned, N\n"
@@ -81,3 +42,13 @@ const char* const VALIDATE_HELP =
     "  vekhost validate -j 4 --strict --junit report.xml my-plugin.so\n"
     "  vekhost validate --samples samples my-plugin.so\n"
     "  vekhost validate -c modules.xml -m provider.so my-plugin.so\n";
+
+// Each option's term and its description, the descriptions from this column.
+const COptionLayout HELP_LAYOUT = {24, 0, true, 1};
+
+} // namespace
+
+std::string ValidateHelp()
+{
+    return HELP_INTRODUCTION + OptionHelp(ValidateOptionTable(), HELP_LAYOUT) + HELP_AFTER_OPTIONS;
+}

@@ -6,6 +6,9 @@
 
 #include "cli/session.h"
 #include "detachedmodule.h"
+#include "diagnose/crashreport.h"
+#include "gl/glbalance.h"
+#include "services/plugincall.h"
 #include "services/terminaltext.h"
 
 namespace
@@ -80,20 +83,63 @@ bool CModuleReload::TakePending()
     return pending;
 }
 
-bool CModuleReload::RunActions(const std::string& shownFile, std::string& error)
+// The plugin is brought back to the file the window shows; only a window
+// that shows none needs the actions again to get where it was. The layers
+// of --compare are the host's and stay, unless the actions make them anew.
+bool CModuleReload::BringBack(const std::string& shownFile, std::string& error)
 {
-    if (!RunActionList(mSession, mOptions.actions, error))
+    if (!shownFile.empty())
+        return RunActionList(mSession, {{FindAction("load"), true, shownFile}}, error);
+    mSession.Views().ClearLayers();
+    return RunActionList(mSession, mOptions.actions, error);
+}
+
+// The jump's point in a function of its own: nothing of its frame changes
+// between sigsetjmp and a crash's siglongjmp, as the jump requires.
+bool CModuleReload::Returned(const std::function<void()>& run)
+{
+    sigjmp_buf point;
+    sigjmp_buf* pOuter = SetCrashReturn(&point);
+    if (sigsetjmp(point, 1) != 0)
+    {
+        SetCrashReturn(pOuter);
+        ForgetUnfinishedCalls();
         return false;
-    if (shownFile.empty() || shownFile == FileLoadedLast(mOptions.actions))
+    }
+    run();
+    SetCrashReturn(pOuter);
+    return true;
+}
+
+bool CModuleReload::Guarded(const std::function<void()>& run, std::string& crashLine)
+{
+    if (!mOptions.reload)
+    {
+        run();
         return true;
-    return RunAction(mSession, {ACTION_LOAD, true, shownFile}, error);
+    }
+    if (Returned(run))
+        return true;
+    crashLine = LastCrashLine();
+    std::string label = "plugin '" + mSession.Plugin().name + "'";
+    // The module's state is unknown after its crash: what it drew is
+    // closed, and it is shut down as far as it lets (a second crash there
+    // leaves it as it is, mapped).
+    CloseAbandonedDraw();
+    Returned([&] {
+        CPluginCall call(label, "the shutdown after its crash");
+        mSession.Drop();
+    });
+    fflush(stdout);
+    return false;
 }
 
 std::string CModuleReload::Reload(const std::string& shownFile)
 {
     std::string error;
-    bool started = mSession.Reload(error);
-    bool reloaded = started && RunActions(shownFile, error);
+    std::vector<std::string> oldBuilds;
+    bool started = mSession.Reload(error, oldBuilds);
+    bool reloaded = started && BringBack(shownFile, error);
     if (!reloaded && error.empty())
         error = "a call into the plugin threw an exception";
     WatchLoaded();
@@ -105,6 +151,12 @@ std::string CModuleReload::Reload(const std::string& shownFile)
         PrintfTerminalText(stderr, "vekhost: reload failed: %s\n", error.c_str());
         const std::vector<std::string>& causes = mSession.Explanations();
         return "reload failed: " + (started || causes.empty() ? error : causes.front());
+    }
+    if (!oldBuilds.empty())
+    {
+        PrintfTerminalText(stderr, "vekhost: restarted the modules; module '%s' runs its old build\n",
+                           oldBuilds.front().c_str());
+        return "restarted the modules; module '" + oldBuilds.front() + "' runs its old build";
     }
     fputs("vekhost: reloaded the modules\n", stderr);
     return "reloaded the modules";

@@ -206,6 +206,12 @@ private:
     bool AskInWindow(const char* title, const char* types, std::string& chosen);
     void KeepConsole(const char* text);
     void ReloadModules();
+    // One round of the loop: draw and present what changed, then handle the
+    // events that came; false with the reason when the window cannot go on.
+    bool Turn(std::string& error);
+    // After a crash in a module's code (--reload): the window without the
+    // plugin, the crash's line on the status line.
+    void ShowDropped(const std::string& crashLine);
 
     static CViewWindow* s_pActive;
 
@@ -1008,48 +1014,71 @@ bool CViewWindow::WaitEvent(SDL_Event& event)
     }
 }
 
+bool CViewWindow::Turn(std::string& error)
+{
+    if (!mbResizePending && !FrameFitsDrawable())
+        ApplyResize();
+    if (mbFrameDirty)
+    {
+        if (!Draw(error))
+            return false;
+        mbFrameDirty = false;
+    }
+    if (mbOverlayDirty)
+        Present();
+    SDL_Event event;
+    if (!WaitEvent(event))
+    {
+        error = std::string("the window's events stopped: ") + SDL_GetError();
+        return false;
+    }
+    do
+        Handle(event);
+    while (!mbQuit && SDL_PollEvent(&event));
+    if (mClock.Playing() && mStepMs == 0)
+    {
+        auto now = std::chrono::steady_clock::now();
+        Tick(std::chrono::duration<double, std::milli>(now - mLastTick).count());
+        mLastTick = now;
+    }
+    if (mModules.TakePending() && !mbQuit)
+        ReloadModules();
+    if (mbReload && !mbQuit)
+    {
+        mbReload = false;
+        std::string file = mFile;
+        LoadFile(file);
+    }
+    if (mbMapChanged && !mbQuit)
+    {
+        mbMapChanged = false;
+        ShowMap(mWatchedMap);
+    }
+    return true;
+}
+
+void CViewWindow::ShowDropped(const std::string& crashLine)
+{
+    mMenu.Close();
+    mConsoleLine = crashLine;
+    mConsolePartial.clear();
+    mItems = mSession.CommandList();
+    mMenu.Refresh();
+    mViews.SceneChanged();
+    mbFrameDirty = true;
+    mbOverlayDirty = true;
+}
+
 bool CViewWindow::Run(std::string& error)
 {
     while (!mbQuit)
     {
-        if (!mbResizePending && !FrameFitsDrawable())
-            ApplyResize();
-        if (mbFrameDirty)
-        {
-            if (!Draw(error))
-                return false;
-            mbFrameDirty = false;
-        }
-        if (mbOverlayDirty)
-            Present();
-        SDL_Event event;
-        if (!WaitEvent(event))
-        {
-            error = std::string("the window's events stopped: ") + SDL_GetError();
+        bool turned = true;
+        std::string crashLine;
+        if (!mModules.Guarded([&] { turned = Turn(error); }, crashLine))
+            ShowDropped(crashLine);
+        else if (!turned)
             return false;
-        }
-        do
-            Handle(event);
-        while (!mbQuit && SDL_PollEvent(&event));
-        if (mClock.Playing() && mStepMs == 0)
-        {
-            auto now = std::chrono::steady_clock::now();
-            Tick(std::chrono::duration<double, std::milli>(now - mLastTick).count());
-            mLastTick = now;
-        }
-        if (mModules.TakePending() && !mbQuit)
-            ReloadModules();
-        if (mbReload && !mbQuit)
-        {
-            mbReload = false;
-            std::string file = mFile;
-            LoadFile(file);
-        }
-        if (mbMapChanged && !mbQuit)
-        {
-            mbMapChanged = false;
-            ShowMap(mWatchedMap);
-        }
     }
     return true;
 }

@@ -246,6 +246,36 @@ TEST(Help, DocumentsEveryOptionAndActionOfTheTables)
         EXPECT_THAT(result.out, testing::HasSubstr(section));
 }
 
+// The window's paragraph names every camera preset by the table: the keys'
+// range, and each preset's look, flowed within the help's width.
+TEST(Help, NamesEveryCameraPresetOfTheTable)
+{
+    const std::string help = HostHelpText();
+    size_t start = help.find("\nvekhost view [options]"), end = help.find("\n\n", start);
+    ASSERT_NE(std::string::npos, end);
+    std::string paragraph = help.substr(start + 1, end - start), flat;
+    size_t line = 0;
+    for (char c : paragraph)
+    {
+        line = c == '\n' ? 0 : line + 1;
+        EXPECT_LE(line, 76u) << paragraph;
+        flat += c == '\n' ? ' ' : c;
+    }
+    char first = '9', last = '0';
+    size_t from = flat.find("look at the 3D view through "), to = flat.find(';', from);
+    ASSERT_NE(std::string::npos, to) << flat;
+    std::string looks = flat.substr(from, to - from);
+    for (int i = 0; i < PRESET_COUNT; i++)
+    {
+        const CCameraPresetDef& preset = CameraPreset((ECameraPreset)i);
+        first = std::min(first, preset.key);
+        last = std::max(last, preset.key);
+        EXPECT_THAT(looks, testing::HasSubstr(preset.orthographic ? std::string(preset.side)
+                                                                  : std::string("the ") + preset.word + " camera"));
+    }
+    EXPECT_THAT(flat, testing::HasSubstr(std::string("Shift+") + first + "-" + last + " "));
+}
+
 // The help's usage lines, then its options and actions: what the README
 // shows of it.
 std::string UsageOptionsAndActions(const std::string& help)

@@ -199,6 +199,42 @@ TEST_F(ReloadTest, AModuleWrittenOverInPlaceShutsDownAndItsRebuildIsShown)
         vekhost.Err());
 }
 
+// A rebuild that crashes in its drawing leaves the window up without it:
+// the crash is said, and the next good build is shown again.
+TEST_F(ReloadTest, ARebuildThatCrashesIsDroppedAndTheNextBuildComesBack)
+{
+    InstallBuild("red");
+    CBackgroundProcess& vekhost = Start({"--reload", "-m", mModule, "command", "Shout"});
+    ASSERT_NE(0u, mWindow) << vekhost.Err();
+    EXPECT_GT(BoxOf(Frame(), RED).count, 1000u);
+
+    InstallBuild("crash");
+    ASSERT_TRUE(
+        vekhost.WaitForError("vekhost: reloaded the modules\n"
+                             "vekhost: plugin 'colour' crashed with SIGSEGV in Draw3D\n"))
+        << vekhost.Err();
+    CImage dropped = Frame();
+    EXPECT_EQ(0u, BoxOf(dropped, RED).count);
+    EXPECT_EQ(0u, FindColor(dropped, 0, 0, 255).count);
+
+    InstallBuild("green");
+    ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
+    EXPECT_GT(BoxOf(Frame(), GREEN).count, 1000u);
+
+    Keys({"q"});
+    EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+    // The window showed no file: the actions ran again for the good build.
+    EXPECT_EQ(
+        "vekhost: reloaded the modules\n"
+        "vekhost: plugin 'colour' crashed with SIGSEGV in Draw3D\n"
+        "vekhost: to see where, run it under a debugger: gdb --args " +
+            std::string(VEKHOST_PATH) + " view --keep-loaded -q --size 640x480 --reload -m " + mModule +
+            " command Shout\n"
+            "vekhost: warning: plugin 'colour' does not list the command 'Shout'; it lists 'Whisper'\n"
+            "vekhost: reloaded the modules\n",
+        vekhost.Err());
+}
+
 // Each way a module stays mapped, and what is said of it, once.
 struct CPinnedCase
 {
@@ -221,19 +257,18 @@ TEST_P(PinnedModuleTest, CtrlRReloadsAndSaysOnceWhyTheModuleStaysMapped)
     CBackgroundProcess& vekhost = Start({"-m", mModule, "command", "Shout"});
     ASSERT_NE(0u, mWindow) << vekhost.Err();
     EXPECT_GT(BoxOf(Frame(), RED).count, 1000u);
+    // The old build still runs: no "reloaded".
+    const std::string restarted = "vekhost: restarted the modules; module '" + mModule + "' runs its old build\n";
     for (int i = 0; i < 2; i++)
     {
         Keys({"ctrl+r"});
-        ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
+        ASSERT_TRUE(vekhost.WaitForError(restarted)) << vekhost.Err();
     }
     Keys({"q"});
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
     EXPECT_EQ("colour: Shout\ncolour: Shout\ncolour: Shout\n", vekhost.Out());
-    EXPECT_EQ("vekhost: warning: module '" + mModule +
-                  "' stays mapped after it is unloaded (" + GetParam().why +
-                  "); a rebuild of it is not loaded until vekhost starts again\n"
-                  "vekhost: reloaded the modules\n"
-                  "vekhost: reloaded the modules\n",
+    EXPECT_EQ("vekhost: warning: module '" + mModule + "' stays mapped after it is unloaded (" + GetParam().why +
+                  "); a rebuild of it is not loaded until vekhost starts again\n" + restarted + restarted,
               vekhost.Err());
 }
 
@@ -244,9 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                                             "memory; build it with -fno-gnu-unique"}),
     [](const ::testing::TestParamInfo<CPinnedCase>& info) { return std::string(info.param.build); });
 
-// The actions run again, and then the file the window shows, when it is not
-// the one they loaded: the window goes on showing what it did.
-TEST_F(ReloadTest, CtrlRLoadsTheShownFileAfterTheActions)
+// Only the file the window shows is loaded again, not the one the actions
+// loaded: the window goes on showing what it did.
+TEST_F(ReloadTest, CtrlRLoadsOnlyTheShownFile)
 {
     std::vector<vyrposition_t> points = {{0, 0, 0}, {100, 0, 0}, {100, 100, 50}};
     std::string first = WriteRecording(mDir, "first.vyr_3.dat", VYR_V3_FIXED, points);
@@ -259,12 +294,14 @@ TEST_F(ReloadTest, CtrlRLoadsTheShownFileAfterTheActions)
 
     Keys({"ctrl+r"});
     ASSERT_TRUE(vekhost.WaitForError("vekhost: reloaded the modules\n")) << vekhost.Err();
-    EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + first + "\n")) << vekhost.Out();
     EXPECT_TRUE(vekhost.WaitForOutput("vyrview: filename " + dropped + "\n")) << vekhost.Out();
     EXPECT_EQ("vekhost view - vyrview - dropped.vyr_3.dat", s_pServer->Title(mWindow));
 
     Keys({"q"});
     EXPECT_EQ(0, vekhost.Wait()) << vekhost.Err();
+    const std::string& out = vekhost.Out();
+    std::string loadedFirst = "vyrview: filename " + first + "\n";
+    EXPECT_EQ(out.find(loadedFirst), out.rfind(loadedFirst)) << out;
 }
 
 // The loads that run again after a reload make the comparison's layers anew:

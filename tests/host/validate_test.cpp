@@ -1516,9 +1516,9 @@ TEST(ValgrindArguments, AnUndefinedVertexIsReportedAtThePluginsLine)
     if (access("/usr/bin/valgrind", X_OK) != 0)
         GTEST_SKIP() << "valgrind is not installed";
     CTempDir dir;
-    CProcessResult result = RunProcess({"/usr/bin/env", "LP_NUM_THREADS=0", "/usr/bin/valgrind", "-q",
-                                        "--error-exitcode=9", "--num-callers=8", VEKHOST_PATH, "-q", "-m",
-                                        Fixture("uninit_vertex"), "-o", dir.File("view.png")});
+    CProcessResult result =
+        RunProcess({"/usr/bin/env", "LP_NUM_THREADS=0", "/usr/bin/valgrind", "-q", "--error-exitcode=9",
+                    "--num-callers=8", VEKHOST_PATH, "-q", "-m", Fixture("uninit_vertex"), "-o", dir.File("view.png")});
     EXPECT_EQ(9, result.status) << result.err;
     size_t report = result.err.find("Uninitialised byte(s) found during client check request");
     ASSERT_NE(std::string::npos, report) << result.err;

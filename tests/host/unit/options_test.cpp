@@ -101,16 +101,16 @@ TEST(ParseOptions, ReadsEachActionsArgumentAsItsTableSays)
                       options, error))
         << error;
     ASSERT_EQ(7u, options.actions.size());
-    EXPECT_EQ(ACTION_LOAD, options.actions[0].kind);
+    EXPECT_STREQ("load", options.actions[0].def->word);
     EXPECT_EQ("a.dat", options.actions[0].argument);
     // An action word or an option after load is no file for it.
     EXPECT_FALSE(options.actions[1].hasArgument);
-    EXPECT_EQ(ACTION_INFO, options.actions[2].kind);
+    EXPECT_STREQ("info", options.actions[2].def->word);
     EXPECT_FALSE(options.actions[3].hasArgument);
     EXPECT_TRUE(options.quiet);
     EXPECT_EQ("cancel", options.actions[4].argument);
     EXPECT_EQ("-", options.actions[5].argument);
-    EXPECT_EQ(ACTION_STATS, options.actions[6].kind);
+    EXPECT_STREQ("stats", options.actions[6].def->word);
 }
 
 TEST(ParseOptions, DashDashEndsTheOptions)

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <sys/mman.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -434,9 +435,15 @@ void DefectDispatch(const char* command, vec_t*, vec_t*, bool)
         alarm(30);
 #endif
 #ifdef DEFECT_FORK_EXIT
-        // A background save that ends at once, never waited for.
-        if (fork() == 0)
+        // A background save that ends at once, never waited for: the command
+        // returns once the child has ended, and leaves it unreaped, so that
+        // what the checks see does not depend on how soon the child ran.
+        pid_t child = fork();
+        if (child == 0)
             _exit(0);
+        siginfo_t ended;
+        if (child > 0)
+            waitid(P_PID, (id_t)child, &ended, WEXITED | WNOWAIT);
 #endif
 #ifdef DEFECT_DLOPEN_KEPT
         // A library of its own for the command, never closed.
