@@ -4,9 +4,9 @@
 //   builtin clients (a chain, a fan and a mixed tree, vonex_bench_graph.h),
 //   from 10 to 100,000 clients, each beside its floor (vonex_bench_floor.cpp:
 //   what the module system's rules make any server do, in the cheapest
-//   layout they allow) or, for the shutdown, beside the server's own
-//   registration of the same graph; "base" is the baseline's time and
-//   "ratio" the server's time over it. Resolutions also count the bytes the
+//   layout they allow), and the shutdown also beside the server's own
+//   registration of the same graph: "floor" and "register" are those
+//   times, "floor_ratio" and "register_ratio" the server's time over them. Resolutions also count the bytes the
 //   server holds per client afterwards, and "bytes_ratio" sets them beside
 //   what the server's registration alone holds;
 // - the same graphs with the plain scans the server used to make
@@ -35,6 +35,7 @@
 #include <dlfcn.h>
 #include <malloc.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -200,18 +201,26 @@ private:
 };
 
 // A round of a floor over a fresh graph: registration, registration and
-// resolution, or the resolution of registered slots that unloads them all.
+// resolution, the resolution of registered slots that unloads them all, or
+// the shutdown of resolved ones.
 class CFloorRound : public CRound
 {
 public:
     CFloorRound(EShape shape, EPhase phase, int n, const CResolutionCalls& calls)
         : mGraph(shape, phase, n), mPhase(phase), mCalls(calls)
     {
-        if (phase == PHASE_UNLOAD)
+        if (phase == PHASE_UNLOAD || phase == PHASE_SHUTDOWN)
             RegisterFloor(mGraph, &mHandedOut, mSlots);
+        if (phase == PHASE_SHUTDOWN)
+            mbMet = ResolveFloor(mGraph, mCalls, mSlots);
     }
     void Run() override
     {
+        if (mPhase == PHASE_SHUTDOWN)
+        {
+            ShutdownFloor(mSlots);
+            return;
+        }
         if (mPhase != PHASE_UNLOAD)
             RegisterFloor(mGraph, &mHandedOut, mSlots);
         if (mPhase != PHASE_REGISTER)
@@ -221,6 +230,8 @@ public:
     {
         if (mPhase == PHASE_REGISTER)
             return mSlots.size() == mGraph.ClientCount() - 1;
+        if (mPhase == PHASE_SHUTDOWN)
+            return mSlots.empty() && !mbMet;
         return mbMet == (mPhase == PHASE_RESOLVE);
     }
 
@@ -280,23 +291,47 @@ const CResolutionCalls* CountedCalls(EShape shape, EPhase phase, int n)
     return &(counted[key] = calls);
 }
 
-// What a benchmark times and what it is set beside, round by round.
+// A baseline, its name as its counters give it.
+struct CBaseline
+{
+    std::string name;
+    RoundMaker make;
+};
+
+// What a benchmark times, what it is set beside round by round, and what
+// its bytes are set beside (measured once; may be empty).
 struct CSides
 {
     RoundMaker measured;
-    RoundMaker baseline; // may be empty
-    RoundMaker bytesBaseline; // may be empty: measured once
+    std::vector<CBaseline> baselines;
+    RoundMaker bytesBaseline;
 };
+
+// Set in the environment, the graph benchmarks time the server alone, with
+// no baseline and no counting: one child per batch, for a tool that counts
+// what the server does in the only process that runs it
+// (bench/instruction-growth).
+bool ServerAlone()
+{
+    return getenv("VONEX_BENCH_ALONE") != nullptr;
+}
 
 // Times the rounds of sides.measured, each batch of them in a child of its
 // own, as many per child as the rounds' clients come to about 100,000; each
-// batch of the baseline runs beside it, first every other time.
+// baseline's batch runs beside it, the order turning by one each batch.
+// "<name>" is a baseline's mean time, "<name>_ratio" the measured time over
+// it.
 void RunSides(benchmark::State& state, int n, const CSides& sides)
 {
-    std::vector<CRoundResult> measured, baseline, bytesBaseline;
+    std::vector<RoundMaker> makers = {sides.measured};
+    for (const CBaseline& baseline : sides.baselines)
+        makers.push_back(baseline.make);
+    std::vector<std::vector<CRoundResult>> results(makers.size());
+    std::vector<double> totals(makers.size(), 0.0);
+    std::vector<CRoundResult> bytesBaseline;
     size_t used = 0;
     size_t batch = 0;
-    double measuredTotal = 0, baselineTotal = 0, bytes = 0, baselineBytes = 0;
+    double bytes = 0;
     if (sides.bytesBaseline && !RunRounds(1, n, sides.bytesBaseline, bytesBaseline))
     {
         state.SkipWithError("the registration did not run as it should");
@@ -304,77 +339,79 @@ void RunSides(benchmark::State& state, int n, const CSides& sides)
     }
     for (auto _ : state)
     {
-        if (used == measured.size())
+        if (used == results[0].size())
         {
             size_t rounds = std::min((size_t)(state.max_iterations - state.iterations()),
                                      std::max((size_t)1, (size_t)(100000 / n)));
-            measured.clear();
-            baseline.clear();
             used = 0;
-            bool baselineFirst = batch++ % 2 == 1;
-            bool ok = !sides.baseline || !baselineFirst || RunRounds(rounds, n, sides.baseline, baseline);
-            ok = ok && RunRounds(rounds, n, sides.measured, measured);
-            ok = ok && (!sides.baseline || baselineFirst || RunRounds(rounds, n, sides.baseline, baseline));
+            bool ok = true;
+            for (size_t turn = 0; turn < makers.size() && ok; turn++)
+            {
+                size_t side = (turn + batch) % makers.size();
+                results[side].clear();
+                ok = RunRounds(rounds, n, makers[side], results[side]);
+            }
+            batch++;
             if (!ok)
             {
                 state.SkipWithError("a round did not run as it should");
                 break;
             }
         }
-        state.SetIterationTime(measured[used].seconds);
-        measuredTotal += measured[used].seconds;
-        bytes += measured[used].bytesPerClient;
-        if (sides.baseline)
-        {
-            baselineTotal += baseline[used].seconds;
-            baselineBytes += baseline[used].bytesPerClient;
-        }
+        state.SetIterationTime(results[0][used].seconds);
+        bytes += results[0][used].bytesPerClient;
+        for (size_t side = 0; side < makers.size(); side++)
+            totals[side] += results[side][used].seconds;
         used++;
     }
     double iterations = (double)state.iterations();
     if (iterations == 0)
         return;
     state.counters["bytes/client"] = bytes / iterations;
-    if (sides.baseline)
+    for (size_t i = 0; i < sides.baselines.size(); i++)
     {
-        state.counters["base"] = baselineTotal / iterations;
-        state.counters["ratio"] = measuredTotal / baselineTotal;
-        state.counters["base_bytes/client"] = baselineBytes / iterations;
+        state.counters[sides.baselines[i].name] = totals[i + 1] / iterations;
+        state.counters[sides.baselines[i].name + "_ratio"] = totals[0] / totals[i + 1];
     }
     if (sides.bytesBaseline)
         state.counters["bytes_ratio"] = (bytes / iterations) / bytesBaseline[0].bytesPerClient;
     state.SetComplexityN(n);
 }
 
-template <class Server>
-RoundMaker ServerRounds(EShape shape, EPhase phase, int n)
+template <class Server> RoundMaker ServerRounds(EShape shape, EPhase phase, int n)
 {
     return [shape, phase, n]() { return std::unique_ptr<CRound>(new CServerRound<Server>(shape, phase, n)); };
+}
+
+// The floor of the phase, beside the server's: resolution, unloading and
+// shutdown make the calls that the server's resolution of the same graph
+// made (registration makes none).
+bool AddFloor(benchmark::State& state, EShape shape, EPhase phase, int n, CSides& sides)
+{
+    const CResolutionCalls* pCalls = CountedCalls(shape, phase == PHASE_REGISTER ? PHASE_RESOLVE : phase, n);
+    if (!pCalls)
+        return false;
+    sides.baselines.push_back({"floor", [shape, phase, n, pCalls]() {
+                                   return std::unique_ptr<CRound>(new CFloorRound(shape, phase, n, *pCalls));
+                               }});
+    if (phase == PHASE_RESOLVE || phase == PHASE_UNLOAD)
+        state.counters["checks/client"] = pCalls->ChecksPerClient();
+    return true;
 }
 
 template <class Server> void BM_Graph(benchmark::State& state, EShape shape, EPhase phase)
 {
     const int n = (int)state.range(0);
-    CSides sides = {ServerRounds<Server>(shape, phase, n), nullptr, nullptr};
-    if (std::is_same<Server, CVonexServer>::value)
+    CSides sides = {ServerRounds<Server>(shape, phase, n), {}, nullptr};
+    if (std::is_same<Server, CVonexServer>::value && !ServerAlone())
     {
+        // A shutdown is set beside the server's own registration of the graph.
         if (phase == PHASE_SHUTDOWN)
-            sides.baseline = ServerRounds<Server>(shape, PHASE_REGISTER, n);
-        else
+            sides.baselines.push_back({"register", ServerRounds<Server>(shape, PHASE_REGISTER, n)});
+        if (!AddFloor(state, shape, phase, n, sides))
         {
-            // Registration counts no checks: any graph's calls will do.
-            const CResolutionCalls* pCalls =
-                CountedCalls(shape, phase == PHASE_UNLOAD ? PHASE_UNLOAD : PHASE_RESOLVE, n);
-            if (!pCalls)
-            {
-                state.SkipWithError("the server's calls could not be counted");
-                return;
-            }
-            sides.baseline = [shape, phase, n, pCalls]() {
-                return std::unique_ptr<CRound>(new CFloorRound(shape, phase, n, *pCalls));
-            };
-            if (phase != PHASE_REGISTER)
-                state.counters["checks/client"] = pCalls->ChecksPerClient();
+            state.SkipWithError("the server's calls could not be counted");
+            return;
         }
         if (phase == PHASE_RESOLVE)
             sides.bytesBaseline = ServerRounds<Server>(shape, PHASE_REGISTER, n);
@@ -385,7 +422,7 @@ template <class Server> void BM_Graph(benchmark::State& state, EShape shape, EPh
 void BM_TouchOnce(benchmark::State& state, EShape shape)
 {
     const int n = (int)state.range(0);
-    RunSides(state, n, {[shape, n]() { return std::unique_ptr<CRound>(new CTouchRound(shape, n)); }, nullptr, nullptr});
+    RunSides(state, n, {[shape, n]() { return std::unique_ptr<CRound>(new CTouchRound(shape, n)); }, {}, nullptr});
 }
 
 // Two floors: what the least work per client costs on this machine as the

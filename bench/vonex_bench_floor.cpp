@@ -24,7 +24,12 @@
 // - afterwards every slot is visited, each inactive client logged as
 //   unloaded and its descriptors taken off the stack, and its slot erased
 //   (here: its text freed, the slot left as a hole, the deque emptied when
-//   nothing is kept).
+//   nothing is kept);
+// - a shutdown logs its start, calls every client's own Shutdown (which
+//   frees the client's descriptors but those still counted, and warns of
+//   those), then logs every client still active as shut down while active
+//   and erases its slot, freeing its text; the requirements a failed
+//   resolution left on the stack are let go at once.
 // Finding providers is left out: that is what the server's own layout buys.
 #include "vonex_bench_floor.h"
 
@@ -233,10 +238,13 @@ void RegisterFloor(CGraph& graph, CVonexServer* pHandedOut, std::deque<CVonexCli
 bool ResolveFloor(CGraph& graph, const CResolutionCalls& calls, std::deque<CVonexClientSlot>& slots)
 {
     CBenchClient& host = *graph.Host();
-    Vnx_Printf("CVonexrServer::Resolve adding new client slot '%s'\n", host.GetInfo());
-    slots.emplace_front();
-    slots.front().mpClient = &host;
-    slots.front().mFileName = "local client";
+    if (!graph.HostRegistered())
+    {
+        Vnx_Printf("CVonexrServer::Resolve adding new client slot '%s'\n", host.GetInfo());
+        slots.emplace_front();
+        slots.front().mpClient = &host;
+        slots.front().mFileName = "local client";
+    }
     host.Activate();
     CFloorStack stack(graph.ApiCount());
     PushRequired(host, stack);
@@ -258,4 +266,21 @@ bool ResolveFloor(CGraph& graph, const CResolutionCalls& calls, std::deque<CVone
     }
     UnloadUnused(slots, stack);
     return met;
+}
+
+void ShutdownFloor(std::deque<CVonexClientSlot>& slots)
+{
+    Vnx_Printf("Vonex server core is shutting down\n");
+    for (CVonexClientSlot& slot : slots)
+    {
+        if (slot.mpClient)
+            slot.mpClient->Shutdown();
+    }
+    while (!slots.empty())
+    {
+        CVonexClient* pClient = slots.front().mpClient;
+        if (pClient && pClient->IsActive())
+            Vnx_Printf("WARNING: ShutdownClient attempted on an active module '%s'\n", pClient->GetInfo());
+        slots.pop_front();
+    }
 }

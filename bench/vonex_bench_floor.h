@@ -37,5 +37,7 @@ void RegisterFloor(CGraph& graph, CVonexServer* pHandedOut, std::deque<CVonexCli
 // the registered slots, and unloads the clients left inactive; true when
 // every requirement was met.
 bool ResolveFloor(CGraph& graph, const CResolutionCalls& calls, std::deque<CVonexClientSlot>& slots);
+// Shuts every client down and lets every slot go.
+void ShutdownFloor(std::deque<CVonexClientSlot>& slots);
 
 #endif

@@ -96,6 +96,7 @@ public:
         EachRegistered([&server](CBenchClient& client) { server.EnumerateBuiltinModule(&client); });
     }
     CBenchClient* Host() { return &mHost; }
+    bool HostRegistered() const { return mbHostRegistered; }
     // Every client once, the host first: by mId.
     template <class Visit>
     void EachClient(Visit visit)
