@@ -378,7 +378,8 @@ void RunSides(benchmark::State& state, int n, const CSides& sides)
     state.SetComplexityN(n);
 }
 
-template <class Server> RoundMaker ServerRounds(EShape shape, EPhase phase, int n)
+template <class Server>
+RoundMaker ServerRounds(EShape shape, EPhase phase, int n)
 {
     return [shape, phase, n]() { return std::unique_ptr<CRound>(new CServerRound<Server>(shape, phase, n)); };
 }
