@@ -19,7 +19,10 @@
 // - each met requirement: its names compared with its provider's, the sizes
 //   compared, the request logged with the provider's GetInfo, the provider's
 //   RequestAPI, the provided API's count raised and the requirement marked
-//   met and taken off the stack;
+//   met and taken off the stack, in the provider's turn (the clients go
+//   from the last made to the host, so that providers come before the
+//   clients they serve and each client's memory is visited once; with
+//   nothing to serve, in the order they were made);
 // - a failed resolution logs its failure and one line per entry left;
 // - afterwards every slot is visited, each inactive client logged as
 //   unloaded and its descriptors taken off the stack, and its slot erased
@@ -51,6 +54,7 @@ void CResolutionCalls::Encode(std::vector<double>& numbers) const
     numbers.push_back((double)provider.size());
     numbers.insert(numbers.end(), provider.begin(), provider.end());
     numbers.insert(numbers.end(), provided.begin(), provided.end());
+    numbers.insert(numbers.end(), owner.begin(), owner.end());
 }
 
 bool CResolutionCalls::Decode(const std::vector<double>& numbers)
@@ -61,13 +65,28 @@ bool CResolutionCalls::Decode(const std::vector<double>& numbers)
     if (numbers.size() < 2 + clients)
         return false;
     size_t apis = (size_t)numbers[1 + clients];
-    if (numbers.size() != 2 + clients + 2 * apis)
+    if (numbers.size() != 2 + clients + 3 * apis)
         return false;
     auto at = numbers.begin() + 1;
     checks.assign(at, at + (long)clients);
     at += (long)clients + 1;
     provider.assign(at, at + (long)apis);
-    provided.assign(at + (long)apis, numbers.end());
+    provided.assign(at + (long)apis, at + 2 * (long)apis);
+    owner.assign(at + 2 * (long)apis, numbers.end());
+    metFirst.assign(clients + 1, 0);
+    for (int id : provider)
+    {
+        if (id >= 0)
+            metFirst[(size_t)id + 1]++;
+    }
+    std::partial_sum(metFirst.begin(), metFirst.end(), metFirst.begin());
+    met.assign(metFirst.back(), 0);
+    std::vector<size_t> next(metFirst.begin(), metFirst.end() - 1);
+    for (size_t api = 0; api < apis; api++)
+    {
+        if (provider[api] >= 0)
+            met[next[(size_t)provider[api]]++] = api;
+    }
     return true;
 }
 
@@ -89,9 +108,11 @@ CResolutionCalls CountResolutionCalls(EShape shape, EPhase phase, int n)
     });
     calls.provider.assign(graph.ApiCount(), -1);
     calls.provided.assign(graph.ApiCount(), -1);
+    calls.owner.assign(graph.ApiCount(), -1);
     graph.EachClient([&calls, &ids](CBenchClient& client) {
         for (int i = 0; i < client.GetAPICount(); i++)
         {
+            calls.owner[client.mFirstApi + (size_t)i] = (int)client.mId;
             APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
             if (pAPI->mType != VNX_REQUIRE || !pAPI->mbTableInitDone)
                 continue;
@@ -173,18 +194,14 @@ void Check(CBenchClient& client, CFloorStack& stack)
         PushRequired(client, stack);
 }
 
-// Meets the client's requirements that the counted resolution met, each by
-// the provider that met it there.
-void Serve(CGraph& graph, CBenchClient& client, const CResolutionCalls& calls, CFloorStack& stack)
+// Meets the requirements that the provider met in the counted resolution.
+void Serve(CGraph& graph, CBenchClient& provider, const CResolutionCalls& calls, CFloorStack& stack)
 {
-    int count = client.GetAPICount();
-    for (int i = 0; i < count; i++)
+    for (size_t k = calls.metFirst[provider.mId]; k < calls.metFirst[provider.mId + 1]; k++)
     {
-        size_t id = client.mFirstApi + (size_t)i;
-        if (calls.provider[id] < 0)
-            continue;
-        APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
-        CBenchClient& provider = graph.Client((size_t)calls.provider[id]);
+        size_t id = calls.met[k];
+        CBenchClient& requirer = graph.Client((size_t)calls.owner[id]);
+        APIDescriptor_t* pAPI = requirer.GetAPIDescriptor((int)(id - requirer.mFirstApi));
         APIDescriptor_t* pProvided = provider.GetAPIDescriptor(calls.provided[id]);
         if (!CVonexServer::MatchAPI(pAPI, pProvided) || pAPI->mSize != pProvided->mSize)
             continue;
@@ -248,8 +265,14 @@ bool ResolveFloor(CGraph& graph, const CResolutionCalls& calls, std::deque<CVone
     host.Activate();
     CFloorStack stack(graph.ApiCount());
     PushRequired(host, stack);
-    for (size_t id = 0; id < graph.ClientCount(); id++)
+    // Providers before the clients they serve, as the graphs are numbered:
+    // each client's own memory and its requirers' is touched in its turn.
+    // With nothing to serve, the clients go in the order they were made.
+    size_t count = graph.ClientCount();
+    bool serving = !calls.met.empty();
+    for (size_t turn = 0; turn < count; turn++)
     {
+        size_t id = serving ? count - 1 - turn : turn;
         CBenchClient& client = graph.Client(id);
         int checks = calls.checks[id];
         for (int i = 1; i < checks; i++)

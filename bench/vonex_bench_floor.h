@@ -17,6 +17,12 @@ struct CResolutionCalls
     // index of the descriptor that met it; -1 for any other descriptor.
     std::vector<int> provider;
     std::vector<int> provided;
+    // By descriptor: its client's number.
+    std::vector<int> owner;
+    // By provider, as runs from met[metFirst[id]] to met[metFirst[id + 1]]:
+    // the descriptors of the requirements it met (made by Decode).
+    std::vector<size_t> metFirst;
+    std::vector<size_t> met;
 
     double ChecksPerClient() const;
     void Encode(std::vector<double>& numbers) const;
