@@ -1,35 +1,50 @@
-// The module server's costs, each beside the plain scans it used to make
-// (CReferenceServer, the tests' oracle), in the same run:
-// - resolution, unloading and shutdown of three shapes of builtin clients
-//   (a chain, a fan and a mixed tree), from 10 to 100,000 clients; the
-//   plain scans stop at 10,000, where they already take seconds;
+// The module server's costs, each beside a baseline measured in the same
+// run, iteration by iteration:
+// - resolution, unloading, shutdown and registration of three shapes of
+//   builtin clients (a chain, a fan and a mixed tree, vonex_bench_graph.h),
+//   from 10 to 100,000 clients, each beside its floor (vonex_bench_floor.cpp:
+//   what the module system's rules make any server do, in the cheapest
+//   layout they allow), and the shutdown also beside the server's own
+//   registration of the same graph: "floor" and "register" are those
+//   times, "floor_ratio" and "register_ratio" the server's time over them. Resolutions also count the bytes the
+//   server holds per client afterwards, and "bytes_ratio" sets them beside
+//   what the server's registration alone holds;
+// - the same graphs with the plain scans the server used to make
+//   (CReferenceServer, the tests' oracle), up to 10,000 clients, where they
+//   already take seconds;
+// - the touch-once pass of each shape: every descriptor read once and every
+//   table filled, the least any resolution must touch;
 // - a chain of 100 and of 1,000 modules loaded from a folder, resolved and
-//   shut down;
+//   shut down, each beside the reference;
 // - Initialize over 1,000 modules, beside a bare loop of dlopen, dlsym and
 //   the entry call over the same files;
-// - two floors, the least work per client (making the clients, walking
-//   their slots), whose growth from 10,000 to 100,000 clients shows what the
-//   memory alone costs once the clients outgrow the caches;
-// - the touch-once floor of each shape: one pass over the same clients, on
-//   the same heap, that reads every descriptor once and fills every table,
-//   the least any resolution of the graph must do;
-// - what the module system's rules alone cost any server: registration
-//   (the Register graphs) and the calls-once floor, the calls into the
-//   clients and the log lines that every resolution of the graph makes.
-// Resolutions also count the bytes the server holds per client afterwards.
+// - two plain costs per client (making the clients, walking their slots),
+//   whose growth from 10,000 to 100,000 clients shows what the memory alone
+//   costs once the clients outgrow the caches.
+// Every graph round runs in a fresh heap (vonex_bench_heap.h): a child
+// process builds the graphs untimed, times its rounds one after another,
+// each on graphs of its own, and frees nothing until all are timed, so that
+// no side runs in a heap another round left behind. The floors make as many
+// activation checks per client as the server's resolution of the same graph
+// makes ("checks/client"), counted in a child of its own.
 // The modules are copies of bench_chain_module.so, made in a temporary folder
 // when the program starts; the module is found next to this program.
 //
 // Compare within one run, e.g. --benchmark_repetitions=5
-// --benchmark_enable_random_interleaving=true, so that a shared machine's
-// noise falls on both sides alike.
+// --benchmark_enable_random_interleaving=true, and read the medians.
 #include <dlfcn.h>
 #include <malloc.h>
 #include <stdio.h>
+#include <stdlib.h>
 
-#include <list>
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -38,191 +53,15 @@
 
 #include "reference_server.h"
 #include "vonex.h"
+#include "vonex_bench_floor.h"
+#include "vonex_bench_graph.h"
+#include "vonex_bench_heap.h"
 
 namespace
 {
 
 void Discard(const char*, va_list)
 {
-}
-
-struct BenchTable
-{
-    int m_nSize;
-    void* m_pLink;
-};
-
-class CBenchClient : public CVonexBuiltinClient
-{
-public:
-    void Provide(const std::string& major, const std::string& minor)
-    {
-        AddAPI(major.c_str(), minor.c_str(), sizeof(BenchTable), VNX_PROVIDE, nullptr);
-    }
-    void Require(const std::string& major, const std::string& minor)
-    {
-        mTables.emplace_back();
-        AddAPI(major.c_str(), minor.c_str(), sizeof(BenchTable), VNX_REQUIRE, &mTables.back());
-    }
-    bool RequestAPI(APIDescriptor_t* pAPI) override
-    {
-        static_cast<BenchTable*>(pAPI->mpTable)->m_pLink = this;
-        return true;
-    }
-    bool OnActivate() override { return !mbRefuse; }
-    const char* GetInfo() override { return "bench client"; }
-    void EnumerateBuiltinInterfaces(CVonexServer*) override {}
-
-    bool mbRefuse = false;
-
-private:
-    // A list keeps the tables where AddAPI was told they are, at one small node each.
-    std::list<BenchTable> mTables;
-};
-
-enum EShape
-{
-    SHAPE_CHAIN,
-    SHAPE_FAN,
-    SHAPE_MIXED
-};
-
-// What is timed: registration and a resolution that serves everything;
-// a resolution that leaves every client inactive and so unloads them all,
-// with their requirements on the stack; Shutdown after a resolution that
-// left the host's own unmet requirements on the stack; or registration
-// alone, the part of the first that every server pays before any search
-// (a slot kept by value in the server's list, with its file name).
-enum EPhase
-{
-    PHASE_RESOLVE,
-    PHASE_UNLOAD,
-    PHASE_SHUTDOWN,
-    PHASE_REGISTER
-};
-
-std::string Number(int i)
-{
-    return std::to_string(i);
-}
-
-// The clients of one shape, n of them (the mixed tree has an idle twin
-// behind every eighth node, one more client each), and the host, which is
-// resolved without a slot.
-//   chain: link i provides "link<i>" and requires "link<i+1>"; for
-//          unloading, the last link requires an API nobody provides;
-//   fan:   the host requires "fan" "<i>" of each provider i; for unloading,
-//          every provider refuses to become active;
-//   mixed: node i provides "mix<i mod 100>" "<i>" and requires its two
-//          children 2i+1 and 2i+2 of the binary tree; for unloading, the
-//          leaves refuse to become active.
-// For the shutdown, the host is registered first, as a host's own client
-// is, so that its slot is the last, and it first requires n APIs that nobody
-// provides: they stay on the stack until the end.
-class CGraph
-{
-public:
-    CGraph(EShape shape, EPhase phase, int n) : mbHostRegistered(phase == PHASE_SHUTDOWN)
-    {
-        if (phase == PHASE_SHUTDOWN)
-        {
-            for (int i = 0; i < n; i++)
-                mHost.Require("missing" + Number(i), "*");
-        }
-        if (shape == SHAPE_CHAIN)
-            MakeChain(phase, n);
-        else if (shape == SHAPE_FAN)
-            MakeFan(phase, n);
-        else
-            MakeTree(phase, n);
-    }
-    template <class Server> void Register(Server& server)
-    {
-        if (mbHostRegistered)
-            server.EnumerateBuiltinModule(&mHost);
-        for (std::unique_ptr<CBenchClient>& client : mClients)
-            server.EnumerateBuiltinModule(client.get());
-    }
-    CBenchClient* Host() { return &mHost; }
-    // Every client once, the host first.
-    template <class Visit> void EachClient(Visit visit)
-    {
-        visit(mHost);
-        for (std::unique_ptr<CBenchClient>& client : mClients)
-            visit(*client);
-    }
-    // The descriptors that Shutdown will keep allocated, still counted in
-    // use, which the benchmark frees once the server let go of them.
-    std::vector<APIDescriptor_t*> Kept()
-    {
-        std::vector<APIDescriptor_t*> kept;
-        for (std::unique_ptr<CBenchClient>& client : mClients)
-        {
-            for (int i = 0; i < client->GetAPICount(); i++)
-            {
-                if (client->GetAPIDescriptor(i)->mRefCount != 0)
-                    kept.push_back(client->GetAPIDescriptor(i));
-            }
-        }
-        return kept;
-    }
-
-private:
-    CBenchClient& Add()
-    {
-        mClients.emplace_back(new CBenchClient);
-        return *mClients.back();
-    }
-    void MakeChain(EPhase phase, int n)
-    {
-        mHost.Require("link0", "*");
-        for (int i = 0; i < n; i++)
-        {
-            CBenchClient& link = Add();
-            link.Provide("link" + Number(i), "");
-            if (i + 1 < n)
-                link.Require("link" + Number(i + 1), "*");
-            else if (phase == PHASE_UNLOAD)
-                link.Require("missing", "*");
-        }
-    }
-    void MakeFan(EPhase phase, int n)
-    {
-        for (int i = 0; i < n; i++)
-        {
-            mHost.Require("fan", Number(i));
-            CBenchClient& provider = Add();
-            provider.Provide("fan", Number(i));
-            provider.mbRefuse = phase == PHASE_UNLOAD;
-        }
-    }
-    void MakeTree(EPhase phase, int n)
-    {
-        mHost.Require("mix0", "0");
-        for (int i = 0; i < n; i++)
-        {
-            std::string family = "mix" + Number(i % 100);
-            if (i % 8 == 7)
-                Add().Provide(family, Number(i));
-            CBenchClient& node = Add();
-            node.Provide(family, Number(i));
-            for (int child = 2 * i + 1; child <= 2 * i + 2 && child < n; child++)
-                node.Require("mix" + Number(child % 100), Number(child));
-            node.mbRefuse = phase == PHASE_UNLOAD && 2 * i + 1 >= n;
-        }
-    }
-
-    std::vector<std::unique_ptr<CBenchClient>> mClients;
-    CBenchClient mHost;
-    bool mbHostRegistered;
-};
-
-// What the heap holds in use, in bytes, the blocks malloc maps on their own
-// (large vectors) included.
-double HeapInUse()
-{
-    struct mallinfo2 heap = mallinfo2();
-    return (double)(heap.uordblks + heap.hblkhd);
 }
 
 void Free(std::vector<APIDescriptor_t*>& kept)
@@ -266,57 +105,325 @@ void LoadFolder(CReferenceServer& server, const std::string& path)
         g_dir_close(dir);
 }
 
+// One measured round: made untimed, run timed, and checked once every round
+// of its child has run.
+class CRound
+{
+public:
+    virtual ~CRound() {}
+    virtual void Run() = 0;
+    virtual bool Ok() = 0;
+};
+typedef std::function<std::unique_ptr<CRound>()> RoundMaker;
+
+struct CRoundResult
+{
+    double seconds;
+    double bytesPerClient;
+};
+
+// Room for a round's graph, its server's state and the floors' (a client,
+// its descriptors, tables, slots and index entries come to well under this).
+const size_t BYTES_PER_CLIENT = 2000;
+const size_t MOST_HEAP = 900u << 20;
+
+// Runs rounds of make in one child, each timed alone; false when the child
+// failed or a round did not end as it should.
+bool RunRounds(size_t rounds, int n, const RoundMaker& make, std::vector<CRoundResult>& results)
+{
+    size_t heapBytes = std::min(MOST_HEAP, rounds * (size_t)n * BYTES_PER_CLIENT + (32u << 20));
+    std::vector<double> numbers = RunInFreshHeap(heapBytes, [rounds, n, &make](std::vector<double>& out) {
+        Set_Vnx_Printf(Discard);
+        std::vector<std::unique_ptr<CRound>> made;
+        for (size_t i = 0; i < rounds; i++)
+            made.push_back(make());
+        for (std::unique_ptr<CRound>& round : made)
+        {
+            double heapBefore = HeapInUse();
+            auto start = std::chrono::steady_clock::now();
+            round->Run();
+            auto stop = std::chrono::steady_clock::now();
+            out.push_back(std::chrono::duration<double>(stop - start).count());
+            out.push_back((HeapInUse() - heapBefore) / n);
+        }
+        bool ok = true;
+        for (std::unique_ptr<CRound>& round : made)
+            ok = round->Ok() && ok;
+        out.push_back(ok);
+    });
+    if (numbers.size() != 2 * rounds + 1 || !numbers.back())
+        return false;
+    for (size_t i = 0; i < rounds; i++)
+        results.push_back({numbers[2 * i], numbers[2 * i + 1]});
+    return true;
+}
+
+// A round of one phase of a server over a fresh graph: what comes before the
+// phase is done when the round is made.
+template <class Server>
+class CServerRound : public CRound
+{
+public:
+    CServerRound(EShape shape, EPhase phase, int n)
+        : mGraph(shape, phase, n), mPhase(phase), mServer(MakeServer((Server*)nullptr))
+    {
+        if (phase == PHASE_UNLOAD || phase == PHASE_SHUTDOWN)
+            mGraph.Register(*mServer);
+        if (phase == PHASE_SHUTDOWN)
+            mbResolved = mServer->Resolve(mGraph.Host());
+    }
+    void Run() override
+    {
+        if (mPhase == PHASE_RESOLVE)
+        {
+            mGraph.Register(*mServer);
+            mbResolved = mServer->Resolve(mGraph.Host());
+        }
+        else if (mPhase == PHASE_UNLOAD)
+            mbResolved = mServer->Resolve(mGraph.Host());
+        else if (mPhase == PHASE_SHUTDOWN)
+            mServer->Shutdown();
+        else
+            mGraph.Register(*mServer);
+    }
+    bool Ok() override
+    {
+        if (mPhase == PHASE_REGISTER)
+            mbResolved = mServer->Resolve(mGraph.Host());
+        return mbResolved == (mPhase == PHASE_RESOLVE || mPhase == PHASE_REGISTER);
+    }
+
+private:
+    CGraph mGraph;
+    EPhase mPhase;
+    std::unique_ptr<Server> mServer;
+    bool mbResolved = false;
+};
+
+// A round of a floor over a fresh graph: registration, registration and
+// resolution, the resolution of registered slots that unloads them all, or
+// the shutdown of resolved ones.
+class CFloorRound : public CRound
+{
+public:
+    CFloorRound(EShape shape, EPhase phase, int n, const CResolutionCalls& calls)
+        : mGraph(shape, phase, n), mPhase(phase), mCalls(calls)
+    {
+        if (phase == PHASE_UNLOAD || phase == PHASE_SHUTDOWN)
+            RegisterFloor(mGraph, &mHandedOut, mSlots);
+        if (phase == PHASE_SHUTDOWN)
+            mbMet = ResolveFloor(mGraph, mCalls, mSlots);
+    }
+    void Run() override
+    {
+        if (mPhase == PHASE_SHUTDOWN)
+        {
+            ShutdownFloor(mSlots);
+            return;
+        }
+        if (mPhase != PHASE_UNLOAD)
+            RegisterFloor(mGraph, &mHandedOut, mSlots);
+        if (mPhase != PHASE_REGISTER)
+            mbMet = ResolveFloor(mGraph, mCalls, mSlots);
+    }
+    bool Ok() override
+    {
+        if (mPhase == PHASE_REGISTER)
+            return mSlots.size() == mGraph.ClientCount() - 1;
+        if (mPhase == PHASE_SHUTDOWN)
+            return mSlots.empty() && !mbMet;
+        return mbMet == (mPhase == PHASE_RESOLVE);
+    }
+
+private:
+    CGraph mGraph;
+    EPhase mPhase;
+    const CResolutionCalls& mCalls;
+    CVonexServer mHandedOut;
+    std::deque<CVonexClientSlot> mSlots;
+    bool mbMet = false;
+};
+
+// The touch-once pass of a shape: each client's descriptors read once (the
+// type, the names' first bytes and the size, as a search compares them) and
+// each requirement's table filled.
+class CTouchRound : public CRound
+{
+public:
+    CTouchRound(EShape shape, int n) : mGraph(shape, PHASE_RESOLVE, n) {}
+    void Run() override
+    {
+        mGraph.EachClient([this](CBenchClient& client) {
+            for (int i = 0; i < client.GetAPICount(); i++)
+            {
+                APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
+                mTouched += (size_t)pAPI->mType + (unsigned char)pAPI->major_name[0] +
+                            (unsigned char)pAPI->minor_name[0] + (size_t)pAPI->mSize;
+                if (pAPI->mType == VNX_REQUIRE)
+                    client.RequestAPI(pAPI);
+            }
+        });
+    }
+    bool Ok() override { return mTouched != 0; }
+
+private:
+    CGraph mGraph;
+    size_t mTouched = 0;
+};
+
+// The calls a server's resolution of each graph made, counted once per run
+// in a child of their own; null when counting failed.
+const CResolutionCalls* CountedCalls(EShape shape, EPhase phase, int n)
+{
+    static std::map<std::tuple<int, int, int>, CResolutionCalls> counted;
+    auto key = std::make_tuple((int)shape, (int)phase, n);
+    auto iFound = counted.find(key);
+    if (iFound != counted.end())
+        return &iFound->second;
+    std::vector<double> numbers =
+        RunInFreshHeap((size_t)n * BYTES_PER_CLIENT + (32u << 20), [shape, phase, n](std::vector<double>& out) {
+            Set_Vnx_Printf(Discard);
+            CountResolutionCalls(shape, phase, n).Encode(out);
+        });
+    CResolutionCalls calls;
+    if (!calls.Decode(numbers))
+        return nullptr;
+    return &(counted[key] = calls);
+}
+
+// A baseline, its name as its counters give it.
+struct CBaseline
+{
+    std::string name;
+    RoundMaker make;
+};
+
+// What a benchmark times, what it is set beside round by round, and what
+// its bytes are set beside (measured once; may be empty).
+struct CSides
+{
+    RoundMaker measured;
+    std::vector<CBaseline> baselines;
+    RoundMaker bytesBaseline;
+};
+
+// Set in the environment, the graph benchmarks time the server alone, with
+// no baseline and no counting: one child per batch, for a tool that counts
+// what the server does in the only process that runs it
+// (bench/instruction-growth).
+bool ServerAlone()
+{
+    return getenv("VONEX_BENCH_ALONE") != nullptr;
+}
+
+// Times the rounds of sides.measured, each batch of them in a child of its
+// own, as many per child as the rounds' clients come to about 100,000; each
+// baseline's batch runs beside it, the order turning by one each batch.
+// "<name>" is a baseline's mean time, "<name>_ratio" the measured time over
+// it.
+void RunSides(benchmark::State& state, int n, const CSides& sides)
+{
+    std::vector<RoundMaker> makers = {sides.measured};
+    for (const CBaseline& baseline : sides.baselines)
+        makers.push_back(baseline.make);
+    std::vector<std::vector<CRoundResult>> results(makers.size());
+    std::vector<double> totals(makers.size(), 0.0);
+    std::vector<CRoundResult> bytesBaseline;
+    size_t used = 0;
+    size_t batch = 0;
+    double bytes = 0;
+    if (sides.bytesBaseline && !RunRounds(1, n, sides.bytesBaseline, bytesBaseline))
+    {
+        state.SkipWithError("the registration did not run as it should");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (used == results[0].size())
+        {
+            size_t rounds = std::min((size_t)(state.max_iterations - state.iterations()),
+                                     std::max((size_t)1, (size_t)(100000 / n)));
+            used = 0;
+            bool ok = true;
+            for (size_t turn = 0; turn < makers.size() && ok; turn++)
+            {
+                size_t side = (turn + batch) % makers.size();
+                results[side].clear();
+                ok = RunRounds(rounds, n, makers[side], results[side]);
+            }
+            batch++;
+            if (!ok)
+            {
+                state.SkipWithError("a round did not run as it should");
+                break;
+            }
+        }
+        state.SetIterationTime(results[0][used].seconds);
+        bytes += results[0][used].bytesPerClient;
+        for (size_t side = 0; side < makers.size(); side++)
+            totals[side] += results[side][used].seconds;
+        used++;
+    }
+    double iterations = (double)state.iterations();
+    if (iterations == 0)
+        return;
+    state.counters["bytes/client"] = bytes / iterations;
+    for (size_t i = 0; i < sides.baselines.size(); i++)
+    {
+        state.counters[sides.baselines[i].name] = totals[i + 1] / iterations;
+        state.counters[sides.baselines[i].name + "_ratio"] = totals[0] / totals[i + 1];
+    }
+    if (sides.bytesBaseline)
+        state.counters["bytes_ratio"] = (bytes / iterations) / bytesBaseline[0].bytesPerClient;
+    state.SetComplexityN(n);
+}
+
+template <class Server>
+RoundMaker ServerRounds(EShape shape, EPhase phase, int n)
+{
+    return [shape, phase, n]() { return std::unique_ptr<CRound>(new CServerRound<Server>(shape, phase, n)); };
+}
+
+// The floor of the phase, beside the server's: resolution, unloading and
+// shutdown make the calls that the server's resolution of the same graph
+// made (registration makes none).
+bool AddFloor(benchmark::State& state, EShape shape, EPhase phase, int n, CSides& sides)
+{
+    const CResolutionCalls* pCalls = CountedCalls(shape, phase == PHASE_REGISTER ? PHASE_RESOLVE : phase, n);
+    if (!pCalls)
+        return false;
+    sides.baselines.push_back({"floor", [shape, phase, n, pCalls]() {
+                                   return std::unique_ptr<CRound>(new CFloorRound(shape, phase, n, *pCalls));
+                               }});
+    if (phase == PHASE_RESOLVE || phase == PHASE_UNLOAD)
+        state.counters["checks/client"] = pCalls->ChecksPerClient();
+    return true;
+}
+
 template <class Server> void BM_Graph(benchmark::State& state, EShape shape, EPhase phase)
 {
     const int n = (int)state.range(0);
-    Set_Vnx_Printf(Discard);
-    for (auto _ : state)
+    CSides sides = {ServerRounds<Server>(shape, phase, n), {}, nullptr};
+    if (std::is_same<Server, CVonexServer>::value && !ServerAlone())
     {
-        state.PauseTiming();
-        // The graph is made and freed outside the timing.
-        std::unique_ptr<CGraph> pGraph(new CGraph(shape, phase, n));
-        CGraph& graph = *pGraph;
-        std::unique_ptr<Server> server = MakeServer((Server*)nullptr);
-        bool resolved = false;
-        if (phase == PHASE_UNLOAD || phase == PHASE_SHUTDOWN)
-            graph.Register(*server);
+        // A shutdown is set beside the server's own registration of the graph.
         if (phase == PHASE_SHUTDOWN)
-            resolved = server->Resolve(graph.Host());
-        std::vector<APIDescriptor_t*> kept = graph.Kept();
-        double heapBefore = HeapInUse();
-        state.ResumeTiming();
-
+            sides.baselines.push_back({"register", ServerRounds<Server>(shape, PHASE_REGISTER, n)});
+        if (!AddFloor(state, shape, phase, n, sides))
+        {
+            state.SkipWithError("the server's calls could not be counted");
+            return;
+        }
         if (phase == PHASE_RESOLVE)
-        {
-            graph.Register(*server);
-            resolved = server->Resolve(graph.Host());
-        }
-        else if (phase == PHASE_UNLOAD)
-            resolved = server->Resolve(graph.Host());
-        else if (phase == PHASE_SHUTDOWN)
-            server->Shutdown();
-        else
-            graph.Register(*server);
-
-        state.PauseTiming();
-        if (phase == PHASE_RESOLVE || phase == PHASE_REGISTER)
-            state.counters["bytes/client"] = (HeapInUse() - heapBefore) / n;
-        if (phase == PHASE_REGISTER)
-            resolved = server->Resolve(graph.Host());
-        if (resolved != (phase == PHASE_RESOLVE || phase == PHASE_REGISTER))
-            state.SkipWithError("the graph did not resolve as it should");
-        if (phase != PHASE_SHUTDOWN)
-        {
-            kept = graph.Kept();
-            server->Shutdown();
-        }
-        server.reset();
-        Free(kept);
-        pGraph.reset();
-        state.ResumeTiming();
+            sides.bytesBaseline = ServerRounds<Server>(shape, PHASE_REGISTER, n);
     }
-    Set_Vnx_Printf(nullptr);
-    state.SetComplexityN(n);
+    RunSides(state, n, sides);
+}
+
+void BM_TouchOnce(benchmark::State& state, EShape shape)
+{
+    const int n = (int)state.range(0);
+    RunSides(state, n, {[shape, n]() { return std::unique_ptr<CRound>(new CTouchRound(shape, n)); }, {}, nullptr});
 }
 
 // Two floors: what the least work per client costs on this machine as the
@@ -350,78 +457,6 @@ void BM_SlotWalk(benchmark::State& state)
     server->Shutdown();
     Set_Vnx_Printf(nullptr);
     state.SetComplexityN(n);
-}
-
-// One pass of pass over every client of a fresh graph of the shape, the host
-// first, in the order the clients were made; the graph is made and freed
-// outside the timing, and what the pass gives back is kept from the
-// optimiser.
-template <class Pass>
-void RunFloor(benchmark::State& state, EShape shape, Pass pass)
-{
-    const int n = (int)state.range(0);
-    Set_Vnx_Printf(Discard);
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        std::unique_ptr<CGraph> graph(new CGraph(shape, PHASE_RESOLVE, n));
-        state.ResumeTiming();
-        size_t result = 0;
-        graph->EachClient([&result, &pass](CBenchClient& client) { result += pass(client); });
-        benchmark::DoNotOptimize(result);
-        state.PauseTiming();
-        graph.reset();
-        state.ResumeTiming();
-    }
-    Set_Vnx_Printf(nullptr);
-    state.SetComplexityN(n);
-}
-
-// The touch-once floor of a shape: each client's descriptors read once (the
-// type, the names' first bytes and the size, as a search compares them) and
-// each requirement's table filled.
-void BM_TouchOnce(benchmark::State& state, EShape shape)
-{
-    RunFloor(state, shape, [](CBenchClient& client) {
-        size_t touched = 0;
-        for (int i = 0; i < client.GetAPICount(); i++)
-        {
-            APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
-            touched += (size_t)pAPI->mType + (unsigned char)pAPI->major_name[0] + (unsigned char)pAPI->minor_name[0] +
-                       (size_t)pAPI->mSize;
-            if (pAPI->mType == VNX_REQUIRE)
-                client.RequestAPI(pAPI);
-        }
-        return touched;
-    });
-}
-
-// The calls-once floor of a shape: the calls every resolution of the graph
-// makes, whatever finds the providers, without the finding. Each client is
-// asked whether it is active before its requirements are met and once more
-// after (then OnActivate runs and the activation is logged); each
-// requirement's names are compared once with a provider's (its own, here),
-// its request is logged and it is filled. Registration (the Register
-// graphs) and this are what the module system's own rules cost a server.
-void BM_CallsOnce(benchmark::State& state, EShape shape)
-{
-    RunFloor(state, shape, [](CBenchClient& client) {
-        size_t matched = 0;
-        client.CheckSetActive();
-        for (int i = 0; i < client.GetAPICount(); i++)
-        {
-            APIDescriptor_t* pAPI = client.GetAPIDescriptor(i);
-            if (pAPI->mType != VNX_REQUIRE)
-                continue;
-            matched += CVonexServer::MatchAPI(pAPI, pAPI);
-            Vnx_Printf("RequestAPI '%s' '%s' from '%s' for API %p\n", pAPI->major_name, pAPI->minor_name,
-                       client.GetInfo(), static_cast<void*>(pAPI));
-            client.RequestAPI(pAPI);
-            pAPI->mbTableInitDone = true;
-        }
-        client.CheckSetActive();
-        return matched;
-    });
 }
 
 // Copies of the chain module in a temporary folder per chain length.
@@ -632,12 +667,14 @@ void RegisterGraphs()
                 ->Arg(1000)
                 ->Arg(10000)
                 ->Arg(100000)
+                ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark((name + "/reference").c_str(), BM_Graph<CReferenceServer>, (EShape)shape,
                                          (EPhase)phase)
                 ->Arg(10)
                 ->Arg(1000)
                 ->Arg(10000)
+                ->UseManualTime()
                 ->Unit(benchmark::kMicrosecond);
         }
     }
@@ -647,11 +684,7 @@ void RegisterGraphs()
             ->Arg(1000)
             ->Arg(10000)
             ->Arg(100000)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("CallsOnce") + shapes[shape]).c_str(), BM_CallsOnce, (EShape)shape)
-            ->Arg(1000)
-            ->Arg(10000)
-            ->Arg(100000)
+            ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
 }
@@ -667,9 +700,10 @@ BENCHMARK(BM_BareLoadLoop)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Freed memory stays with the process, so that every round reuses the
-    // heap rather than faulting fresh pages in: what is measured is the
-    // server (and its baseline), not the allocator handing memory back.
+    // Freed memory stays with the process, so that the plain benchmarks'
+    // rounds reuse the heap rather than fault fresh pages in, and a graph
+    // round's child keeps the room it faulted in on the heap's top (see
+    // RunInFreshHeap).
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     RegisterGraphs();
