@@ -81,8 +81,9 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME vekhost)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 # vekhost opens Mesa's OSMesa, SDL2 and Xlib when it first draws or opens a
-# window rather than linking them, so the shared-library scan cannot see them.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libosmesa6, libsdl2-2.0-0, libx11-6")
+# window rather than linking them, so the shared-library scan cannot see them;
+# the font for texts in pictures is a data file FreeType opens.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libosmesa6, libsdl2-2.0-0, libx11-6, fonts-dejavu-core")
 file(READ ${VYR_PACKAGING_DIR}/vekhost.description CPACK_DEBIAN_RUNTIME_DESCRIPTION)
 
 # What building a plugin with the SDK needs besides a compiler: the module

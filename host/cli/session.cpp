@@ -9,6 +9,7 @@
 #include "diagnose/pluginentries.h"
 #include "gl/gltable.h"
 #include "gl/gltrace.h"
+#include "mapname.h"
 #include "modulepath.h"
 #include "namedfile.h"
 #include "services/commandlist.h"
@@ -114,6 +115,7 @@ bool CHostSession::LoadModules(std::string& error)
     mbStarted = true;
     mCore.AllowUntrustedModules(mOptions.allowUntrustedModules);
     g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
+    SetConsoleEcho(!mOptions.noConsole);
     CPluginCall call("the module server", "loading the modules");
     const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
     if (!mCore.LoadModules(config, ModuleLogSink))
@@ -330,6 +332,7 @@ void CHostSession::Load(const char* file)
         return;
     }
     mViews.NameCurrent(file ? file : "");
+    mViews.SetTitle(file ? RecordingMapName(file) : "");
 }
 
 bool CHostSession::CheckNamedFile(const std::string& path)

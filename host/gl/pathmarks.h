@@ -3,6 +3,8 @@
 
 #include <stddef.h>
 
+#include <vector>
+
 #include "drawnpaths.h"
 
 struct CViewport;
@@ -12,12 +14,22 @@ struct CViewport;
 // strip's first vertex and a white one on its last (hollow, so that the
 // path's own ends stay visible), white chevrons pointing the way at a few
 // places along it (with marks), and a cyan cross on the first strip's
-// vertex mark (when mark >= 0). The matrices the strips were drawn with
-// must still be loaded.
-void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark);
+// vertex mark (when mark >= 0). A layer of --compare is marked the same
+// way in its own colour, its end a diamond. The matrices the strips were
+// drawn with must still be loaded.
+struct CMarkedPaths
+{
+    const CDrawnPaths* paths;
+    size_t firstStrip;
+    size_t stripCount;
+    // The layer's colour; null for the shown file.
+    const float* color;
+};
+void DrawPathMarks(const std::vector<CMarkedPaths>& runs, const CViewport& viewport, bool marks, long mark);
 
 // The colour of the index-th layer kept by --compare, as RGB from 0 to 1:
-// a fixed palette with no red in it, red being what the plugin draws.
+// twelve hues with no red among them, red being what the plugin draws,
+// then the same twelve darker; past 24 layers the colours come round again.
 const float* LayerColor(size_t index);
 
 #endif

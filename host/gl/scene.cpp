@@ -84,3 +84,17 @@ void CSceneExtent::AddBatch(const float (*points)[3], size_t count)
     for (int i = 0; i < MAX_DIRECTIONS; i++)
         reach[i] = far[i];
 }
+
+void CSceneExtent::Merge(const CSceneExtent& other)
+{
+    if (other.bounds.empty)
+        return;
+    for (int axis = 0; axis < 3; axis++)
+    {
+        bounds.mins[axis] = bounds.empty ? other.bounds.mins[axis] : fminf(bounds.mins[axis], other.bounds.mins[axis]);
+        bounds.maxs[axis] = bounds.empty ? other.bounds.maxs[axis] : fmaxf(bounds.maxs[axis], other.bounds.maxs[axis]);
+    }
+    for (int i = 0; i < MAX_DIRECTIONS; i++)
+        reach[i] = bounds.empty ? other.reach[i] : fmaxf(reach[i], other.reach[i]);
+    bounds.empty = false;
+}

@@ -49,6 +49,8 @@ struct CSceneExtent
     // pass hands its vertices over in batches, so that the box and the
     // reaches stay in registers over each batch.
     void AddBatch(const float (*points)[3], size_t count);
+    // Grows to hold what other holds, measured along the same directions.
+    void Merge(const CSceneExtent& other);
 };
 
 #endif

@@ -13,6 +13,7 @@
 #include "layerstore.h"
 #include "legend.h"
 #include "offscreen.h"
+#include "pathmarks.h"
 #include "scene.h"
 #include "viewtable.h"
 
@@ -63,6 +64,9 @@ struct CView
     ECameraPreset preset = PRESET_PERSPECTIVE;
     // How many vertices the plugins drew in this 2D view's last redraw.
     unsigned long drawn = 0;
+    // The world units a pixel spans at the perspective camera's pivot, for
+    // the scale bar.
+    float unitsPerPixel = 0;
 
     bool Orbits() const { return kind == VIEW_3D && preset == PRESET_PERSPECTIVE; }
 };
@@ -105,6 +109,11 @@ public:
     void ClearLayers();
     // The name the current drawing will have as a layer.
     void NameCurrent(const std::string& name);
+    // The 3D view's title (the recording's map), "" for none.
+    void SetTitle(const std::string& title) { mTitle = title; }
+    // Whether the timeline's vertex (--mark) lies on every path it marks:
+    // false, with the reason, when one is shorter.
+    bool MarkOnPaths(std::string& error);
     const std::vector<CDrawnLayer>& Layers() const { return mLayers.Layers(); }
     const std::string& CurrentName() const { return mCurrentName; }
     void ToggleLayers() { mbShowLayers = !mbShowLayers; }
@@ -146,6 +155,11 @@ private:
     void Draw2DView(CView& view, const CViewport& viewport);
     void Draw3DView(CView& view, const CViewport& viewport);
     void ApplyPreset(CView& view, const CViewport& viewport);
+    void DrawLayers();
+    void DrawMarks(const CViewport& viewport);
+    void BurnOverlays(const CView& view, const CViewport& viewport);
+    // The layers' extent along this aspect's framing directions.
+    const CSceneExtent& LayerExtent(float aspect);
 
     COffscreenContext mContext;
     CViewSettings mSettings;
@@ -159,7 +173,13 @@ private:
     CSceneExtent mScene;
     CDrawnPaths mDrawn;
     CLayerStore mLayers;
+    // Measured once per aspect and grown as layers are kept, so that a
+    // load does not measure every earlier layer again; 0: to be measured.
+    CSceneExtent mLayerExtent;
+    float mLayerAspect = 0;
+    std::vector<CMarkedPaths> mMarkRuns;
     std::string mCurrentName;
+    std::string mTitle;
     CLegend mLegend;
     // The layers, their names or the frame's height changed since the
     // legend was composed: it is composed again before it is next shown.
