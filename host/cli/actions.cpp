@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include "recordingset.h"
 #include "services/plugincall.h"
 #include "services/terminaltext.h"
 #include "session.h"
@@ -17,6 +18,11 @@ const CActionDef ACTIONS[] = {
      "named like an action or an option); refused when the\n"
      "plugin does not list \"LOAD...\"\n",
      nullptr},
+    {"load-all", ACTION_LOAD_ALL, ARGUMENT_REQUIRED, "load-all DIR|GLOB",
+     "'load FILE' for each file in the folder DIR, or each\n"
+     "file the quoted pattern GLOB matches, sorted by name;\n"
+     "with --compare each becomes a layer\n",
+     "action 'load-all' needs a folder or a pattern"},
     {"answer", ACTION_ANSWER, ARGUMENT_REQUIRED, "answer FILE",
      "the next file dialog that any command opens chooses\n"
      "FILE; 'answer cancel' cancels it (./cancel for a file\n"
@@ -65,6 +71,17 @@ bool Load(CHostSession& session, const CHostAction& action, std::string& error)
     return true;
 }
 
+bool LoadAll(CHostSession& session, const CHostAction& action, std::string& error)
+{
+    std::vector<std::string> files;
+    if (!RecordingSet(action.argument, files, error))
+        return false;
+    for (const std::string& file : files)
+        if (!Load(session, {ACTION_LOAD, true, file}, error))
+            return false;
+    return true;
+}
+
 } // namespace
 
 const CActionDef* ActionDefs(int& count)
@@ -95,9 +112,13 @@ bool RunActionList(CHostSession& session, const std::vector<CHostAction>& action
 std::string FileLoadedLast(const std::vector<CHostAction>& actions)
 {
     std::string file;
+    std::vector<std::string> files;
+    std::string error;
     for (const CHostAction& action : actions)
         if (action.kind == ACTION_LOAD)
             file = action.hasArgument ? action.argument : "";
+        else if (action.kind == ACTION_LOAD_ALL && RecordingSet(action.argument, files, error))
+            file = files.back();
     return file;
 }
 
@@ -107,6 +128,8 @@ bool RunAction(CHostSession& session, const CHostAction& action, std::string& er
     {
     case ACTION_LOAD:
         return Load(session, action, error);
+    case ACTION_LOAD_ALL:
+        return LoadAll(session, action, error);
     case ACTION_UNLOAD:
         session.Dispatch("UNLOAD...");
         return true;

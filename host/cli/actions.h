@@ -7,6 +7,7 @@
 enum EHostAction
 {
     ACTION_LOAD,
+    ACTION_LOAD_ALL,
     ACTION_UNLOAD,
     ACTION_INFO,
     ACTION_ABOUT,

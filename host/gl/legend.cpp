@@ -13,6 +13,9 @@ namespace
 {
 
 const size_t MAX_NAME = 40;
+// The opacity of the legend's black backdrop.
+const int BACKDROP = 170;
+const unsigned char WHITE[4] = {235, 235, 235, 255};
 // What stands for the middle of a shortened name.
 const char* const ELLIPSIS = "\xE2\x80\xA6";
 
@@ -49,8 +52,9 @@ std::string LegendName(const std::string& path, size_t most)
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     if (base.size() <= most || most < 3)
         return base;
-    // The end keeps one more character than the start: it tells runs apart.
-    size_t head = (most - 1) / 2, tail = most - 1 - head;
+    // The end keeps twice what the start does: a run's number and its
+    // extension tell runs of one map apart.
+    size_t head = most / 3, tail = most - 1 - head;
     return base.substr(0, head) + ELLIPSIS + base.substr(base.size() - tail);
 }
 
@@ -78,8 +82,7 @@ void CLegend::Compose(const std::vector<CDrawnLayer>& layers, const CDrawnPaths&
     mHeight = pad * 2 + (int)lines.size() * row;
     mBitmap.assign((size_t)mWidth * mHeight * 4, 0);
     for (size_t i = 3; i < mBitmap.size(); i += 4)
-        mBitmap[i] = 170;
-    static const unsigned char WHITE[4] = {235, 235, 235, 255};
+        mBitmap[i] = BACKDROP;
     for (size_t i = 0; i < lines.size(); i++)
     {
         int top = pad + (int)i * row;
@@ -90,6 +93,12 @@ void CLegend::Compose(const std::vector<CDrawnLayer>& layers, const CDrawnPaths&
         BurnText(mBitmap.data(), mWidth, mHeight, pad * 2 + swatch, top + (row - text) / 2, lines[i].text, text,
                  WHITE);
     }
+    // The bitmap is premultiplied: the text drawn over the black backdrop
+    // covers what lies under it as much as it shows.
+    for (size_t i = 0; i < mBitmap.size(); i += 4)
+        if (mBitmap[i + 3] == BACKDROP)
+            mBitmap[i + 3] = (unsigned char)std::min(
+                255, BACKDROP + (255 - BACKDROP) * std::max({mBitmap[i], mBitmap[i + 1], mBitmap[i + 2]}) / WHITE[0]);
 }
 
 void CLegend::Burn(const CViewport& viewport, int frameWidth, unsigned char* rgba) const
@@ -105,6 +114,6 @@ void CLegend::Burn(const CViewport& viewport, int frameWidth, unsigned char* rgb
         const unsigned char* in = &mBitmap[(size_t)(mHeight - 1 - y) * mWidth * 4];
         for (int x = 0; x < width; x++, out += 4, in += 4)
             for (int c = 0; c < 3; c++)
-                out[c] = (unsigned char)((in[c] * in[3] + out[c] * (255 - in[3])) / 255);
+                out[c] = (unsigned char)(in[c] + out[c] * (255 - in[3]) / 255);
     }
 }

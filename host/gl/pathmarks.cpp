@@ -18,11 +18,11 @@ const int CHEVRONS = 4;
 
 // The layers' hues, in degrees: twelve steps from orange to magenta, the
 // thirty degrees either side of red left out, red being what the plugin
-// draws. Layers take them five steps apart, so that neighbours in the
-// legend differ most.
+// draws. Layers take them five steps apart from a blue, so that neighbours
+// in the legend differ most.
 const int HUES = 12;
 const float FIRST_HUE = 35, LAST_HUE = 325;
-const int HUE_STEP = 5;
+const int HUE_STEP = 5, BLUE = 7;
 
 // The colours of the first 2 * HUES layers: each hue bright, then darker
 // for the second round.
@@ -34,7 +34,7 @@ struct CPalette
     {
         for (int i = 0; i < 2 * HUES; i++)
         {
-            float hue = FIRST_HUE + (LAST_HUE - FIRST_HUE) * ((i * HUE_STEP) % HUES) / (HUES - 1);
+            float hue = FIRST_HUE + (LAST_HUE - FIRST_HUE) * ((BLUE + i * HUE_STEP) % HUES) / (HUES - 1);
             float value = i < HUES ? 1.0f : 0.6f, saturation = 0.75f;
             // HSV to RGB: each channel's distance from its own hue sector.
             for (int c = 0; c < 3; c++)

@@ -111,6 +111,7 @@ public:
     void NameCurrent(const std::string& name);
     // The 3D view's title (the recording's map), "" for none.
     void SetTitle(const std::string& title) { mTitle = title; }
+    const std::string& Title() const { return mTitle; }
     // Whether the timeline's vertex (--mark) lies on every path it marks:
     // false, with the reason, when one is shorter.
     bool MarkOnPaths(std::string& error);

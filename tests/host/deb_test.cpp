@@ -339,11 +339,11 @@ TEST_P(DebCompletionTest, OffersWhatTheWordBeforeTakes)
 const CCompletionCase COMPLETION_CASES[] = {
     {"FirstWordActionsAndSubcommands",
      {"vekhost", ""},
-     {"about", "answer", "command", "commands", "draw", "info", "load", "modules", "new-plugin", "stats", "unload",
+     {"about", "answer", "command", "commands", "draw", "info", "load", "load-all", "modules", "new-plugin", "stats", "unload",
       "validate", "view"}},
     {"LaterWordActions",
      {"vekhost", "info", ""},
-     {"about", "answer", "command", "commands", "draw", "info", "load", "modules", "stats", "unload"}},
+     {"about", "answer", "command", "commands", "draw", "info", "load", "load-all", "modules", "stats", "unload"}},
     {"CameraTakesAPresetWord", {"vekhost", "--camera", ""}, {"front", "perspective", "side", "top"}},
     {"ModulesTakesAFolderOrAFile", {"vekhost", "--modules", ""}, {"maps", "run.dat"}},
     {"AnswerTakesAFile", {"vekhost", "answer", "r"}, {"run.dat"}},
