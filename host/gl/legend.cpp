@@ -69,12 +69,12 @@ void CLegend::Compose(const std::vector<CDrawnLayer>& layers, const CDrawnPaths&
     int rows = std::min((int)layers.size() + 1, (frameHeight - mTop - 2 * pad) / row);
     std::vector<CRow> lines;
     for (int i = 0; i < rows && i < (int)layers.size(); i++)
-        lines.push_back(MakeRow(layers[i].name,
-                                NodesIn(layerPaths, layers[i].firstStrip, layers[i].stripCount), LayerColor(i)));
+        lines.push_back(
+            MakeRow(layers[i].name, NodesIn(layerPaths, layers[i].firstStrip, layers[i].stripCount), LayerColor(i)));
     static const float RED[3] = {1, 0, 0};
     if (rows > (int)layers.size())
-        lines.push_back(MakeRow(current.empty() ? "(now)" : current,
-                                NodesIn(currentPaths, 0, currentPaths.Strips().size()), RED));
+        lines.push_back(
+            MakeRow(current.empty() ? "(now)" : current, NodesIn(currentPaths, 0, currentPaths.Strips().size()), RED));
     int widest = 0;
     for (const CRow& line : lines)
         widest = std::max(widest, MeasureText(line.text, text).width);
@@ -90,8 +90,7 @@ void CLegend::Compose(const std::vector<CDrawnLayer>& layers, const CDrawnPaths&
         for (int y = top + row / 2 - text / 8 - 1; y <= top + row / 2 + text / 8; y++)
             for (int x = pad; x < pad + swatch; x++)
                 std::copy(lines[i].color, lines[i].color + 4, &mBitmap[((size_t)(mHeight - 1 - y) * mWidth + x) * 4]);
-        BurnText(mBitmap.data(), mWidth, mHeight, pad * 2 + swatch, top + (row - text) / 2, lines[i].text, text,
-                 WHITE);
+        BurnText(mBitmap.data(), mWidth, mHeight, pad * 2 + swatch, top + (row - text) / 2, lines[i].text, text, WHITE);
     }
     // The bitmap is premultiplied: the text drawn over the black backdrop
     // covers what lies under it as much as it shows.

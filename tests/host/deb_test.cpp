@@ -339,8 +339,8 @@ TEST_P(DebCompletionTest, OffersWhatTheWordBeforeTakes)
 const CCompletionCase COMPLETION_CASES[] = {
     {"FirstWordActionsAndSubcommands",
      {"vekhost", ""},
-     {"about", "answer", "command", "commands", "draw", "info", "load", "load-all", "modules", "new-plugin", "stats", "unload",
-      "validate", "view"}},
+     {"about", "answer", "command", "commands", "draw", "info", "load", "load-all", "modules", "new-plugin", "stats",
+      "unload", "validate", "view"}},
     {"LaterWordActions",
      {"vekhost", "info", ""},
      {"about", "answer", "command", "commands", "draw", "info", "load", "load-all", "modules", "stats", "unload"}},

@@ -283,7 +283,8 @@ TEST(Viewer, CompareFramesEveryLayer)
     CTempDir dir;
     std::string wide = WriteRecording(dir, "wide.dat", VYR_V2, {{-2402, 0, 0}, {1067, 300, 0}});
     std::string small = WriteRecording(dir, "small.dat", VYR_V2, Circle(256, 0, 200));
-    CImage image = Render({"--no-marks", "--camera", "top", "--size", "400x300", "--compare", "load", wide, "load", small});
+    CImage image =
+        Render({"--no-marks", "--camera", "top", "--size", "400x300", "--compare", "load", wide, "load", small});
     EXPECT_GT(FindColor(image, 64, 129, 255, 0, 100, 400, 200).count, 100u);
     EXPECT_EQ(0u, FindColor(image, 64, 129, 255, 0, 100, 4, 200).count) << "the layer runs off the left edge";
     EXPECT_EQ(0u, FindColor(image, 64, 129, 255, 396, 100, 4, 200).count) << "the layer runs off the right edge";
@@ -333,11 +334,14 @@ TEST(Viewer, LoadAllTakesAFolderSortedByName)
                        {{0, 0, 0}, {(float)run, 0, 0}});
     CProcessResult result = RunVyrview({"--no-console", "--compare", "load-all", dir.Path(), "stats"});
     EXPECT_EQ(0, result.status) << result.err;
-    EXPECT_EQ("vekhost: 3D view: layer '" + dir.Path() + "/run01.dat': strip 1: 2 vertices, length 1, x 0..1, y 0..0, "
-              "z 0..0\n"
-              "vekhost: 3D view: layer '" + dir.Path() + "/run02.dat': strip 1: 2 vertices, length 2, x 0..2, y 0..0, "
-              "z 0..0\n"
-              "vekhost: 3D view: strip 1: 2 vertices, length 10, x 0..10, y 0..0, z 0..0\n",
+    EXPECT_EQ("vekhost: 3D view: layer '" + dir.Path() +
+                  "/run01.dat': strip 1: 2 vertices, length 1, x 0..1, y 0..0, "
+                  "z 0..0\n"
+                  "vekhost: 3D view: layer '" +
+                  dir.Path() +
+                  "/run02.dat': strip 1: 2 vertices, length 2, x 0..2, y 0..0, "
+                  "z 0..0\n"
+                  "vekhost: 3D view: strip 1: 2 vertices, length 10, x 0..10, y 0..0, z 0..0\n",
               result.out);
 }
 

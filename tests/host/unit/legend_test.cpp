@@ -21,7 +21,9 @@ TEST(LegendName, ShortensInTheMiddleAndKeepsBothEnds)
     const CCase cases[] = {
         {"runs/run01.dat", 40, "run01.dat"},
         {"ashfen-speedrun-attempt-0042.vyr_3.dat", 38, "ashfen-speedrun-attempt-0042.vyr_3.dat"},
-        {"/a/ashfen-speedrun-attempt-0042.vyr_3.dat", 20, "ashfen\xE2\x80\xA6" "042.vyr_3.dat"},
+        {"/a/ashfen-speedrun-attempt-0042.vyr_3.dat", 20,
+         "ashfen\xE2\x80\xA6"
+         "042.vyr_3.dat"},
     };
     for (const CCase& c : cases)
         EXPECT_EQ(c.expected, LegendName(c.path, c.most)) << c.path;
