@@ -3,11 +3,13 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "services/regularfile.h"
 #include "vyrformat.h"
 
 std::string RecordingMapName(const std::string& path)
 {
-    FILE* file = fopen(path.c_str(), "rb");
+    // A FIFO would block the open.
+    FILE* file = IsOpenableFile(path) ? fopen(path.c_str(), "rb") : nullptr;
     if (!file)
         return "";
     unsigned char header[VYR_OFS_MAPNAME + VYR_MAPNAME_SIZE];
