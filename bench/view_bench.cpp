@@ -388,12 +388,13 @@ std::vector<std::string> SmallRecordings(int count, int nodes)
     return paths;
 }
 
-// A comparison of 1,000 recordings of 100 nodes, each load kept as a
-// layer, drawn and written; its floor is BM_OnePathCommand, one recording
-// of as many nodes as all the layers hold.
+// A comparison of range(0) recordings of range(1) nodes, each load kept as
+// a layer, drawn and written; its floor is one recording of as many nodes
+// as all the layers hold: BM_OnePathCommand for 1,000 of 100 nodes,
+// BM_RenderCommand for 100 of 10^5.
 void BM_CompareCommand(benchmark::State& state)
 {
-    std::vector<std::string> recordings = SmallRecordings(1000, 100);
+    std::vector<std::string> recordings = SmallRecordings((int)state.range(0), (int)state.range(1));
     std::string picture = recordings[0] + ".png";
     std::vector<std::string> args = {VEKHOST_BIN, "-q", "-m", VYRVIEW_DIR, "--compare"};
     for (const std::string& recording : recordings)
@@ -404,7 +405,12 @@ void BM_CompareCommand(benchmark::State& state)
         unlink(recording.c_str());
     unlink(picture.c_str());
 }
-BENCHMARK(BM_CompareCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_CompareCommand)
+    ->Args({1000, 100})
+    ->Args({100, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_OnePathCommand(benchmark::State& state)
 {

@@ -82,8 +82,9 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 # vekhost opens Mesa's OSMesa, SDL2 and Xlib when it first draws or opens a
 # window, and the mesh importer when it first reads a map, rather than linking
-# them, so the shared-library scan cannot see them.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libosmesa6, libsdl2-2.0-0, libx11-6, libassimp5")
+# them, so the shared-library scan cannot see them; the font for texts in
+# pictures is a data file FreeType opens.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "libosmesa6, libsdl2-2.0-0, libx11-6, libassimp5, fonts-dejavu-core")
 # And FFmpeg's libraries when it writes videos (host/gl/CMakeLists.txt).
 if(VYR_ANIMATE)
     string(APPEND CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS ", ${VYR_ANIMATE_DEB_DEPENDS}")

@@ -86,16 +86,25 @@ int Run(const CHostOptions& options, bool view)
 {
     CHostSession session(options);
     std::string error;
-    bool ok =
-        session.Start(error) && (view ? RunViewWindow(session, options, error)
-                                      : RunActions(session, options, error) &&
-                                            (options.renderFile.empty() ||
-                                             session.Views().Render(options.renderFile, options.allowEmpty, error)) &&
-                                            AnimateIfAsked(session, options, error));
+    // A --mark past the path's end is known once the files are loaded: a
+    // usage error, before a picture without the cross is written.
+    bool markFits = true;
+    bool ok = session.Start(error) &&
+              (view ? RunViewWindow(session, options, error)
+                    : RunActions(session, options, error) && (markFits = session.Views().MarkOnPaths(error)) &&
+                          (options.renderFile.empty() ||
+                           session.Views().Render(options.renderFile, options.allowEmpty, error)) &&
+                          AnimateIfAsked(session, options, error));
     bool allOpened = session.AllNamedFilesOpened();
     // A frame dropped over its limits was said where it happened.
     bool allDrawn = session.Views().DroppedFrames() == 0;
     session.Stop();
+    if (!markFits)
+    {
+        Fail(2, error);
+        fputs(VEKHOST_USAGE, stderr);
+        return 2;
+    }
     if (!ok)
         return Fail(1, error);
     return allOpened && allDrawn && !PluginCallsThrown() ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "numparse.h"
+#include "recordingset.h"
 #include "services/plugincall.h"
 #include "services/terminaltext.h"
 #include "session.h"
@@ -29,6 +30,17 @@ bool Load(CHostSession& session, const CHostAction& action, std::string& error)
     if (action.hasArgument)
         session.CheckNamedFile(action.argument);
     session.Load(action.hasArgument ? action.argument.c_str() : nullptr);
+    return true;
+}
+
+bool LoadAll(CHostSession& session, const CHostAction& action, std::string& error)
+{
+    std::vector<std::string> files;
+    if (!RecordingSet(action.argument, files, error))
+        return false;
+    for (const std::string& file : files)
+        if (!Load(session, {FindAction("load"), true, file}, error))
+            return false;
     return true;
 }
 
@@ -97,6 +109,11 @@ const CActionDef ACTIONS[] = {
      "named like an action or an option); refused when the\n"
      "plugin does not list \"LOAD...\"\n",
      nullptr, Load},
+    {"load-all", ARGUMENT_REQUIRED, "load-all DIR|GLOB",
+     "'load FILE' for each file in the folder DIR, or each\n"
+     "file the quoted pattern GLOB matches, sorted by name;\n"
+     "with --compare each becomes a layer\n",
+     "action 'load-all' needs a folder or a pattern", LoadAll},
     {"answer", ARGUMENT_REQUIRED, "answer FILE",
      "the next file dialog that any command opens chooses\n"
      "FILE; 'answer cancel' cancels it (./cancel for a file\n"
@@ -164,9 +181,13 @@ bool RunActionList(CHostSession& session, const std::vector<CHostAction>& action
 std::string FileLoadedLast(const std::vector<CHostAction>& actions)
 {
     std::string file;
+    std::vector<std::string> files;
+    std::string error;
     for (const CHostAction& action : actions)
         if (action.def == FindAction("load"))
             file = action.hasArgument ? action.argument : "";
+        else if (action.def == FindAction("load-all") && RecordingSet(action.argument, files, error))
+            file = files.back();
     return file;
 }
 

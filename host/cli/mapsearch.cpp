@@ -1,9 +1,11 @@
 #include "mapsearch.h"
 
-#include <stdio.h>
 #include <sys/stat.h>
 
-#include "vyrformat.h"
+#include <iterator>
+#include <vector>
+
+#include "optiontable.h"
 
 namespace
 {
@@ -20,22 +22,6 @@ bool IsFile(const std::string& path)
 
 } // namespace
 
-std::string RecordedMapName(const std::string& recording)
-{
-    FILE* file = fopen(recording.c_str(), "rb");
-    if (!file)
-        return "";
-    char field[VYR_MAPNAME_SIZE];
-    bool read = fseek(file, VYR_OFS_MAPNAME, SEEK_SET) == 0 && fread(field, 1, sizeof field, file) == sizeof field;
-    fclose(file);
-    if (!read)
-        return "";
-    size_t length = 0;
-    while (length < sizeof field && field[length] != '\0')
-        length++;
-    return std::string(field, length);
-}
-
 bool IsPlainMapName(const std::string& name)
 {
     if (name.empty() || name == "." || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
@@ -48,11 +34,7 @@ bool IsPlainMapName(const std::string& name)
 
 std::string MapExtensionWords()
 {
-    const size_t count = sizeof MAP_EXTENSIONS / sizeof MAP_EXTENSIONS[0];
-    std::string words;
-    for (size_t i = 0; i < count; i++)
-        words += std::string(i == 0 ? "" : i + 1 == count ? " or ." : ", .") + MAP_EXTENSIONS[i];
-    return words;
+    return JoinWords(std::vector<std::string>(std::begin(MAP_EXTENSIONS), std::end(MAP_EXTENSIONS)), ", .", " or .");
 }
 
 std::string FindMapFile(const std::string& dir, const std::string& name)

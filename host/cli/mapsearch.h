@@ -3,12 +3,8 @@
 
 #include <string>
 
-// --maps: the map a recording's header names, found as a mesh file in a
-// folder of maps.
-
-// The map name in the recording's header, up to its first NUL; empty when
-// the file is too short to hold one or cannot be read.
-std::string RecordedMapName(const std::string& recording);
+// --maps: the map a recording's header names (see mapname.h), found as a
+// mesh file in a folder of maps.
 
 // Whether a map name is a plain file name, which cannot lead out of the
 // folder: no '/', not "." or "..", no ".." in it, no control characters.

@@ -461,6 +461,16 @@ const std::vector<CHostOption>& HostOptionTable()
          false,
          RUN_AND_VIEW,
          [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::quiet, o); }},
+        {nullptr,
+         "--no-console",
+         {{nullptr,
+           "leave the plugin's console lines out of standard output\n"
+           "(for batch runs; the window's status line still shows\n"
+           "them)\n"},
+          {}},
+         false,
+         RUN_AND_VIEW,
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::noConsole, o); }},
         {"-v",
          "--verbose",
          {{nullptr,

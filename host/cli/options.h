@@ -61,6 +61,7 @@ struct CHostOptions
     std::map<std::string, std::string> keys;
     bool fileTypes = false;
     bool quiet = false;
+    bool noConsole = false;
     bool verbose = false;
     bool keepLoaded = false;
     bool allowUntrustedModules = false;

@@ -9,6 +9,7 @@
 #include "diagnose/pluginentries.h"
 #include "gl/gltable.h"
 #include "gl/gltrace.h"
+#include "mapname.h"
 #include "mapsearch.h"
 #include "modulepath.h"
 #include "namedfile.h"
@@ -121,6 +122,7 @@ bool CHostSession::LoadModules(std::string& error)
     mbStarted = true;
     mCore.AllowUntrustedModules(mOptions.allowUntrustedModules);
     g_ModuleLog.SetLevel(mOptions.quiet ? LOG_NONE : mOptions.verbose ? LOG_ALL : LOG_ERRORS);
+    SetConsoleEcho(!mOptions.noConsole);
     CPluginCall call("the module server", "loading the modules");
     const char* config = mOptions.configFile.empty() ? nullptr : mOptions.configFile.c_str();
     if (!mCore.LoadModules(config, ModuleLogSink))
@@ -340,13 +342,14 @@ void CHostSession::Load(const char* file)
         return;
     }
     mViews.NameCurrent(file ? file : "");
+    mViews.SetTitle(file ? RecordingMapName(file) : "");
     if (file && mOptions.mapFile.empty() && !mOptions.mapsDir.empty())
         ShowRecordedMap(file);
 }
 
 void CHostSession::ShowRecordedMap(const std::string& recording)
 {
-    std::string name = RecordedMapName(recording);
+    std::string name = RecordingMapName(recording);
     if (name.empty())
         return;
     if (!IsPlainMapName(name))

@@ -1,90 +1,118 @@
 #include "legend.h"
 
-#include <SDL.h>
-#include <SDL_test_font.h>
-#include <string.h>
+#include <math.h>
 
+#include <algorithm>
+
+#include "axes.h"
 #include "pathmarks.h"
+#include "textraster.h"
 #include "views.h"
 
 namespace
 {
 
-const int ROW = 12;
-const int SWATCH = 16;
-const int PAD = 4;
-// Below the view's label in the window.
-const int TOP = 18;
-const size_t MAX_NAME = 48;
+const size_t MAX_NAME = 40;
+// The opacity of the legend's black backdrop.
+const int BACKDROP = 170;
+const unsigned char WHITE[4] = {235, 235, 235, 255};
+// What stands for the middle of a shortened name.
+const char* const ELLIPSIS = "\xE2\x80\xA6";
 
-std::string Shortened(const std::string& name)
+struct CRow
 {
-    size_t slash = name.rfind('/');
-    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    return base.size() <= MAX_NAME ? base : base.substr(0, MAX_NAME - 3) + "...";
+    std::string text;
+    unsigned char color[4];
+};
+
+size_t NodesIn(const CDrawnPaths& paths, size_t firstStrip, size_t stripCount)
+{
+    size_t nodes = 0;
+    for (size_t s = firstStrip; s < firstStrip + stripCount; s++)
+        if (IsPath(paths.Strips()[s]))
+            nodes += paths.Strips()[s].count;
+    return nodes;
 }
 
-void Row(SDL_Renderer* renderer, int row, const float* color, const std::string& name)
+CRow MakeRow(const std::string& name, size_t nodes, const float* color)
 {
-    int y = PAD + row * ROW;
-    SDL_Rect swatch = {PAD, y + 3, SWATCH, 4};
-    SDL_SetRenderDrawColor(renderer, (Uint8)(color[0] * 255), (Uint8)(color[1] * 255), (Uint8)(color[2] * 255), 255);
-    SDL_RenderFillRect(renderer, &swatch);
-    SDL_SetRenderDrawColor(renderer, 235, 235, 235, 255);
-    SDLTest_DrawString(renderer, PAD + SWATCH + 6, y + 1, name.c_str());
+    CRow row;
+    row.text = LegendName(name, MAX_NAME) + "  " + std::to_string(nodes) + (nodes == 1 ? " node" : " nodes");
+    for (int c = 0; c < 3; c++)
+        row.color[c] = (unsigned char)lroundf(color[c] * 255);
+    row.color[3] = 255;
+    return row;
 }
 
 } // namespace
 
-void CLegend::Compose(const std::vector<CDrawnLayer>& layers, const std::string& current, int frameHeight)
+std::string LegendName(const std::string& path, size_t most)
+{
+    size_t slash = path.rfind('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.size() <= most || most < 3)
+        return base;
+    // The end keeps twice what the start does: a run's number and its
+    // extension tell runs of one map apart.
+    size_t head = most / 3, tail = most - 1 - head;
+    return base.substr(0, head) + ELLIPSIS + base.substr(base.size() - tail);
+}
+
+void CLegend::Compose(const std::vector<CDrawnLayer>& layers, const CDrawnPaths& layerPaths, const std::string& current,
+                      const CDrawnPaths& currentPaths, int frameHeight)
 {
     mBitmap.clear();
-    if (layers.empty() || frameHeight <= TOP)
+    const int text = TextPixelHeight(frameHeight), row = text * 5 / 4, pad = text / 3 + 1, swatch = text * 3 / 2;
+    mTop = LegendTop(frameHeight);
+    if (layers.empty() || frameHeight <= mTop + row)
         return;
-    std::vector<std::string> names;
-    for (const CDrawnLayer& layer : layers)
-        names.push_back(Shortened(layer.name));
-    names.push_back(Shortened(current.empty() ? "(now)" : current));
-    size_t longest = 0;
-    for (const std::string& name : names)
-        longest = std::max(longest, name.size());
-    mWidth = PAD * 2 + SWATCH + 6 + (int)longest * 8;
-    mHeight = std::min(PAD * 2 + (int)names.size() * ROW, frameHeight - TOP);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, mWidth, mHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (renderer)
+    int rows = std::min((int)layers.size() + 1, (frameHeight - mTop - 2 * pad) / row);
+    std::vector<CRow> lines;
+    for (int i = 0; i < rows && i < (int)layers.size(); i++)
+        lines.push_back(
+            MakeRow(layers[i].name, NodesIn(layerPaths, layers[i].firstStrip, layers[i].stripCount), LayerColor(i)));
+    static const float RED[3] = {1, 0, 0};
+    if (rows > (int)layers.size())
+        lines.push_back(
+            MakeRow(current.empty() ? "(now)" : current, NodesIn(currentPaths, 0, currentPaths.Strips().size()), RED));
+    int widest = 0;
+    for (const CRow& line : lines)
+        widest = std::max(widest, MeasureText(line.text, text).width);
+    mWidth = pad * 3 + swatch + widest;
+    mHeight = pad * 2 + (int)lines.size() * row;
+    mBitmap.assign((size_t)mWidth * mHeight * 4, 0);
+    for (size_t i = 3; i < mBitmap.size(); i += 4)
+        mBitmap[i] = BACKDROP;
+    for (size_t i = 0; i < lines.size(); i++)
     {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 170);
-        SDL_RenderClear(renderer);
-        static const float RED[3] = {1, 0, 0};
-        for (size_t i = 0; i < names.size() && PAD + (int)i * ROW < mHeight; i++)
-            Row(renderer, (int)i, i < layers.size() ? LayerColor(i) : RED, names[i]);
-        SDL_RenderPresent(renderer);
-        mBitmap.resize((size_t)mWidth * mHeight * 4);
-        for (int y = 0; y < mHeight; y++)
-            memcpy(&mBitmap[(size_t)y * mWidth * 4], static_cast<unsigned char*>(surface->pixels) + (size_t)y * surface->pitch,
-                   (size_t)mWidth * 4);
-        // The font keeps its glyphs as textures of the renderer it drew with
-        // last, which is about to go.
-        SDLTest_CleanupTextDrawing();
-        SDL_DestroyRenderer(renderer);
+        int top = pad + (int)i * row;
+        // The swatch: a bar as thick as a path drawn thick, mid-line.
+        for (int y = top + row / 2 - text / 8 - 1; y <= top + row / 2 + text / 8; y++)
+            for (int x = pad; x < pad + swatch; x++)
+                std::copy(lines[i].color, lines[i].color + 4, &mBitmap[((size_t)(mHeight - 1 - y) * mWidth + x) * 4]);
+        BurnText(mBitmap.data(), mWidth, mHeight, pad * 2 + swatch, top + (row - text) / 2, lines[i].text, text, WHITE);
     }
-    if (surface)
-        SDL_FreeSurface(surface);
+    // The bitmap is premultiplied: the text drawn over the black backdrop
+    // covers what lies under it as much as it shows.
+    for (size_t i = 0; i < mBitmap.size(); i += 4)
+        if (mBitmap[i + 3] == BACKDROP)
+            mBitmap[i + 3] = (unsigned char)std::min(
+                255, BACKDROP + (255 - BACKDROP) * std::max({mBitmap[i], mBitmap[i + 1], mBitmap[i + 2]}) / WHITE[0]);
 }
 
 void CLegend::Burn(const CViewport& viewport, int frameWidth, unsigned char* rgba) const
 {
     if (mBitmap.empty())
         return;
-    int width = std::min(mWidth, viewport.width - PAD), height = std::min(mHeight, viewport.height - TOP);
+    const int left = 4;
+    int width = std::min(mWidth, viewport.width - left), height = std::min(mHeight, viewport.height - mTop);
     for (int y = 0; y < height; y++)
     {
-        int frameY = viewport.y + viewport.height - 1 - TOP - y;
-        unsigned char* out = rgba + ((size_t)frameY * frameWidth + viewport.x + PAD) * 4;
-        const unsigned char* in = &mBitmap[(size_t)y * mWidth * 4];
+        int frameY = viewport.y + viewport.height - 1 - mTop - y;
+        unsigned char* out = rgba + ((size_t)frameY * frameWidth + viewport.x + left) * 4;
+        const unsigned char* in = &mBitmap[(size_t)(mHeight - 1 - y) * mWidth * 4];
         for (int x = 0; x < width; x++, out += 4, in += 4)
             for (int c = 0; c < 3; c++)
-                out[c] = (unsigned char)((in[c] * in[3] + out[c] * (255 - in[3])) / 255);
+                out[c] = (unsigned char)(in[c] + out[c] * (255 - in[3]) / 255);
     }
 }

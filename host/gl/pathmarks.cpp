@@ -4,7 +4,6 @@
 #include <math.h>
 
 #include "linebatch.h"
-#include "racelead.h"
 #include "views.h"
 
 namespace
@@ -18,8 +17,34 @@ const float SQUARE_HALF = 6;
 const float CHEVRON = 7;
 const int CHEVRONS = 4;
 
-const float PALETTE[][3] = {
-    {0.25f, 0.6f, 1}, {1, 0.65f, 0.15f}, {0.7f, 0.45f, 1}, {0.15f, 0.8f, 0.75f}, {0.9f, 0.9f, 0.25f},
+// The layers' hues, in degrees: twelve steps from orange to magenta, the
+// thirty degrees either side of red left out, red being what the plugin
+// draws. Layers take them five steps apart from a blue, so that neighbours
+// in the legend differ most.
+const int HUES = 12;
+const float FIRST_HUE = 35, LAST_HUE = 325;
+const int HUE_STEP = 5, BLUE = 7;
+
+// The colours of the first 2 * HUES layers: each hue bright, then darker
+// for the second round.
+struct CPalette
+{
+    float colors[2 * HUES][3];
+
+    CPalette()
+    {
+        for (int i = 0; i < 2 * HUES; i++)
+        {
+            float hue = FIRST_HUE + (LAST_HUE - FIRST_HUE) * ((BLUE + i * HUE_STEP) % HUES) / (HUES - 1);
+            float value = i < HUES ? 1.0f : 0.6f, saturation = 0.75f;
+            // HSV to RGB: each channel's distance from its own hue sector.
+            for (int c = 0; c < 3; c++)
+            {
+                float k = fmodf((c == 0 ? 5 : c == 1 ? 3 : 1) + hue / 60, 6);
+                colors[i][c] = value - value * saturation * fmaxf(0, fminf(fminf(k, 4 - k), 1));
+            }
+        }
+    }
 };
 
 struct CScreen
@@ -47,14 +72,14 @@ void Cross(CLineBatch& batch, float x, float y, float half, const float* color)
 }
 
 // A V whose point is at (x, y), opening back against (dx, dy).
-void Chevron(CLineBatch& batch, float x, float y, float dx, float dy)
+void Chevron(CLineBatch& batch, float x, float y, float dx, float dy, const float* color)
 {
     float length = hypotf(dx, dy);
     if (!(length > 0))
         return;
     dx /= length;
     dy /= length;
-    batch.Begin(GL_LINE_STRIP, END_COLOR);
+    batch.Begin(GL_LINE_STRIP, color);
     batch.Vertex(x - CHEVRON * (dx - dy * 0.6f), y - CHEVRON * (dy + dx * 0.6f), 0);
     batch.Vertex(x, y, 0);
     batch.Vertex(x - CHEVRON * (dx + dy * 0.6f), y - CHEVRON * (dy - dx * 0.6f), 0);
@@ -80,7 +105,7 @@ bool Project(const CScreen& screen, const float p[3], const CViewport& v, float&
 
 // The chevrons of one strip, spread evenly along its vertices.
 void DrawChevrons(CLineBatch& batch, const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip,
-                  const CViewport& v)
+                  const CViewport& v, const float* color)
 {
     const CPointStore& points = paths.Vertices();
     if (strip.count < 3)
@@ -97,28 +122,38 @@ void DrawChevrons(CLineBatch& batch, const CScreen& screen, const CDrawnPaths& p
         // that stands still costs a few projections a chevron, not a walk.
         for (size_t step = 2; hypotf(x - bx, y - by) < 1 && step / 2 < at - strip.first; step *= 2)
             Project(screen, points[step < at - strip.first ? at - step : strip.first].v, v, bx, by);
-        Chevron(batch, x, y, x - bx, y - by);
+        Chevron(batch, x, y, x - bx, y - by, color);
     }
 }
 
+// A square turned by 45 degrees, its corners half from (x, y).
+void Diamond(CLineBatch& batch, float x, float y, float half, const float* color)
+{
+    batch.Begin(GL_LINE_LOOP, color);
+    batch.Vertex(x, y - half, 0);
+    batch.Vertex(x + half, y, 0);
+    batch.Vertex(x, y + half, 0);
+    batch.Vertex(x - half, y, 0);
+}
+
+// The shown file's strips are marked green at the start and white at the
+// end; a layer's in its own colour, a square at the start and a diamond at
+// the end, so that each mark says whose it is.
 void DrawStripMarks(CLineBatch& batch, const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip,
-                    const CViewport& v)
+                    const CViewport& v, const float* layerColor)
 {
     const CPointStore& points = paths.Vertices();
     float x, y;
-    DrawChevrons(batch, screen, paths, strip, v);
+    DrawChevrons(batch, screen, paths, strip, v, layerColor ? layerColor : END_COLOR);
     if (Project(screen, points[strip.first + strip.count - 1].v, v, x, y))
-        Square(batch, x, y, SQUARE_HALF, END_COLOR);
+    {
+        if (layerColor)
+            Diamond(batch, x, y, SQUARE_HALF * 1.4f, layerColor);
+        else
+            Square(batch, x, y, SQUARE_HALF, END_COLOR);
+    }
     if (Project(screen, points[strip.first].v, v, x, y))
-        Square(batch, x, y, SQUARE_HALF, START_COLOR);
-}
-
-void MarkVertex(CLineBatch& batch, const CScreen& screen, const CDrawnPaths& paths, const CDrawnStrip& strip,
-                const CViewport& v, long mark, const float* color)
-{
-    float x, y;
-    if (Project(screen, paths.Vertices()[strip.first + std::min((size_t)mark, strip.count - 1)].v, v, x, y))
-        Cross(batch, x, y, SQUARE_HALF + 2, color);
+        Square(batch, x, y, SQUARE_HALF, layerColor ? layerColor : START_COLOR);
 }
 
 // Takes the matrices the paths were drawn with, then readies drawing in
@@ -151,25 +186,31 @@ void LeavePixels(const CScreen& screen)
 
 const float* LayerColor(size_t index)
 {
-    return PALETTE[index % (sizeof PALETTE / sizeof PALETTE[0])];
+    static const CPalette s_palette;
+    return s_palette.colors[index % (2 * HUES)];
 }
 
-void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark,
-                   const CDrawnPaths& layerPaths, const std::vector<CDrawnLayer>& layers)
+void DrawPathMarks(const std::vector<CMarkedPaths>& runs, const CViewport& viewport, bool marks, long mark)
 {
     CScreen screen = EnterPixels(viewport);
     CLineBatch batch;
-    if (marks)
-        for (const CDrawnStrip& strip : paths.Strips())
-            if (IsPath(strip))
-                DrawStripMarks(batch, screen, paths, strip, viewport);
-    if (mark >= 0)
+    for (const CMarkedPaths& run : runs)
     {
-        if (const CDrawnStrip* strip = FirstPath(paths, 0, paths.Strips().size()))
-            MarkVertex(batch, screen, paths, *strip, viewport, mark, MARK_COLOR);
-        for (size_t i = 0; i < layers.size(); i++)
-            if (const CDrawnStrip* strip = FirstPath(layerPaths, layers[i].firstStrip, layers[i].stripCount))
-                MarkVertex(batch, screen, layerPaths, *strip, viewport, mark, LayerColor(i));
+        const std::vector<CDrawnStrip>& strips = run.paths->Strips();
+        bool first = true;
+        for (size_t s = run.firstStrip; s < run.firstStrip + run.stripCount; s++)
+        {
+            const CDrawnStrip& strip = strips[s];
+            if (!IsPath(strip))
+                continue;
+            if (marks)
+                DrawStripMarks(batch, screen, *run.paths, strip, viewport, run.color);
+            float x, y;
+            const float* point = run.paths->Vertices()[strip.first + std::min((size_t)mark, strip.count - 1)].v;
+            if (first && mark >= 0 && Project(screen, point, viewport, x, y))
+                Cross(batch, x, y, SQUARE_HALF + 2, run.color ? run.color : MARK_COLOR);
+            first = false;
+        }
     }
     batch.Draw();
     LeavePixels(screen);

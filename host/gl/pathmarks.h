@@ -14,20 +14,26 @@ struct CViewport;
 // strip's first vertex and a white one on its last (hollow, so that the
 // path's own ends stay visible), white chevrons pointing the way at a few
 // places along it (with marks), and a cyan cross on the first strip's
-// vertex mark (when mark >= 0), and a cross in each layer's colour on the
-// same vertex of the layer's first strip (layerPaths holds the layers'
-// strips; none when layers is empty), so that runs played back together
-// race as ghosts. The matrices the strips were drawn with must still be
-// loaded.
-void DrawPathMarks(const CDrawnPaths& paths, const CViewport& viewport, bool marks, long mark,
-                   const CDrawnPaths& layerPaths, const std::vector<CDrawnLayer>& layers);
+// vertex mark (when mark >= 0). A layer of --compare is marked the same
+// way in its own colour, its end a diamond. The matrices the strips were
+// drawn with must still be loaded.
+struct CMarkedPaths
+{
+    const CDrawnPaths* paths;
+    size_t firstStrip;
+    size_t stripCount;
+    // The layer's colour; null for the shown file.
+    const float* color;
+};
+void DrawPathMarks(const std::vector<CMarkedPaths>& runs, const CViewport& viewport, bool marks, long mark);
+
+// The colour of the index-th layer kept by --compare, as RGB from 0 to 1:
+// twelve hues with no red among them, red being what the plugin draws,
+// then the same twelve darker; past 24 layers the colours come round again.
+const float* LayerColor(size_t index);
 
 // A magenta square with a cross in it on each picked point, over
 // everything; the same matrices as for DrawPathMarks.
 void DrawPickedMarks(const std::vector<CDrawnPaths::CPoint>& picked, const CViewport& viewport);
-
-// The colour of the index-th layer kept by --compare, as RGB from 0 to 1:
-// a fixed palette with no red in it, red being what the plugin draws.
-const float* LayerColor(size_t index);
 
 #endif

@@ -91,3 +91,17 @@ void CSceneExtent::AddCorners(const CBounds& box)
         Add((corner & 1 ? box.maxs : box.mins)[0], (corner & 2 ? box.maxs : box.mins)[1],
             (corner & 4 ? box.maxs : box.mins)[2]);
 }
+
+void CSceneExtent::Merge(const CSceneExtent& other)
+{
+    if (other.bounds.empty)
+        return;
+    for (int axis = 0; axis < 3; axis++)
+    {
+        bounds.mins[axis] = bounds.empty ? other.bounds.mins[axis] : fminf(bounds.mins[axis], other.bounds.mins[axis]);
+        bounds.maxs[axis] = bounds.empty ? other.bounds.maxs[axis] : fmaxf(bounds.maxs[axis], other.bounds.maxs[axis]);
+    }
+    for (int i = 0; i < MAX_DIRECTIONS; i++)
+        reach[i] = bounds.empty ? other.reach[i] : fmaxf(reach[i], other.reach[i]);
+    bounds.empty = false;
+}

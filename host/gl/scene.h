@@ -51,6 +51,8 @@ struct CSceneExtent
     void AddBatch(const float (*points)[3], size_t count);
     // Adds the eight corners of a box that is not empty.
     void AddCorners(const CBounds& box);
+    // Grows to hold what other holds, measured along the same directions.
+    void Merge(const CSceneExtent& other);
 };
 
 #endif

@@ -1,10 +1,12 @@
 #include "views.h"
 
 #include <GL/gl.h>
+#include <math.h>
 #include <stdio.h>
 
 #include <set>
 
+#include "axes.h"
 #include "glbalance.h"
 #include "gltrace.h"
 #include "grid.h"
@@ -180,12 +182,51 @@ void CEditorViews::Measure(float aspect)
     // What went over a frame's limits is not drawn, framed or kept: the
     // views show the host's own drawing until the scene changes.
     mbDropped = g_GLTrace.Overflowed();
-    if (!mbDropped)
+    if (mbDropped)
+    {
+        mDroppedFrames++;
+        mScene = CSceneExtent();
+        PrepareFraming(mScene, aspect);
+        mDrawn.Clear();
+    }
+    // Every view frames every layer with what is drawn now.
+    mScene.Merge(LayerExtent(aspect));
+}
+
+const CSceneExtent& CEditorViews::LayerExtent(float aspect)
+{
+    if (mLayerAspect == aspect)
+        return mLayerExtent;
+    mLayerExtent = CSceneExtent();
+    PrepareFraming(mLayerExtent, aspect);
+    const CPointStore& points = mLayers.Paths().Vertices();
+    mLayerExtent.AddBatch(reinterpret_cast<const float(*)[3]>(points.data()), points.size());
+    mLayerAspect = aspect;
+    return mLayerExtent;
+}
+
+void CEditorViews::DrawLayers()
+{
+    if (!mbShowLayers)
         return;
-    mDroppedFrames++;
-    mScene = CSceneExtent();
-    PrepareFraming(mScene, aspect);
-    mDrawn.Clear();
+    // The layers leave the depth buffer as it was: what the plugins draw
+    // next, the shown file, lies over every layer wherever they cross.
+    glDepthMask(GL_FALSE);
+    mLayers.Draw(!mSettings.exactLines);
+    glDepthMask(GL_TRUE);
+}
+
+void CEditorViews::DrawMarks(const CViewport& viewport)
+{
+    mMarkRuns.clear();
+    if (mbShowLayers)
+        for (size_t i = 0; i < mLayers.Layers().size(); i++)
+        {
+            const CDrawnLayer& layer = mLayers.Layers()[i];
+            mMarkRuns.push_back({&mLayers.Paths(), layer.firstStrip, layer.stripCount, LayerColor(i)});
+        }
+    mMarkRuns.push_back({&mDrawn, 0, mDrawn.Strips().size(), nullptr});
+    DrawPathMarks(mMarkRuns, viewport, mSettings.marks, mSettings.mark);
 }
 
 void CEditorViews::MeasureIfChanged()
@@ -210,6 +251,10 @@ void CEditorViews::Draw2DView(CView& view, const CViewport& viewport)
     glLoadIdentity();
     view.gridSpacing = DrawPlaneGrid(mins, maxs, viewport.height, GRID_MIN_PIXELS);
     ApplyPlaneCamera(view.plane, axes, viewport, mScene.bounds);
+    glLineWidth(2.0f);
+    DrawLayers();
+    glLineWidth(1.0f);
+    glColor4f(1, 1, 1, 1);
     VIEWTYPE vt = (VIEWTYPE)view.kind;
     unsigned long before = g_GLTrace.DrawnVertices();
     g_ViewHooks.windows2D.ForEach([vt](IGL2DWindow* pWindow) {
@@ -269,6 +314,7 @@ void CEditorViews::ApplyPreset(CView& view, const CViewport& viewport)
     else
         camera = PlaceCamera(view.orbit.pose, depth);
     ApplyCamera(camera, aspect);
+    view.unitsPerPixel = 2 * view.orbit.distance * tanf(camera.fovy * (float)M_PI / 360) / viewport.height;
 }
 
 void CEditorViews::DrawMap(const CViewport& viewport)
@@ -327,7 +373,7 @@ void CEditorViews::Draw3DView(CView& view, const CViewport& viewport)
     {
         SetPathDepth();
         glDepthRange(0, 0);
-        DrawPathMarks(mDrawn, viewport, mSettings.marks, mSettings.mark, mLayers.Paths(), ShownLayers());
+        DrawMarks(viewport);
         glDepthRange(0, 1);
     }
     if (!mPicked.empty())
@@ -347,8 +393,7 @@ void CEditorViews::DrawPaths()
 {
     if (mSettings.colour == COLOUR_OFF)
     {
-        if (mbShowLayers)
-            mLayers.Draw(!mSettings.exactLines);
+        DrawLayers();
         glColor4f(1, 1, 1, 1);
         if (!mbDropped)
             Draw3DWindows(nullptr);
@@ -459,6 +504,7 @@ bool CEditorViews::Resize(int width, int height, std::string& error)
     mWidth = width;
     mHeight = height;
     mbLegendStale = true;
+    mLayerAspect = 0;
     SceneChanged();
     return true;
 }
@@ -475,13 +521,42 @@ void CEditorViews::DrawFrame(const EViewKind* kinds, const CViewport* viewports,
     bool legend = mbShowLayers && mSettings.heatmap == HEAT_OFF && mSettings.colour == COLOUR_OFF;
     if (mbLegendStale && legend)
     {
-        mLegend.Compose(mLayers.Layers(), mCurrentName, mHeight);
+        mLegend.Compose(mLayers.Layers(), mLayers.Paths(), mCurrentName, mDrawn, mHeight);
         mbLegendStale = false;
     }
     for (int i = 0; i < count; i++)
-        if (kinds[i] == VIEW_3D && legend)
-            mLegend.Burn(viewports[i], mWidth, mContext.MutablePixels());
+        BurnOverlays(mViews[kinds[i]], viewports[i]);
     BurnScaleBars(kinds, viewports, count);
+}
+
+void CEditorViews::BurnOverlays(const CView& view, const CViewport& viewport)
+{
+    const CFrameImage frame = {mContext.MutablePixels(), mWidth, mHeight};
+    static const char* const AXIS_NAMES[] = {"x", "y", "z"};
+    const int* axes = view.kind != VIEW_3D ? ViewDef(view.kind).axes
+                      : !view.Orbits()     ? CameraPreset(view.preset).axes
+                                           : nullptr;
+    if (axes)
+    {
+        float mins[2], maxs[2];
+        PlaneRect(view.plane, viewport, mins, maxs);
+        BurnTicks(frame, viewport, mins, maxs, AXIS_NAMES[axes[0]], AXIS_NAMES[axes[1]]);
+    }
+    else
+        BurnScaleBar(frame, viewport, view.unitsPerPixel);
+    bool layersShown = mbShowLayers && !mLayers.Empty();
+    if (view.kind != VIEW_3D)
+    {
+        // The plugin's own 2D drawing shares the pane: say which is the host's.
+        if (layersShown)
+            BurnNote(frame, viewport,
+                     "host layers: " + std::to_string(mLayers.Layers().size()) + " loaded runs (--compare)");
+        return;
+    }
+    BurnTitle(frame, viewport, mTitle);
+    // The legend's colours are the layers' own, which a ramp replaces.
+    if (mbShowLayers && mSettings.heatmap == HEAT_OFF && mSettings.colour == COLOUR_OFF)
+        mLegend.Burn(viewport, mWidth, frame.rgba);
 }
 
 bool CEditorViews::Redraw(std::string& error)
@@ -651,10 +726,31 @@ bool CEditorViews::KeepLayer(const std::string& name, std::string& error)
         error = "no memory left to keep '" + name + "' as a layer";
         return false;
     }
+    // The scene measured held the layers before and what became the new one.
+    if (mLayerAspect == (float)mWidth / mHeight)
+    {
+        mLayerExtent = mScene;
+        mLayerExtent.skipped = 0;
+    }
     mbLegendStale = true;
     mbRampStale = true;
     mbPickStale = true;
     return true;
+}
+
+bool CEditorViews::MarkOnPaths(std::string& error)
+{
+    if (mSettings.mark < 0)
+        return true;
+    if (!Ready(error))
+        return false;
+    MeasureIfChanged();
+    std::vector<CDrawnStrip> strips = mDrawn.LineStrips();
+    if (strips.empty() || (size_t)mSettings.mark < strips.front().count)
+        return true;
+    error = "bad mark '" + std::to_string(mSettings.mark) + "' (the path has " + std::to_string(strips.front().count) +
+            " nodes, 0 to " + std::to_string(strips.front().count - 1) + ")";
+    return false;
 }
 
 bool CEditorViews::DrawingChanged(bool sinceNewestLayer, std::string& reason)
@@ -684,6 +780,7 @@ void CEditorViews::DropNewestLayer()
     mbLegendStale = true;
     mbRampStale = true;
     mbPickStale = true;
+    mLayerAspect = 0;
 }
 
 void CEditorViews::ClearLayers()
@@ -692,6 +789,7 @@ void CEditorViews::ClearLayers()
     mbLegendStale = true;
     mbRampStale = true;
     mbPickStale = true;
+    mLayerAspect = 0;
     // What was captured is the old modules' drawing: the next layer is kept
     // from a fresh measure.
     SceneChanged();

@@ -16,6 +16,7 @@
 #include "legend.h"
 #include "mapdraw.h"
 #include "offscreen.h"
+#include "pathmarks.h"
 #include "pathmeasure.h"
 #include "scene.h"
 #include "vertexpick.h"
@@ -82,6 +83,9 @@ struct CView
     unsigned long drawn = 0;
     // How the 3D view's last frame put vertices on its pixels, for a pick.
     CScreenProjection screen;
+    // The world units a pixel spans at the perspective camera's pivot, for
+    // the scale bar.
+    float unitsPerPixel = 0;
 
     bool Orbits() const { return kind == VIEW_3D && preset == PRESET_PERSPECTIVE; }
 };
@@ -137,6 +141,12 @@ public:
     void ClearLayers();
     // The name the current drawing will have as a layer.
     void NameCurrent(const std::string& name);
+    // The 3D view's title (the recording's map), "" for none.
+    void SetTitle(const std::string& title) { mTitle = title; }
+    const std::string& Title() const { return mTitle; }
+    // Whether the timeline's vertex (--mark) lies on every path it marks:
+    // false, with the reason, when one is shorter.
+    bool MarkOnPaths(std::string& error);
     const std::vector<CDrawnLayer>& Layers() const { return mLayers.Layers(); }
     // Every layer's primitives, each layer's run of them named in Layers.
     const CDrawnPaths& LayerPaths() const { return mLayers.Paths(); }
@@ -212,6 +222,11 @@ private:
     const CSceneExtent& FramedExtent(float aspect);
     CBounds DepthBounds() const;
     void DrawMap(const CViewport& viewport);
+    void DrawLayers();
+    void DrawMarks(const CViewport& viewport);
+    void BurnOverlays(const CView& view, const CViewport& viewport);
+    // The layers' extent along this aspect's framing directions.
+    const CSceneExtent& LayerExtent(float aspect);
 
     COffscreenContext mContext;
     CViewSettings mSettings;
@@ -230,7 +245,13 @@ private:
     CMapDrawing mMapDrawing;
     CDrawnPaths mDrawn;
     CLayerStore mLayers;
+    // Measured once per aspect and grown as layers are kept, so that a
+    // load does not measure every earlier layer again; 0: to be measured.
+    CSceneExtent mLayerExtent;
+    float mLayerAspect = 0;
+    std::vector<CMarkedPaths> mMarkRuns;
     std::string mCurrentName;
+    std::string mTitle;
     CLegend mLegend;
     // The layers, their names or the frame's height changed since the
     // legend was composed: it is composed again before it is next shown.

@@ -14,6 +14,7 @@ namespace
 {
 
 PFN_CONSOLE_TAP g_consoleTap;
+bool g_consoleEcho = true;
 
 } // namespace
 
@@ -22,13 +23,19 @@ void SetConsoleTap(PFN_CONSOLE_TAP tap)
     g_consoleTap = tap;
 }
 
+void SetConsoleEcho(bool echo)
+{
+    g_consoleEcho = echo;
+}
+
 void HostSysPrintf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     std::string text = FormatText(format, args);
     va_end(args);
-    PutTerminalText(stdout, text);
+    if (g_consoleEcho)
+        PutTerminalText(stdout, text);
     if (g_consoleTap)
         g_consoleTap(text.c_str());
     // A plugin that crashes right after printing must not lose the line in

@@ -15,6 +15,9 @@ void HostSysPrintf(const char* format, ...) __attribute__((format(printf, 1, 2))
 // line); null: none.
 typedef void (*PFN_CONSOLE_TAP)(const char* text);
 void SetConsoleTap(PFN_CONSOLE_TAP tap);
+// Whether console texts go to standard output (--no-console: not; the tap
+// still has them).
+void SetConsoleEcho(bool echo);
 
 // Prints the caption in brackets and the text on standard output, and
 // answers as if OK (1) was pressed.

@@ -99,7 +99,7 @@ void CFramePresenter::DrawMenu(const CCommandMenu& menu)
 {
     int rows = (int)menu.Rows().size();
     SDL_Rect box = {menu.Left(), menu.Top(), menu.Width(), rows * menu.RowHeight() + 4};
-    SDL_SetRenderDrawColor(mpRenderer, 20, 20, 28, 230);
+    SDL_SetRenderDrawColor(mpRenderer, 20, 20, 28, 255);
     SDL_RenderFillRect(mpRenderer, &box);
     SDL_SetRenderDrawColor(mpRenderer, 150, 150, 160, 255);
     SDL_RenderDrawRect(mpRenderer, &box);

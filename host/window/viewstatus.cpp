@@ -1,6 +1,7 @@
 #include "viewstatus.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "gl/drawnpaths.h"
 
@@ -30,6 +31,29 @@ std::string Leads(const std::vector<CStatusFacts::CLead>& leads)
     return text;
 }
 
+// What a click picked, the playback, the cross's vertex and each layer's
+// lead, then the counts: kept whole, as the names are.
+std::string StatusTail(const CStatusFacts& facts)
+{
+    std::string tail = facts.picked.empty() ? "" : facts.picked + SEPARATOR;
+    if (!facts.playback.empty())
+        tail += facts.playback + SEPARATOR;
+    if (facts.marked)
+        tail += "vertex " + std::to_string(facts.vertex) + "/" + std::to_string(facts.lastVertex) + " at " +
+                ShortNumber(facts.position[0]) + "," + ShortNumber(facts.position[1]) + "," +
+                ShortNumber(facts.position[2]) + ", " + ShortNumber(facts.along) + " along" + SEPARATOR;
+    if (facts.marked && !facts.leads.empty())
+        tail += Leads(facts.leads) + SEPARATOR;
+    tail += std::to_string(facts.vertices) + " vertices";
+    if (facts.frameMs >= 0)
+    {
+        char ms[32];
+        snprintf(ms, sizeof ms, "%.1f ms a frame", facts.frameMs);
+        tail += std::string(SEPARATOR) + ms;
+    }
+    return tail;
+}
+
 } // namespace
 
 std::string FitStatus(const std::string& head, const std::string& middle, const std::string& tail, size_t width)
@@ -49,25 +73,20 @@ std::string FitStatus(const std::string& head, const std::string& middle, const 
 
 std::string StatusLine(const CStatusFacts& facts, size_t width)
 {
-    std::string middle =
-        facts.plugin + SEPARATOR + (facts.file.empty() ? "no file" : facts.file) + SEPARATOR + facts.console;
+    std::string names = facts.plugin + SEPARATOR + (facts.file.empty() ? "no file" : facts.file);
+    if (!facts.map.empty())
+        names += std::string(SEPARATOR) + "map " + facts.map;
     if (!facts.hint.empty())
-        middle = facts.hint + SEPARATOR + middle;
-    std::string tail = facts.picked.empty() ? "" : facts.picked + SEPARATOR;
-    if (!facts.playback.empty())
-        tail += facts.playback + SEPARATOR;
-    if (facts.marked)
-        tail += "vertex " + std::to_string(facts.vertex) + "/" + std::to_string(facts.lastVertex) + " at " +
-                ShortNumber(facts.position[0]) + "," + ShortNumber(facts.position[1]) + "," +
-                ShortNumber(facts.position[2]) + ", " + ShortNumber(facts.along) + " along" + SEPARATOR;
-    if (facts.marked && !facts.leads.empty())
-        tail += Leads(facts.leads) + SEPARATOR;
-    tail += std::to_string(facts.vertices) + " vertices";
-    if (facts.frameMs >= 0)
+        names = facts.hint + SEPARATOR + names;
+    std::string tail = StatusTail(facts);
+    std::string console = facts.console;
+    size_t without = Join(Join(facts.view, names), tail).size() + strlen(SEPARATOR);
+    if (without + console.size() > width)
     {
-        char ms[32];
-        snprintf(ms, sizeof ms, "%.1f ms a frame", facts.frameMs);
-        tail += std::string(SEPARATOR) + ms;
+        // Room for a few characters of it at least, or none of it.
+        size_t room = width > without ? width - without : 0;
+        console = room > 2 * strlen(CUT) + 2 ? console.substr(0, room - strlen(CUT)) + CUT : "";
     }
+    std::string middle = facts.console.empty() || !console.empty() ? names + SEPARATOR + console : names;
     return FitStatus(facts.view, middle, tail, width);
 }

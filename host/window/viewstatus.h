@@ -22,6 +22,8 @@ struct CStatusFacts
     std::string plugin;
     // The shown file's name without its folder; "" when none is shown.
     std::string file;
+    // The map its header names; "" when none.
+    std::string map;
     // The plugin's last console line.
     std::string console;
     // The cross, when it is on a vertex of the timeline's strip.
@@ -49,7 +51,9 @@ struct CStatusFacts
     double frameMs = -1;
 };
 
-// The status line of at most width characters, as FitStatus fits it.
+// The status line of at most width characters: the console line is
+// shortened at its end first, and left out when there is no room for it,
+// so that the file's and the map's names stay whole; then FitStatus fits it.
 std::string StatusLine(const CStatusFacts& facts, size_t width);
 
 #endif

@@ -446,6 +446,7 @@ CStatusFacts CViewWindow::StatusFacts() const
         facts.hint = std::string("nothing drawn here: Shift+") + alike->key + " shows the 3D view from " + alike->side;
     facts.plugin = mSession.Plugin().name;
     facts.file = mFile.empty() ? "" : BaseName(mFile);
+    facts.map = mViews.Title();
     facts.console = mConsolePartial.empty() ? mConsoleLine : mConsolePartial;
     const CDrawnStrip* strip = TimelineStrip();
     if (strip && mViews.Mark() >= 0)

@@ -77,10 +77,13 @@ TEST(Map, ShadedFloorFillsTheViewUnderThePathAndWireframeAndOffDiffer)
     size_t pathPixels = FindRed(bare).count;
     ASSERT_GT(pathPixels, 0u);
     EXPECT_EQ(pathPixels, FindRed(shaded).count);
-    // Lit from straight above, the floor is one colour, everywhere but on the path.
-    const unsigned char* corner = shaded.At(0, 0);
-    EXPECT_EQ(160u * 120 - pathPixels, FindColor(shaded, corner[0], corner[1], corner[2]).count);
-    EXPECT_GT(DifferingPixels(bare, shaded), 160u * 120 - pathPixels - 10);
+    // Lit from straight above, the floor is one colour, everywhere but on the
+    // path and under the picture's ticks and axis names (a few hundred
+    // pixels at this size).
+    const size_t ticks = 160 * 120 / 50;
+    const unsigned char* floorColour = shaded.At(80, 60 + 10);
+    EXPECT_GT(FindColor(shaded, floorColour[0], floorColour[1], floorColour[2]).count, 160u * 120 - pathPixels - ticks);
+    EXPECT_GT(DifferingPixels(bare, shaded), 160u * 120 - pathPixels - ticks);
     // The wireframe is the square's edges and its diagonal: few pixels, none of the shading.
     size_t edges = DifferingPixels(bare, wireframe);
     EXPECT_GT(edges, 100u);

@@ -117,7 +117,8 @@ TEST(Render, GridLinesShowInTheirTwoFlatGreys)
     ASSERT_TRUE(ReadPng(picture, image));
     const unsigned char* background = image.At(0, 0);
     std::set<std::vector<unsigned char>> greys;
-    for (int y = 0; y < image.height; y++)
+    // Between the title at the top and the scale bar at the bottom.
+    for (int y = 30; y < image.height - 50; y++)
         for (int x = 0; x < image.width; x++)
         {
             const unsigned char* p = image.At(x, y);

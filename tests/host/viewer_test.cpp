@@ -252,19 +252,111 @@ TEST(Viewer, CompareShowsBothRunsAndALegend)
     CRedPixels red = RedIn(image, 0, 40, 320, 200);
     ASSERT_GT(red.at.size(), 50u);
     EXPECT_LT(red.cy + 40, 120);
-    CColorArea layer = FindColor(image, 64, 153, 255, 0, 100, 320, 140);
+    CColorArea layer = FindColor(image, 64, 129, 255, 0, 100, 320, 140);
     ASSERT_GT(layer.count, 50u);
     EXPECT_GT(layer.cy, 120);
     // The legend at the top-left: a swatch per run and their names in white.
-    EXPECT_GT(FindColor(image, 64, 153, 255, 0, 0, 200, 40).count, 10u);
-    EXPECT_GT(RedIn(image, 0, 0, 200, 40).at.size(), 10u);
-    EXPECT_GT(FindColor(image, 235, 235, 235, 24, 0, 200, 40).count, 100u);
+    EXPECT_GT(FindColor(image, 64, 129, 255, 0, 0, 200, 90).count, 10u);
+    EXPECT_GT(RedIn(image, 0, 0, 200, 90).at.size(), 10u);
+    EXPECT_GT(FindColor(image, 235, 235, 235, 24, 0, 200, 90).count, 5u);
 
     // Without --compare there is no layer and no legend.
     args.erase(std::find(args.begin(), args.end(), "--compare"));
     CImage alone = Render(args);
-    EXPECT_EQ(0u, FindColor(alone, 64, 153, 255).count);
-    EXPECT_EQ(0u, FindColor(alone, 235, 235, 235, 0, 0, 200, 40).count);
+    EXPECT_EQ(0u, FindColor(alone, 64, 129, 255).count);
+    EXPECT_EQ(0u, FindColor(alone, 235, 235, 235, 0, 0, 200, 90).count);
+}
+
+std::vector<vyrposition_t> Circle(float radius, float cx, int nodes)
+{
+    std::vector<vyrposition_t> points;
+    for (int i = 0; i < nodes; i++)
+        points.push_back({cx + radius * cosf(i * 2 * (float)M_PI / (nodes - 1)),
+                          radius * sinf(i * 2 * (float)M_PI / (nodes - 1)), 0});
+    return points;
+}
+
+// Seen from above, a long run kept as a layer stays inside the picture
+// when a small one is loaded after it: the frame holds every layer.
+TEST(Viewer, CompareFramesEveryLayer)
+{
+    CTempDir dir;
+    std::string wide = WriteRecording(dir, "wide.dat", VYR_V2, {{-2402, 0, 0}, {1067, 300, 0}});
+    std::string small = WriteRecording(dir, "small.dat", VYR_V2, Circle(256, 0, 200));
+    CImage image =
+        Render({"--no-marks", "--camera", "top", "--size", "400x300", "--compare", "load", wide, "load", small});
+    EXPECT_GT(FindColor(image, 64, 129, 255, 0, 100, 400, 200).count, 100u);
+    EXPECT_EQ(0u, FindColor(image, 64, 129, 255, 0, 100, 4, 200).count) << "the layer runs off the left edge";
+    EXPECT_EQ(0u, FindColor(image, 64, 129, 255, 396, 100, 4, 200).count) << "the layer runs off the right edge";
+}
+
+// A circle loaded after a helix of the same radius is the shown file: its
+// red lies over the layer wherever they cross, as it would alone.
+TEST(Viewer, CompareDrawsTheShownFileOverTheLayers)
+{
+    CTempDir dir;
+    std::string helix = dir.File("helix.dat");
+    ASSERT_EQ(0, RunProcess({VYRGEN_PATH, "--shape", "helix", "--radius", "256", "--nodes", "400", helix}).status);
+    std::string circle = dir.File("circle.dat");
+    ASSERT_EQ(0, RunProcess({VYRGEN_PATH, "--shape", "circle", "--radius", "256", "--nodes", "400", circle}).status);
+    const std::vector<std::string> top = {"--no-marks", "--camera", "top", "--size", "400x300"};
+    std::vector<std::string> alone = top, compared = top;
+    alone.insert(alone.end(), {"load", circle});
+    compared.insert(compared.end(), {"--compare", "load", helix, "load", circle});
+    // Below the legend, whose red swatch is not the path's.
+    size_t red = RedIn(Render(alone), 0, 100, 400, 200).at.size();
+    ASSERT_GT(red, 300u);
+    EXPECT_GE(RedIn(Render(compared), 0, 100, 400, 200).at.size(), red * 9 / 10);
+}
+
+// A layer is marked in its own colour: a square on its first vertex, which
+// the known camera puts on (212, 120).
+TEST(Viewer, CompareMarksEveryLayer)
+{
+    CTempDir dir;
+    std::string first = WriteRecording(dir, "first.dat", VYR_V2, {{200, -50, 0}, {200, 0, 0}, {200, 50, 0}});
+    std::string second = WriteRecording(dir, "second.dat", VYR_V2, {{200, -50, 60}, {200, 50, 60}});
+    std::vector<std::string> args = KNOWN_CAMERA;
+    args.insert(args.end(), {"--compare", "load", first, "load", second});
+    CColorArea marked = FindColor(Render(args), 64, 129, 255, 200, 108, 25, 25);
+    args.insert(args.begin(), "--no-marks");
+    CColorArea bare = FindColor(Render(args), 64, 129, 255, 200, 108, 25, 25);
+    EXPECT_GT(marked.count, bare.count + 20);
+    EXPECT_NEAR(212, marked.cx, 2);
+}
+
+// load-all loads a folder's files in name order, each a layer but the last.
+TEST(Viewer, LoadAllTakesAFolderSortedByName)
+{
+    CTempDir dir;
+    for (int run : {10, 2, 1})
+        WriteRecording(dir, std::string(run < 10 ? "run0" : "run") + std::to_string(run) + ".dat", VYR_V2,
+                       {{0, 0, 0}, {(float)run, 0, 0}});
+    CProcessResult result = RunVyrview({"--no-console", "--compare", "load-all", dir.Path(), "stats"});
+    EXPECT_EQ(0, result.status) << result.err;
+    EXPECT_EQ("vekhost: 3D view: layer '" + dir.Path() +
+                  "/run01.dat': strip 1: 2 vertices, length 1, x 0..1, y 0..0, "
+                  "z 0..0\n"
+                  "vekhost: 3D view: layer '" +
+                  dir.Path() +
+                  "/run02.dat': strip 1: 2 vertices, length 2, x 0..2, y 0..0, "
+                  "z 0..0\n"
+                  "vekhost: 3D view: strip 1: 2 vertices, length 10, x 0..10, y 0..0, z 0..0\n",
+              result.out);
+}
+
+// A --mark past the end of the path is a usage error that names its nodes.
+TEST(Viewer, MarkBeyondThePathIsAUsageError)
+{
+    CTempDir dir;
+    std::string recording = WriteRecording(dir, "run.dat", VYR_V2, Circle(100, 0, 800));
+    std::string picture = dir.File("view.png");
+    CProcessResult result = RunVyrview({"--no-console", "--mark", "5000", "load", recording, "-o", picture});
+    EXPECT_EQ(2, result.status);
+    EXPECT_EQ("vekhost: bad mark '5000' (the path has 800 nodes, 0 to 799)\n" + USAGE, result.err);
+    struct stat st;
+    EXPECT_NE(0, stat(picture.c_str(), &st)) << "no picture without the cross";
+    EXPECT_EQ(0, RunVyrview({"--no-console", "--mark", "799", "load", recording, "-o", picture}).status);
 }
 
 // --compare, a good recording loaded and then another file: a load that
@@ -341,8 +433,8 @@ TEST_P(CompareLoad, AddsALayerOnlyForWhatItDrew)
     CImage image;
     ASSERT_TRUE(ReadPng(picture, image));
     // The first layer's colour, and the legend's names in white.
-    EXPECT_EQ(c.status == 0, FindColor(image, 64, 153, 255).count > 0);
-    EXPECT_EQ(c.status == 0, FindColor(image, 235, 235, 235, 24, 0, 200, 40).count > 0);
+    EXPECT_EQ(c.status == 0, FindColor(image, 64, 129, 255).count > 0);
+    EXPECT_EQ(c.status == 0, FindColor(image, 235, 235, 235, 24, 0, 200, 90).count > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Viewer, CompareLoad, testing::ValuesIn(COMPARE_LOAD_CASES),

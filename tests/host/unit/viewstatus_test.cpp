@@ -85,4 +85,26 @@ TEST(StatusLine, TellsTheViewTheFileTheCrossAndTheFrameTime)
               StatusLine(empty, 200));
 }
 
+// A long console line gives way first: the file's and the map's names stay
+// whole at any width that holds them.
+TEST(StatusLine, ShortensTheConsoleBeforeTheNames)
+{
+    CStatusFacts facts;
+    facts.view = "3D";
+    facts.plugin = "vyrview";
+    facts.file = "run-ashfen-0042.vyr_3.dat";
+    facts.map = "ashfen";
+    facts.console = "vyrview: version=3 mapname='ashfen' gravity=800 pmove_fixed=0 nodecount=2000";
+    facts.vertices = 2000;
+    const std::string names = "3D | vyrview | run-ashfen-0042.vyr_3.dat | map ashfen";
+    for (size_t width : {150, 100, 72})
+    {
+        std::string status = StatusLine(facts, width);
+        EXPECT_EQ(0u, status.find(names)) << status;
+        EXPECT_LE(status.size(), width);
+        EXPECT_EQ(status.size() - 15, status.rfind("| 2000 vertices")) << status;
+    }
+    EXPECT_EQ(names + " | vyrview: versi.. | 2000 vertices", StatusLine(facts, 88));
+}
+
 } // namespace
