@@ -63,18 +63,21 @@ void SimplifyStrip(const CPoint* points, size_t count, float tolerance, std::vec
     }
 }
 
-// A level from the vertices of from, each of which it holds within step.
-void Coarsen(const CPathLevels::CLevel& from, float step, CPathLevels::CLevel& to)
+// A level from count primitives over points, which lie within
+// fromTolerance of the path: each of its own vertices within step of those.
+void Coarsen(const CPoint* points, const CDrawnStrip* primitives, size_t count, float fromTolerance, float step,
+             CPathLevels::CLevel& to)
 {
-    to.tolerance = from.tolerance + step;
-    for (const CDrawnStrip& primitive : from.primitives)
+    to.tolerance = fromTolerance + step;
+    for (size_t p = 0; p < count; p++)
     {
+        const CDrawnStrip& primitive = primitives[p];
         size_t first = to.points.size();
-        const CPoint* points = from.points.data() + primitive.first;
+        const CPoint* own = points + primitive.first;
         if (IsPath(primitive))
-            SimplifyStrip(points, primitive.count, step, to.points);
+            SimplifyStrip(own, primitive.count, step, to.points);
         else
-            to.points.insert(to.points.end(), points, points + primitive.count);
+            to.points.insert(to.points.end(), own, own + primitive.count);
         to.primitives.push_back({primitive.mode, first, to.points.size() - first});
         to.firsts.push_back((int)first);
         to.counts.push_back((int)(to.points.size() - first));
@@ -88,17 +91,13 @@ void CPathLevels::Build(const CPoint* points, const CDrawnStrip* primitives, siz
     mLevels.clear();
     mBounds = CBounds();
     size_t vertices = 0;
-    CLevel path;
     for (size_t p = 0; p < count; p++)
     {
-        const CDrawnStrip& primitive = primitives[p];
-        path.primitives.push_back({primitive.mode, vertices, primitive.count});
-        vertices += primitive.count;
-        for (size_t i = 0; i < primitive.count; i++)
+        vertices += primitives[p].count;
+        for (size_t i = 0; i < primitives[p].count; i++)
         {
-            const float* v = points[primitive.first + i].v;
+            const float* v = points[primitives[p].first + i].v;
             mBounds.Add(v[0], v[1], v[2]);
-            path.points.push_back(points[primitive.first + i]);
         }
     }
     if (vertices < MIN_VERTICES || mBounds.empty)
@@ -111,17 +110,25 @@ void CPathLevels::Build(const CPoint* points, const CDrawnStrip* primitives, siz
     float tolerance = size * 1e-5f;
     if (!(tolerance > 0))
         return;
-    // Each level is simplified from the one before by what its tolerance
-    // adds, so its vertices stay within its own tolerance of the path.
-    const CLevel* from = &path;
-    for (int doubling = 0; doubling < 40 && from->points.size() >= MIN_VERTICES / 4; doubling++, tolerance *= 2)
+    // The first level is simplified from the path itself, each later one
+    // from the level before by what its tolerance adds, so that its
+    // vertices stay within its own tolerance of the path.
+    const CPoint* fromPoints = points;
+    const CDrawnStrip* fromPrimitives = primitives;
+    size_t fromVertices = vertices;
+    float fromTolerance = 0;
+    for (int doubling = 0; doubling < 40 && fromVertices >= MIN_VERTICES / 4; doubling++, tolerance *= 2)
     {
         CLevel level;
-        Coarsen(*from, tolerance - from->tolerance, level);
-        if (level.points.size() * 2 > from->points.size())
+        Coarsen(fromPoints, fromPrimitives, count, fromTolerance, tolerance - fromTolerance, level);
+        if (level.points.size() * 2 > fromVertices)
             continue;
         mLevels.push_back(std::move(level));
-        from = &mLevels.back();
+        const CLevel& kept = mLevels.back();
+        fromPoints = kept.points.data();
+        fromPrimitives = kept.primitives.data();
+        fromVertices = kept.points.size();
+        fromTolerance = kept.tolerance;
     }
 }
 
