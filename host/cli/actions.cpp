@@ -22,14 +22,15 @@ bool HasItem(const std::vector<std::string>& items, const std::string& item)
 
 bool Load(CHostSession& session, const CHostAction& action, std::string& error)
 {
-    if (!HasItem(session.CommandList(), "LOAD..."))
+    std::vector<std::string> commands = session.CommandList();
+    if (!HasItem(commands, "LOAD..."))
     {
         error = "plugin '" + session.Plugin().name + "' has no \"LOAD...\" command (try 'commands')";
         return false;
     }
     if (action.hasArgument)
         session.CheckNamedFile(action.argument);
-    session.Load(action.hasArgument ? action.argument.c_str() : nullptr);
+    session.Load(action.hasArgument ? action.argument.c_str() : nullptr, commands);
     return true;
 }
 

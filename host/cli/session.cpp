@@ -305,11 +305,12 @@ void CHostSession::Stop()
     g_ModuleLog.Flush();
 }
 
-void CHostSession::RunCommand(const char* command, const std::function<void()>& dispatch)
+void CHostSession::RunCommand(const char* command, const std::vector<std::string>& commands,
+                              const std::function<void()>& dispatch)
 {
     if (mPlugins.empty())
         return;
-    WarnIfUnlisted(command);
+    WarnIfUnlisted(command, commands);
     mThreads.Before();
     CallPlugin(PluginLabel(Plugin()), std::string("command '") + command + "'", dispatch);
     mThreads.After(PluginLabel(Plugin()));
@@ -318,16 +319,21 @@ void CHostSession::RunCommand(const char* command, const std::function<void()>& 
 
 void CHostSession::Dispatch(const char* command)
 {
-    RunCommand(command, [&] { mCore.Dispatch(Plugin(), command); });
+    RunCommand(command, CommandList(), [&] { mCore.Dispatch(Plugin(), command); });
 }
 
 void CHostSession::Load(const char* file)
+{
+    Load(file, CommandList());
+}
+
+void CHostSession::Load(const char* file, const std::vector<std::string>& commands)
 {
     std::string error;
     size_t layers = mViews.Layers().size();
     if (mOptions.compare && !mViews.KeepLayer(mViews.CurrentName(), error))
         PrintfTerminalText(stderr, "vekhost: %s\n", error.c_str());
-    RunCommand("LOAD...", [&] { mCore.DispatchWithAnswer(Plugin(), "LOAD...", file); });
+    RunCommand("LOAD...", commands, [&] { mCore.DispatchWithAnswer(Plugin(), "LOAD...", file); });
     // A plugin says nothing of how a load went but what it draws: a load
     // that leaves the drawing as it was, or draws nothing, failed. Compared,
     // it would show the old path under the new name beside a copy of it.
@@ -408,9 +414,8 @@ std::string CHostSession::GivenNameOf(const CLoadedPlugin& plugin)
 
 // A command the selected plugin does not list was most likely mistyped, or
 // meant for another plugin that does list it (-p chooses it).
-void CHostSession::WarnIfUnlisted(const char* command)
+void CHostSession::WarnIfUnlisted(const char* command, const std::vector<std::string>& items)
 {
-    std::vector<std::string> items = CommandList();
     if (ListsCommand(items, command))
         return;
     std::vector<std::string> listing;

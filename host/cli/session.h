@@ -49,6 +49,9 @@ public:
     // a load that changes nothing in the 3D view adds none: one line says
     // so and the run ends with status 1.
     void Load(const char* file);
+    // The same with the plugin's command list as the caller just fetched
+    // it, so that a batch of loads asks the plugin for it once a load.
+    void Load(const char* file, const std::vector<std::string>& commands);
     // A file named for a plugin to read: when it cannot be opened, one line
     // says why and the run ends with status 1; true when it can.
     bool CheckNamedFile(const std::string& path);
@@ -84,10 +87,12 @@ private:
     void ReportConfiguredPlugins() const;
     bool SelectPlugin(std::string& error);
     std::string SearchPathsTried() const;
-    void WarnIfUnlisted(const char* command);
+    void WarnIfUnlisted(const char* command, const std::vector<std::string>& commands);
     // Runs dispatch, which dispatches command to the selected plugin, as
-    // the plugin's call; nothing when no plugin is left.
-    void RunCommand(const char* command, const std::function<void()>& dispatch);
+    // the plugin's call; nothing when no plugin is left. commands: the
+    // selected plugin's command list.
+    void RunCommand(const char* command, const std::vector<std::string>& commands,
+                    const std::function<void()>& dispatch);
 
     const CHostOptions& mOptions;
     std::vector<std::string> mSearchPaths;
