@@ -38,8 +38,7 @@ std::string PluginLabel(const CLoadedPlugin& plugin)
 
 } // namespace
 
-CHostSession::CHostSession(const CHostOptions& options)
-    : mOptions(options), mViews(options.view), mCore(mViews)
+CHostSession::CHostSession(const CHostOptions& options) : mOptions(options), mViews(options.view), mCore(mViews)
 {
     bool given = options.timeout >= 0;
     SetPluginEntryLimits(given ? options.timeout : 0, given ? options.timeout : DEFAULT_DRAW_TIMEOUT);
