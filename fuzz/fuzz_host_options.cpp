@@ -114,8 +114,8 @@ void fuzz_command_line(const std::string& text)
         return;
     }
     check(error.empty(), "an accepted command line left an error");
-    check(size_in_range(options.width, options.height), "the command line set a size out of range");
-    check(!options.hasCamera || pose_in_range(options.camera), "the command line set a camera out of range");
+    check(size_in_range(options.view.width, options.view.height), "the command line set a size out of range");
+    check(!options.view.hasPose || pose_in_range(options.view.pose), "the command line set a camera out of range");
     for (const std::string& folder : options.modulePaths)
         check(!folder.empty(), "an empty module folder was accepted");
     for (const CHostAction& action : options.actions)

@@ -3,6 +3,9 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include "gl/colourramp.h"
+#include "gl/heatmap.h"
+#include "gl/mapdraw.h"
 #include "gl/scene.h"
 #include "mapsearch.h"
 #include "numparse.h"
@@ -25,6 +28,12 @@ bool SetFlag(bool CHostOptions::*flag, CHostOptions& o)
     return true;
 }
 
+bool SetFlag(bool CViewSettings::*flag, CHostOptions& o)
+{
+    o.view.*flag = true;
+    return true;
+}
+
 // An empty folder, file or plugin name is what an unset shell variable
 // gives: "-m ''" would scan the root of the file system.
 bool SetText(std::string& field, const std::string& v, const char* option, std::string& error)
@@ -43,7 +52,7 @@ const unsigned RUN_AND_VIEW = SCOPE_RUN | SCOPE_VIEW;
 
 bool SetCamera(CHostOptions& o, const std::string& v, std::string& error)
 {
-    if (ParseCameraOption(v, o.hasCamera, o.camera, o.cameraPreset))
+    if (ParseCameraOption(v, o.view.hasPose, o.view.pose, o.view.preset))
         return true;
     // A text with a comma or a digit was meant as a pose.
     bool pose = v.find_first_of(",0123456789") != std::string::npos;
@@ -58,7 +67,7 @@ bool SetMark(CHostOptions& o, const std::string& v, std::string& error)
     int64_t n;
     if (IsPlainDecimal(v, "0123456789") && ParseInt(v, 0, INT32_MAX, n))
     {
-        o.mark = (long)n;
+        o.view.mark = (long)n;
         return true;
     }
     error = "bad mark '" + v + "' (expected a vertex number from 0, e.g. 250)";
@@ -70,7 +79,7 @@ bool SetHeatmap(CHostOptions& o, const std::string& v, std::string& error)
 {
     if (const CHeatMeasureDef* def = HeatMeasureByWord(v))
     {
-        o.heatmap = def->measure;
+        o.view.heatmap = def->measure;
         o.compare = true;
         return true;
     }
@@ -83,7 +92,7 @@ bool SetHeatmapCell(CHostOptions& o, const std::string& v, std::string& error)
     float cell;
     if (IsPlainDecimal(v, "0123456789.eE") && ParseFloat(v, cell) && cell > 0 && cell <= SCENE_LIMIT)
     {
-        o.heatmapCell = cell;
+        o.view.heatmapCell = cell;
         return true;
     }
     error = "bad heatmap cell '" + v + "' (expected a size in world units above 0, e.g. 64)";
@@ -94,7 +103,7 @@ bool SetColour(CHostOptions& o, const std::string& v, std::string& error)
 {
     if (const CColourByDef* def = ColourByWord(v))
     {
-        o.colour = def->by;
+        o.view.colour = def->by;
         return true;
     }
     error = "bad colour '" + v + "' (expected " + ColourByWords(", ", " or ") + ")";
@@ -103,7 +112,7 @@ bool SetColour(CHostOptions& o, const std::string& v, std::string& error)
 
 bool SetMapStyle(CHostOptions& o, const std::string& v, std::string& error)
 {
-    if (MapStyleByWord(v, o.mapStyle))
+    if (MapStyleByWord(v, o.view.mapStyle))
         return true;
     error = "bad map style '" + v + "' (expected " + MapStyleWords(", ", " or ") + ")";
     return false;
@@ -234,7 +243,7 @@ const std::vector<CHostOption>& HostOptionTable()
          false,
          RUN_AND_VIEW,
          [](CHostOptions& o, const std::string& v, std::string& error) {
-             if (ParseSize(v, o.width, o.height))
+             if (ParseSize(v, o.view.width, o.view.height))
                  return true;
              error = "bad size '" + v + "' (expected WxH, each 1 to 16384, e.g. 1024x768)";
              return false;
@@ -270,7 +279,7 @@ const std::vector<CHostOption>& HostOptionTable()
          false,
          RUN_AND_VIEW,
          [](CHostOptions& o, const std::string&, std::string&) {
-             o.marks = false;
+             o.view.marks = false;
              return true;
          }},
         {nullptr,
@@ -284,7 +293,7 @@ const std::vector<CHostOption>& HostOptionTable()
           {}},
          false,
          RUN_AND_VIEW,
-         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::exactLines, o); }},
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CViewSettings::exactLines, o); }},
         {nullptr,
          "--mark",
          {{"N",
@@ -348,7 +357,7 @@ const std::vector<CHostOption>& HostOptionTable()
          {{nullptr, "draw the paths over the map where they pass behind it\n(X in the window)\n"}, {}},
          false,
          RUN_AND_VIEW,
-         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CHostOptions::mapSeeThrough, o); }},
+         [](CHostOptions& o, const std::string&, std::string&) { return SetFlag(&CViewSettings::mapSeeThrough, o); }},
         {nullptr,
          "--heatmap",
          {{heatmaps.c_str(),

@@ -8,9 +8,7 @@
 #include "actions.h"
 #include "gl/camera.h"
 #include "gl/camerapresets.h"
-#include "gl/colourramp.h"
-#include "gl/heatmap.h"
-#include "gl/mapdraw.h"
+#include "gl/viewsettings.h"
 #include "optiontable.h"
 
 // Everything the command line says.
@@ -21,25 +19,13 @@ struct CHostOptions
     std::string configFile;
     std::string pluginName;
     std::string renderFile;
-    int width = 1024;
-    int height = 768;
-    bool hasCamera = false;
-    CCameraPose camera;
-    // --camera top|front|side|perspective: the 3D view's preset.
-    ECameraPreset cameraPreset = PRESET_PERSPECTIVE;
+    // What the views start with (--size, --camera, --no-marks, --mark,
+    // --exact-lines, --heatmap, --heatmap-cell, --colour, --map-style,
+    // --see-through): the session hands it to the views as it is.
+    CViewSettings view;
     // -o writes a picture even when nothing was drawn.
     bool allowEmpty = false;
-    bool marks = true;
-    // --exact-lines: every vertex of a strip goes to the renderer.
-    bool exactLines = false;
-    // --mark N: the timeline's vertex, -1 for none.
-    long mark = -1;
     bool compare = false;
-    // --heatmap time|traffic and --heatmap-cell UNITS (0: from the extent).
-    EHeatMeasure heatmap = HEAT_OFF;
-    float heatmapCell = 0;
-    // --colour speed|height|time.
-    EColourBy colour = COLOUR_OFF;
     // --rate HZ: nodes a second to play a recording back at when its header
     // fixes no time a node.
     double rate = 125;
@@ -53,8 +39,6 @@ struct CHostOptions
     // mesh a recording names is looked up when no FILE is given.
     std::string mapFile;
     std::string mapsDir;
-    EMapStyle mapStyle = MAP_SHADED;
-    bool mapSeeThrough = false;
     // --layer NAME: the layer measure is about; empty for the plugins' own.
     std::string layer;
     bool glTrace = false;

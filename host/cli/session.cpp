@@ -36,29 +36,9 @@ std::string PluginLabel(const CLoadedPlugin& plugin)
     return "plugin '" + plugin.name + "'";
 }
 
-CViewSettings ViewSettings(const CHostOptions& options)
-{
-    CViewSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
-    settings.hasPose = options.hasCamera;
-    settings.pose = options.camera;
-    settings.preset = options.cameraPreset;
-    settings.marks = options.marks;
-    settings.exactLines = options.exactLines;
-    settings.mark = options.mark;
-    settings.heatmap = options.heatmap;
-    settings.heatmapCell = options.heatmapCell;
-    settings.colour = options.colour;
-    settings.mapStyle = options.mapStyle;
-    settings.mapSeeThrough = options.mapSeeThrough;
-    return settings;
-}
-
 } // namespace
 
-CHostSession::CHostSession(const CHostOptions& options)
-    : mOptions(options), mViews(ViewSettings(options)), mCore(mViews)
+CHostSession::CHostSession(const CHostOptions& options) : mOptions(options), mViews(options.view), mCore(mViews)
 {
     bool given = options.timeout >= 0;
     SetPluginEntryLimits(given ? options.timeout : 0, given ? options.timeout : DEFAULT_DRAW_TIMEOUT);

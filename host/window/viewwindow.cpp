@@ -272,7 +272,7 @@ CViewWindow* CViewWindow::s_pActive = nullptr;
 
 CViewWindow::CViewWindow(CHostSession& session, const CHostOptions& options)
     : mSession(session), mOptions(options), mViews(session.Views()),
-      mControl(session.Views(), options.width, options.height), mItems(session.CommandList()),
+      mControl(session.Views(), options.view.width, options.view.height), mItems(session.CommandList()),
       mMenu(mItems, CFramePresenter::LINE_HEIGHT), mWatch(PostFileChanged), mMapWatch(PostMapChanged),
       mModules(session, options)
 {
@@ -325,8 +325,8 @@ bool CViewWindow::Open(std::string& error)
     mModules.Start();
     // The X events, to read a drop's URI list before SDL decodes it.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    mpWindow = SDL_CreateWindow("vekhost view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mOptions.width,
-                                mOptions.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    mpWindow = SDL_CreateWindow("vekhost view", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, mOptions.view.width,
+                                mOptions.view.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (mpWindow)
         mpRenderer = SDL_CreateRenderer(mpWindow, -1, SDL_RENDERER_SOFTWARE);
     if (!mpRenderer)
