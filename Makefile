@@ -77,13 +77,16 @@ fuzz:
 # SDK's examples, the other good plugins and the plugins' own answer files
 # stay in the plain and the sanitizer suites. The thinned-against-full
 # pictures draw long paths eight times over; the thinner's own unit test
-# runs here, and the run of valgrind that a test makes itself stays out. A unit
+# runs here, and the run of valgrind that a test makes itself stays out. The
+# videos are encoded by FFmpeg's libraries and theirs (GnuTLS among them),
+# which keep what they allocate until the process ends: the PNG sequences
+# and the refusals of --animate run here, the videos in the other suites. A unit
 # test program runs as one test here, all its cases in one process, rather
 # than one process per case (see vyr_discover_unit_tests in tests/). Mesa's
 # llvmpipe renders on the calling thread: valgrind runs one thread at a time
 # anyway, and a picture drawn without the rasterizer's threads takes half
 # the time under it (the threads are Mesa's, tested in the plain suite).
-MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize|^SdkTest|^Examples/SdkExample|^Ways/SdkPluginBuild|^Ways/SdkHostApp|ValidateGoodPluginTest.*"(hello|sound|config_plugin|api_modules)"|ValidateAnswerTest|ThinningTest|ValgrindArguments
+MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize|^SdkTest|^Examples/SdkExample|^Ways/SdkPluginBuild|^Ways/SdkHostApp|ValidateGoodPluginTest.*"(hello|sound|config_plugin|api_modules)"|ValidateAnswerTest|ThinningTest|ValgrindArguments|AnimateVideoTest
 MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
 	--trace-children=yes --trace-children-skip=/usr/*,/bin/*,/sbin/*,/lib/*
