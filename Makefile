@@ -86,7 +86,7 @@ fuzz:
 # llvmpipe renders on the calling thread: valgrind runs one thread at a time
 # anyway, and a picture drawn without the rasterizer's threads takes half
 # the time under it (the threads are Mesa's, tested in the plain suite).
-MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize|^SdkTest|^Examples/SdkExample|^Ways/SdkPluginBuild|^Ways/SdkHostApp|ValidateGoodPluginTest.*"(hello|sound|config_plugin|api_modules)"|ValidateAnswerTest|ThinningTest|ValgrindArguments|AnimateVideoTest
+MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize|^SdkTest|^Examples/SdkExample|^Ways/SdkPluginBuild|^Ways/SdkHostApp|ValidateGoodPluginTest.*/(hello|sound|config_plugin|api_modules)|ValidateAnswerTest|ThinningTest|ValgrindArguments|AnimateVideoTest
 MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
 	--trace-children=yes --trace-children-skip=/usr/*,/bin/*,/sbin/*,/lib/*
