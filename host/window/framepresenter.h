@@ -42,7 +42,7 @@ struct COverlay
 // draws into memory: the frame is copied once into a streaming texture,
 // turned upright on the way (OpenGL's rows run from the bottom), and the
 // overlay drawn over it. Each text is drawn once into a texture of its own,
-// kept while the overlay shows it, so an unchanged overlay allocates nothing.
+// kept while the overlay shows it, so an unchanged overlay makes no texture.
 class CFramePresenter
 {
 public:
