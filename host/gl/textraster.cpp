@@ -179,6 +179,37 @@ std::vector<unsigned char> FallbackCoverage(const std::string& text, int& width)
     return coverage;
 }
 
+// Calls put(x, y, coverage) for each pixel the text covers, with its box's
+// top-left corner at (x, y); the pen stops once it passes column stopAt.
+template <typename Put>
+void WalkText(int x, int y, const std::string& utf8, int pixelHeight, int stopAt, Put put)
+{
+    if (!g_font.Open())
+    {
+        // Each 8x8 pixel becomes a pixelHeight/8 square, nearest first.
+        int width;
+        std::vector<unsigned char> coverage = FallbackCoverage(utf8, width);
+        for (int row = 0; row < pixelHeight && !coverage.empty(); row++)
+            for (int column = 0; column < width * pixelHeight / FALLBACK_SIZE; column++)
+                put(x + column, y + row,
+                    coverage[(size_t)(row * FALLBACK_SIZE / pixelHeight) * width +
+                             column * FALLBACK_SIZE / pixelHeight]);
+        return;
+    }
+    int baseline = y + g_font.Ascent(pixelHeight), pen = x;
+    for (uint32_t code : Codepoints(utf8))
+    {
+        const CGlyph& glyph = g_font.Glyph(code, pixelHeight);
+        for (int row = 0; row < glyph.rows; row++)
+            for (int column = 0; column < glyph.width; column++)
+                put(pen + glyph.left + column, baseline - glyph.top + row,
+                    glyph.coverage[(size_t)row * glyph.width + column]);
+        pen += glyph.advance;
+        if (pen >= stopAt)
+            break;
+    }
+}
+
 } // namespace
 
 CTextBox MeasureText(const std::string& utf8, int pixelHeight)
@@ -202,29 +233,22 @@ void BurnText(unsigned char* rgba, int frameWidth, int frameHeight, int x, int y
 {
     if (pixelHeight <= 0 || utf8.empty())
         return;
-    if (!g_font.Open())
-    {
-        // Each 8x8 pixel becomes a pixelHeight/8 square, nearest first.
-        int width;
-        std::vector<unsigned char> coverage = FallbackCoverage(utf8, width);
-        for (int row = 0; row < pixelHeight && !coverage.empty(); row++)
-            for (int column = 0; column < width * pixelHeight / FALLBACK_SIZE; column++)
-                Blend(rgba, frameWidth, frameHeight, x + column, y + row,
-                      coverage[(size_t)(row * FALLBACK_SIZE / pixelHeight) * width +
-                               column * FALLBACK_SIZE / pixelHeight],
-                      color);
-        return;
-    }
-    int baseline = y + g_font.Ascent(pixelHeight), pen = x;
-    for (uint32_t code : Codepoints(utf8))
-    {
-        const CGlyph& glyph = g_font.Glyph(code, pixelHeight);
-        for (int row = 0; row < glyph.rows; row++)
-            for (int column = 0; column < glyph.width; column++)
-                Blend(rgba, frameWidth, frameHeight, pen + glyph.left + column, baseline - glyph.top + row,
-                      glyph.coverage[(size_t)row * glyph.width + column], color);
-        pen += glyph.advance;
-        if (pen >= frameWidth)
-            break;
-    }
+    WalkText(x, y, utf8, pixelHeight, frameWidth,
+             [&](int px, int py, int coverage) { Blend(rgba, frameWidth, frameHeight, px, py, coverage, color); });
+}
+
+CTextBox TextCoverage(const std::string& utf8, int pixelHeight, std::vector<unsigned char>& coverage)
+{
+    CTextBox box = MeasureText(utf8, pixelHeight);
+    coverage.assign((size_t)box.width * box.height, 0);
+    if (box.width == 0)
+        return box;
+    WalkText(0, 0, utf8, pixelHeight, box.width, [&](int px, int py, int value) {
+        if (px >= 0 && py >= 0 && px < box.width && py < box.height)
+        {
+            unsigned char& out = coverage[(size_t)py * box.width + px];
+            out = (unsigned char)std::max((int)out, value);
+        }
+    });
+    return box;
 }

@@ -2,6 +2,7 @@
 #define VEKHOST_TEXTRASTER_H
 
 #include <string>
+#include <vector>
 
 // Draws UTF-8 text into RGBA frames whose bottom row comes first (as
 // glReadPixels gives them), in DejaVu Sans through FreeType, anti-aliased,
@@ -16,5 +17,8 @@ CTextBox MeasureText(const std::string& utf8, int pixelHeight);
 // Blends the text with its box's top-left corner at (x, y), counted from the frame's top-left pixel; clipped to the frame.
 void BurnText(unsigned char* rgba, int frameWidth, int frameHeight, int x, int y, const std::string& utf8,
               int pixelHeight, const unsigned char color[4]);
+// The text's coverage (0..255) in its box, a byte a pixel, rows from the top:
+// for drawing it where a frame is not at hand, such as a texture.
+CTextBox TextCoverage(const std::string& utf8, int pixelHeight, std::vector<unsigned char>& coverage);
 
 #endif

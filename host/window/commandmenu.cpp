@@ -2,33 +2,33 @@
 
 #include <algorithm>
 
+#include "gl/textraster.h"
 #include "services/commandlist.h"
 
-namespace
-{
-
-// The menu's width in characters of the window's 8-pixel font.
-const int CHARACTER_WIDTH = 8;
-
-} // namespace
-
-CCommandMenu::CCommandMenu(const std::vector<std::string>& items, int rowHeight)
-    : mItems(items), mRowHeight(rowHeight)
+CCommandMenu::CCommandMenu(const std::vector<std::string>& items, const COverlayText& text) : mItems(items), mText(text)
 {
     Refresh();
 }
 
 void CCommandMenu::Refresh()
 {
-    int number = 0;
-    size_t longest = 0;
+    int number = 0, widest = 0;
     mRows.clear();
     for (const std::string& item : mItems)
     {
         mRows.push_back(IsSeparator(item) ? "" : std::to_string(++number) + " " + item);
-        longest = std::max(longest, mRows.back().size());
+        widest = std::max(widest, MeasureText(mRows.back(), mText.size).width);
     }
-    mWidth = (int)(longest + 2) * CHARACTER_WIDTH;
+    // A text height's margin on either side of the widest row.
+    mWidth = widest + 2 * mText.size;
+}
+
+void CCommandMenu::Lay(const COverlayText& text)
+{
+    if (text == mText)
+        return;
+    mText = text;
+    Refresh();
 }
 
 void CCommandMenu::Open(int x, int y)
@@ -49,9 +49,9 @@ const std::string* CCommandMenu::PickNumber(int n) const
 
 const std::string* CCommandMenu::PickAt(int x, int y) const
 {
-    if (x < mLeft || x >= mLeft + mWidth || y < mTop)
+    if (x < mLeft || x >= mLeft + mWidth || y < RowTop(0))
         return nullptr;
-    size_t row = (size_t)((y - mTop) / mRowHeight);
+    size_t row = (size_t)((y - RowTop(0)) / mText.line);
     if (row >= mItems.size() || IsSeparator(mItems[row]))
         return nullptr;
     return &mItems[row];

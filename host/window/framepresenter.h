@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "overlaytext.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 class CCommandMenu;
 
-// What the window writes over the views, each text in the 8x8 font.
+// What the window writes over the views, its texts at one size.
 struct COverlay
 {
     static const int MAX_LABELS = 4;
@@ -32,19 +34,18 @@ struct COverlay
     float timeline = -1;
     // The help overlay's lines, or null.
     const std::vector<std::string>* help = nullptr;
+    // The texts' size and rows, for the drawable's height.
+    COverlayText text = OverlayTextFor(0);
 };
 
 // Shows finished frames through an SDL renderer, the window's or one that
 // draws into memory: the frame is copied once into a streaming texture,
 // turned upright on the way (OpenGL's rows run from the bottom), and the
-// overlay drawn over it. Nothing is allocated once the texture exists.
+// overlay drawn over it. Each text is drawn once into a texture of its own,
+// kept while the overlay shows it, so an unchanged overlay makes no texture.
 class CFramePresenter
 {
 public:
-    static const int LINE_HEIGHT = 12;
-    // The status line's bar, at the bottom of the window.
-    static const int STATUS_HEIGHT = LINE_HEIGHT + 2;
-
     explicit CFramePresenter(SDL_Renderer* renderer) : mpRenderer(renderer) {}
     CFramePresenter(const CFramePresenter&) = delete;
     CFramePresenter& operator=(const CFramePresenter&) = delete;
@@ -60,13 +61,31 @@ public:
     void OutputSize(int& width, int& height) const;
 
 private:
+    // A text as white coverage in a texture, tinted as it is copied.
+    struct CTextTexture
+    {
+        std::string text;
+        int size;
+        SDL_Texture* texture;
+        int width;
+        int height;
+        bool used;
+    };
+
+    void DrawText(int x, int y, const std::string& text, int size, const unsigned char color[4]);
+    const CTextTexture* TextTexture(const std::string& text, int size);
+    // Lets go of the textures of texts the last overlay did not show.
+    void DropUnusedTexts();
     void DrawMenu(const CCommandMenu& menu);
-    void DrawBar(int y, const char* text);
+    void DrawBar(int y, const char* text, const COverlayText& size);
     void DrawTimeline(int y, float at);
-    void DrawHelp(const std::vector<std::string>& lines);
+    void DrawHelp(const std::vector<std::string>& lines, const COverlayText& size);
 
     SDL_Renderer* mpRenderer;
     SDL_Texture* mpTexture = nullptr;
+    std::vector<CTextTexture> mTexts;
+    std::vector<unsigned char> mCoverage;
+    std::vector<unsigned char> mRgba;
     int mWidth = 0;
     int mHeight = 0;
     int mOutputWidth = 0;

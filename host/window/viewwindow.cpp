@@ -232,7 +232,7 @@ private:
     CFramePresenter* mpPresenter = nullptr;
     CFrameAck mAck;
     COverlay mOverlay;
-    char mStatus[512] = "";
+    std::string mStatus;
     std::string mFile;
     std::string mConsoleLine;
     std::string mConsolePartial;
@@ -273,8 +273,7 @@ CViewWindow* CViewWindow::s_pActive = nullptr;
 CViewWindow::CViewWindow(CHostSession& session, const CHostOptions& options)
     : mSession(session), mOptions(options), mViews(session.Views()),
       mControl(session.Views(), options.view.width, options.view.height), mItems(session.CommandList()),
-      mMenu(mItems, CFramePresenter::LINE_HEIGHT), mWatch(PostFileChanged), mMapWatch(PostMapChanged),
-      mModules(session, options)
+      mMenu(mItems, OverlayTextFor(0)), mWatch(PostFileChanged), mMapWatch(PostMapChanged), mModules(session, options)
 {
 }
 
@@ -479,9 +478,14 @@ void CViewWindow::ComposeOverlay()
 {
     int width = 0, height = 0;
     mpPresenter->OutputSize(width, height);
-    std::string status = StatusLine(StatusFacts(), (size_t)std::max(0, width - 8) / 8);
-    snprintf(mStatus, sizeof mStatus, "%s", status.c_str());
-    mOverlay.status = mStatus;
+    mOverlay.text = OverlayTextFor(height);
+    mMenu.Lay(mOverlay.text);
+    // The line is shortened to what the font fits in the bar, a text
+    // height's margin left over.
+    CStatusFacts facts = StatusFacts();
+    mStatus = FitToPixels([&](size_t budget) { return StatusLine(facts, budget); }, width - mOverlay.text.size,
+                          mOverlay.text.size);
+    mOverlay.status = mStatus.c_str();
     mOverlay.prompt = mbPrompting ? mPrompt.Line().c_str() : nullptr;
     mOverlay.menu = mMenu.IsOpen() ? &mMenu : nullptr;
     mOverlay.help = mbHelp ? &mHelpLines : nullptr;
@@ -852,7 +856,7 @@ void CViewWindow::HandleButton(const SDL_MouseButtonEvent& button)
         return;
     }
     if (button.type == SDL_MOUSEBUTTONDOWN && button.button == SDL_BUTTON_LEFT && !mMenu.IsOpen() &&
-        Timeline().Contains(button.y, mViews.Height() - CFramePresenter::STATUS_HEIGHT))
+        Timeline().Contains(button.y, mViews.Height() - mOverlay.text.bar))
     {
         mbTimelineDrag = true;
         return DragTimeline(button.x);

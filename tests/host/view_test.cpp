@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <gmock/gmock.h>
@@ -51,6 +52,26 @@ CRedPixels WindowRed(const CImage& image, int x0, int y0, int w, int h)
 void ExpectWindowRing(const CImage& image, int x0, int y0, int w, int h)
 {
     ExpectRing(image, x0, y0, w, h, LABEL_ROWS, STATUS_ROWS);
+}
+
+// Whether the pixel is of the overlay's light grey text, its anti-aliased
+// edges included.
+bool IsLightText(const CImage& image, int x, int y)
+{
+    const unsigned char* p = image.At(x, y);
+    int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+    return low >= 140 && high - low <= 40;
+}
+
+// The light text's pixels in the w x h part at (x0, y0), leaving out those
+// that were light in before already, when it is given.
+size_t LightTextPixels(const CImage& image, int x0, int y0, int w, int h, const CImage* before = nullptr)
+{
+    size_t count = 0;
+    for (int y = y0; y < y0 + h; y++)
+        for (int x = x0; x < x0 + w; x++)
+            count += IsLightText(image, x, y) && !(before && IsLightText(*before, x, y));
+    return count;
 }
 
 class ViewTest : public CWindowTest
@@ -271,11 +292,11 @@ TEST_F(ViewTest, PresetsHelpTimelineAndResize)
     CImage before = Frame();
     EXPECT_EQ(above.rgb, before.rgb);
 
-    // The help: a box of light text over the view; any key closes it.
-    size_t light = FindColor(before, 235, 235, 235, 16, 16, 400, 300).count;
+    // The help: a box of light text over the view, where the view showed
+    // none; any key closes it.
     Keys({"h"});
     CImage help = Frame();
-    EXPECT_GT(FindColor(help, 235, 235, 235, 16, 16, 400, 300).count, light + 2000);
+    EXPECT_GT(LightTextPixels(help, 16, 16, 400, 300, &before), 2000u);
     Keys({"Escape"});
     EXPECT_EQ(before.rgb, Frame().rgb);
 
@@ -335,9 +356,10 @@ TEST_F(ViewTest, ResizedToOtherThanAskedLaysOutForTheGivenSize)
     EXPECT_EQ(windowWidth, width);
     EXPECT_EQ(windowHeight, height);
     ASSERT_EQ(684, given.height);
-    // The status line's light text on its dark bar, in the bottom rows.
-    const int BAR_ROWS = 14;
-    EXPECT_GT(FindColor(given, 230, 230, 230, 0, given.height - BAR_ROWS, given.width, BAR_ROWS).count, 200u);
+    // The status line's light text on its dark bar, in the bar's rows at
+    // this height.
+    const int BAR_ROWS = 16;
+    EXPECT_GT(LightTextPixels(given, 0, given.height - BAR_ROWS, given.width, BAR_ROWS), 500u);
     EXPECT_GT(WindowRed(given, 0, 0, given.width, given.height).at.size(), 500u);
 
     Keys({"q"});
