@@ -66,7 +66,6 @@ bool CLayerStore::Keep(const std::string& name, const CDrawnPaths& paths)
             AppendIndices(strip, mIndices);
     }
     mLevels.emplace_back();
-    mLevels.back().Build(mPaths.Vertices().data(), &mPaths.Strips()[layer.firstStrip], layer.stripCount);
     mLayers.push_back(layer);
     return true;
 }
@@ -134,7 +133,9 @@ void CLayerStore::Draw(bool thinned) const
     size_t runFrom = 0;
     for (size_t l = 0; l < mLayers.size(); l++)
     {
-        const CPathLevels& levels = mLevels[l];
+        CPathLevels& levels = mLevels[l];
+        if (thinned && !levels.Built())
+            levels.Build(mPaths.Vertices().data(), &mPaths.Strips()[mLayers[l].firstStrip], mLayers[l].stripCount);
         const CPathLevels::CLevel* level =
             thinned && !levels.Levels().empty() ? levels.Pick(QuarterPixelTolerance(levels.Bounds())) : nullptr;
         if (!level)

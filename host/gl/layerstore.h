@@ -42,8 +42,9 @@ private:
 
     CDrawnPaths mPaths;
     std::vector<CDrawnLayer> mLayers;
-    // Per layer: its coarser levels.
-    std::vector<CPathLevels> mLevels;
+    // Per layer: its coarser levels, built when it is first drawn thinned
+    // (a heatmap or a colouring never draws the layers so).
+    mutable std::vector<CPathLevels> mLevels;
     // Per vertex: its layer's colour as RGBA bytes.
     std::vector<uint32_t> mColours;
     // Per primitive: its first vertex and count, as glMultiDrawArrays takes

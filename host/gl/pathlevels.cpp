@@ -32,9 +32,10 @@ float SquaredDistanceToSegment(const CPoint& p, const CPoint& a, const CPoint& b
     return squared;
 }
 
-// How many vertices one kept segment may stand for: it bounds the cost of
-// checking them to a constant a vertex.
-const size_t MAX_SPAN = 32;
+// How many vertices one kept segment may stand for: checking the vertices
+// it passes costs a few dozen distances a vertex at most, and each level
+// may still keep as few as one vertex in sixteen of the one before.
+const size_t MAX_SPAN = 16;
 
 // Appends the vertices of one strip that hold the others within tolerance
 // of the lines between them: from each kept vertex, the segment is
@@ -90,6 +91,7 @@ void CPathLevels::Build(const CPoint* points, const CDrawnStrip* primitives, siz
 {
     mLevels.clear();
     mBounds = CBounds();
+    mbBuilt = true;
     size_t vertices = 0;
     for (size_t p = 0; p < count; p++)
     {

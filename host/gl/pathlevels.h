@@ -36,6 +36,8 @@ public:
     // Builds the levels of count primitives whose vertices are in points;
     // a path of fewer than MIN_VERTICES vertices has none.
     void Build(const CPointStore::CPoint* points, const CDrawnStrip* primitives, size_t count);
+    // Whether Build ran since the levels were made or cleared.
+    bool Built() const { return mbBuilt; }
     const std::vector<CLevel>& Levels() const { return mLevels; }
     const CBounds& Bounds() const { return mBounds; }
     // The coarsest level whose tolerance is at most tolerance, or null when
@@ -45,6 +47,7 @@ public:
     static const size_t MIN_VERTICES = 4096;
 
 private:
+    bool mbBuilt = false;
     std::vector<CLevel> mLevels;
     CBounds mBounds;
 };
