@@ -1106,9 +1106,12 @@ TEST(ValidateReport, ParallelChecksGiveTheSameResultsInTheSameOrder)
     ExpectTheSameResultsWith({"-j", "4"}, {Fixture("sound"), Fixture("over_release"), Fixture("fork_orphan")});
 }
 
+// A defect that leaves the process sound: the over-released window of the
+// parallel case is a use after free inside the plugin, which in the
+// validator's own process runs as the heap's layout lets it.
 TEST(ValidateReport, InProcessGivesTheSameResults)
 {
-    ExpectTheSameResultsWith({"--in-process"}, {Fixture("sound"), Fixture("over_release")});
+    ExpectTheSameResultsWith({"--in-process"}, {Fixture("sound"), Fixture("unbalanced_push")});
 }
 
 struct CUsage
