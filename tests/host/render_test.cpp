@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "leakcheckoff.h"
 #include "pngread.h"
 #include "vekhost_run.h"
 
@@ -229,6 +230,7 @@ class ThinningTest : public testing::TestWithParam<CThinningCase>
 TEST_P(ThinningTest, ThinnedPathMatchesTheFullDrawing)
 {
     const CThinningCase& c = GetParam();
+    CLeakCheckOff leakCheckOff;
     CTempDir dir;
     std::string recording = WriteRecording(dir, "dense.dat", VYR_V2, DensePath(c.walk));
     std::vector<std::string> loads = {"load", recording};

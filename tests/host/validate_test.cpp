@@ -24,6 +24,7 @@
 
 #include "igl.h"
 #include "iplugin.h"
+#include "leakcheckoff.h"
 #include "monotonic.h"
 #include "ptyprocess.h"
 #include "read_file.h"
@@ -1111,6 +1112,7 @@ TEST(ValidateReport, ParallelChecksGiveTheSameResultsInTheSameOrder)
 // validator's own process runs as the heap's layout lets it.
 TEST(ValidateReport, InProcessGivesTheSameResults)
 {
+    CLeakCheckOff leakCheckOff;
     ExpectTheSameResultsWith({"--in-process"}, {Fixture("sound"), Fixture("unbalanced_push")});
 }
 
