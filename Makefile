@@ -80,13 +80,18 @@ fuzz:
 # runs here, and the run of valgrind that a test makes itself stays out. The
 # videos are encoded by FFmpeg's libraries and theirs (GnuTLS among them),
 # which keep what they allocate until the process ends: the PNG sequences
-# and the refusals of --animate run here, the videos in the other suites. A unit
+# and the refusals of --animate run here, the videos in the other suites.
+# Of the tables of pictures and folders that run the same code on other
+# data (the heatmap's cells, the shader cache's folders, the comparison's
+# pictures, the map's ceiling, every export format), one case each runs
+# here, the rest in the plain and sanitizer suites, so that the two-core
+# run stays within its time. A unit
 # test program runs as one test here, all its cases in one process, rather
 # than one process per case (see vyr_discover_unit_tests in tests/). Mesa's
 # llvmpipe renders on the calling thread: valgrind runs one thread at a time
 # anyway, and a picture drawn without the rasterizer's threads takes half
 # the time under it (the threads are Mesa's, tested in the plain suite).
-MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize|^SdkTest|^Examples/SdkExample|^Ways/SdkPluginBuild|^Ways/SdkHostApp|ValidateGoodPluginTest.*/(hello|sound|config_plugin|api_modules)|ValidateAnswerTest|ThinningTest|ValgrindArguments|AnimateVideoTest
+MEMCHECK_EXCLUDE ?= Death|^Deb|ValidateDefectTest|ValidateReport|ValidateRunner.TheReplayCommandLine|ValidateRunner.Sanitize|^SdkTest|^Examples/SdkExample|^Ways/SdkPluginBuild|^Ways/SdkHostApp|ValidateGoodPluginTest.*/(hello|sound|config_plugin|api_modules)|ValidateAnswerTest|ThinningTest|ValgrindArguments|AnimateVideoTest|HeatPictureTest.*/(Traffic|TimeSpentHasNo)|ShaderCache.*/(Folder|Link|OwnFolderToBeMade)|Export.EveryFormat|Map.ACeiling|Viewer.Compare(Frames|Marks|Draws)
 MEMCHECK_OPTIONS = -q --log-fd=2 --error-exitcode=1 --leak-check=full --show-leak-kinds=definite,indirect,possible \
 	--errors-for-leak-kinds=definite,indirect,possible --num-callers=40 --keep-debuginfo=yes \
 	--trace-children=yes --trace-children-skip=/usr/*,/bin/*,/sbin/*,/lib/*

@@ -1,6 +1,7 @@
 #include "temp_dir.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,9 +10,19 @@
 CTempDir::CTempDir()
 {
     const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/vyr-test-XXXXXX";
-    if (!mkdtemp(&pattern[0]))
-        return;
+    std::string pattern;
+    // A name with "0x" in it would read as a pointer to the tests that mask
+    // pointers in the logs they compare: such a folder is made again.
+    for (int attempt = 0; attempt < 100; attempt++)
+    {
+        pattern = std::string(base && *base ? base : "/tmp") + "/vyr-test-XXXXXX";
+        if (!mkdtemp(&pattern[0]))
+            return;
+        std::string name = pattern.substr(pattern.size() - 6);
+        if (name.find("0x") == std::string::npos)
+            break;
+        rmdir(pattern.c_str());
+    }
     // The real path, as the programs under test see it in getcwd.
     std::error_code error;
     std::filesystem::path real = std::filesystem::canonical(pattern, error);
