@@ -1432,6 +1432,22 @@ TEST(ValidatePrivateFolder, ARelativeTmpdirIsTheSameFolderForEveryCheck)
     EXPECT_EQ(std::vector<std::string>{}, NamesIn(dir.File("tmp")));
 }
 
+// The command line of a process, "" when it has ended meanwhile (reading
+// the file of a process that ends fails with ESRCH).
+std::string CommandLineOf(const std::string& pid)
+{
+    std::string line;
+    FILE* file = fopen(("/proc/" + pid + "/cmdline").c_str(), "rb");
+    if (!file)
+        return line;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0)
+        line.append(buffer, got);
+    fclose(file);
+    return line;
+}
+
 // The processes whose command line holds text.
 size_t ProcessesWith(const std::string& text)
 {
@@ -1439,7 +1455,7 @@ size_t ProcessesWith(const std::string& text)
     for (const std::string& name : NamesIn("/proc"))
         if (name.find_first_not_of("0123456789") == std::string::npos)
         {
-            std::string line = ReadFile("/proc/" + name + "/cmdline");
+            std::string line = CommandLineOf(name);
             std::replace(line.begin(), line.end(), '\0', ' ');
             count += line.find(text) != std::string::npos;
         }
